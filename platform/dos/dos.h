@@ -1,0 +1,155 @@
+// DOS services over host folders: drives A..Z, 8.3 names, directory search,
+// files, directories, free space, devices, BIOS disk/printer/serial status,
+// the environment and running programs.  Every call returns a DOS I/O result
+// code (0 for success) unless it says otherwise; texts are CP437 bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// I/O result codes as the run time reports them
+enum {
+    DOSE_OK = 0,
+    DOSE_FILENOTFOUND = 2,
+    DOSE_PATHNOTFOUND = 3,
+    DOSE_TOOMANYOPEN = 4,
+    DOSE_ACCESSDENIED = 5,
+    DOSE_INVALIDHANDLE = 6,
+    DOSE_INVALIDDRIVE = 15,
+    DOSE_CURRENTDIR = 16,      // cannot remove the current directory
+    DOSE_NOTSAMEDEVICE = 17,
+    DOSE_NOMOREFILES = 18,
+    DOSE_READPASTEOF = 100,
+    DOSE_DISKFULL = 101,       // disk write error
+    DOSE_NOTOPEN = 103,
+    DOSE_WRITEPROTECT = 150,
+    DOSE_NOTREADY = 152,
+};
+
+// File attributes
+enum {
+    FA_READONLY = 0x01,
+    FA_HIDDEN = 0x02,
+    FA_SYSFILE = 0x04,
+    FA_VOLUMEID = 0x08,
+    FA_DIRECTORY = 0x10,
+    FA_ARCHIVE = 0x20,
+    FA_ANYFILE = 0x3F,
+};
+
+// ---- directory search ----
+
+struct SearchRec {
+    uint8_t Attr;
+    uint32_t Time;      // packed DOS date << 16 | time
+    int32_t Size;       // clamped to the signed 32-bit range
+    char Name[13];      // 8.3 name, upper case, NUL-terminated
+    int Handle;         // the search's slot, -1 when none; private
+};
+
+// Finds the first entry matching path (drive, directories, then a name that
+// may hold * and ?) with DOS's attribute rule: normal entries always; hidden,
+// system, directory and volume label entries only when attr asks for them.
+int dosfindfirst(const char *path, int attr, SearchRec &s);
+int dosfindnext(SearchRec &s);
+void dosfindclose(SearchRec &s);   // frees the search early (optional)
+
+// DOS wildcard match of an 8.3 name against a pattern ("*.*", "A?C.*", "README").
+bool doswildmatch(const char *pattern, const char *name);
+
+// ---- files ----
+
+enum { OPEN_READ = 0, OPEN_WRITE = 1, OPEN_READWRITE = 2 };
+
+struct DosFile {
+    int Fd;             // -1 when closed; a device keeps its own code in Device
+    int Mode;
+    int Device;         // 0 a file, else one of the device numbers (NUL, CON, PRN ...)
+    int ReadOnly;
+    uint32_t Pos;
+    // text input buffer
+    uint8_t Buf[512];
+    int BufLen, BufPos;
+};
+
+int dosopen(DosFile &f, const char *path, int mode);
+int doscreate(DosFile &f, const char *path);     // create or truncate, read and write
+int dosappend(DosFile &f, const char *path);     // open for writing at the end
+int dosclose(DosFile &f);
+// Reads up to n bytes; *got tells how many (fewer only at the end of the file).
+int dosread(DosFile &f, void *buf, uint32_t n, uint32_t *got);
+int doswrite(DosFile &f, const void *buf, uint32_t n);   // DOSE_DISKFULL when short
+int dosseek(DosFile &f, uint32_t pos);
+int dosfilesize(DosFile &f, uint32_t *size);
+bool doseof(DosFile &f);
+// Text files: lines end in CR LF (a lone LF is accepted on reading; a final
+// Ctrl-Z ends the text).  dosreadln gives DOSE_READPASTEOF at the end.
+int dosreadln(DosFile &f, std::string &line);
+int doswriteln(DosFile &f, const std::string &line);
+int doswritestr(DosFile &f, const std::string &text);
+
+// ---- names and directories ----
+
+int dosdelete(const char *path);
+int dosrename(const char *from, const char *to);   // within one drive
+int dosmkdir(const char *path);
+int dosrmdir(const char *path);
+int doschdir(const char *path);                    // may name a drive: "D:\WORK"
+int dosgetattr(const char *path, int *attr);
+int dossetattr(const char *path, int attr);
+
+int dosgetdrive();                 // current drive, 0 = A
+void dossetdrive(int drive);       // 0 = A; ignored when the drive is not valid
+int doslastdrive();                // number of drive letters (26)
+// The current directory of a drive (0 = current, 1 = A) as "C:\DOS" (a root
+// keeps its backslash: "C:\").
+int dosgetdir(int drive, std::string &dir);
+
+// Free and total space in bytes of a drive (0 = current, 1 = A); -1 when the
+// drive is invalid or not ready.
+int64_t dosdiskfree(int drive);
+int64_t dosdisksize(int drive);
+std::string dosvolumelabel(char letter);   // empty when none
+
+// A full DOS path for any path (relative ones against the current
+// directories), upper case, without checking that it exists.
+int dosfullpath(const char *path, std::string &full);
+// The host path behind a DOS path: of the entry itself when it exists, or of
+// the entry that would be created.  DOSE_PATHNOTFOUND when a directory on
+// the way is missing.
+int doshostpath(const char *path, std::string &host);
+
+// ---- drives ----
+
+struct DriveInfo {
+    bool Mapped;
+    bool ReadOnly;
+    bool Floppy;
+    bool Unformatted;
+    std::string Host;    // host folder; empty for an unmapped floppy
+    std::string Label;
+};
+bool dosdriveinfo(char letter, DriveInfo &info);
+
+// ---- BIOS status services ----
+
+int biosdiskverify(int drive);      // int 13h fn 04h, 1 sector; 0 = A, 1 = B; status byte
+int biosprinterstatus(int port);    // int 17h fn 02h; port 0 = LPT1; status byte
+int biosserialstatus(int port);     // int 14h fn 03h; port 0 = COM1; line status (AH)
+
+// ---- environment and programs ----
+
+std::string dosgetenv(const char *name);        // case-insensitive; empty when unset
+void dossetenv(const char *name, const char *value);   // empty value removes it
+std::vector<std::string> dosenvironment();     // "NAME=value" in order
+
+std::string dosprogrampath();       // this program's own DOS path (ParamStr(0))
+int dosparamcount();
+std::string dosparamstr(int i);     // 1..dosparamcount(); 0 = dosprogrampath()
+std::string doscommandtail();       // the command tail as given
+
+// Runs a program by DOS path with a command tail and waits for it.  Returns
+// a DOS error (2 when it cannot be found); dosexitcode() then gives its code.
+int dosexec(const char *path, const char *cmdtail);
+int dosexitcode();

@@ -1,0 +1,135 @@
+// The PC as a program sees it: attach to the machine, then keyboard (int 16h),
+// mouse (int 33h), video mode and text console (int 10h), clock, delays,
+// speaker and the DPMI-style data selector.  Every program of ours links this
+// library and calls pcattach() first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "shared.h"
+
+// ---- attaching ----
+
+// Attach to the machine's shared block named by VENTRIX_SHARED.  Without a
+// machine (unit tests, a program started from a Linux shell) a private block
+// with default contents is made instead, so every service still works.
+// Returns true when attached to a real machine.
+bool pcattach();
+SharedState *pcshared();   // the block; pcattach() is called on first use
+bool pcstandalone();       // true when no machine is behind the block
+
+// The file descriptor of the shared block, for programs that start others.
+int pcsharedfd();
+
+// Ends this program as DOS would: flushes what the libraries buffer and exits.
+[[noreturn]] void pcexit(int code);
+
+// ---- waiting for input ----
+
+// Called by a poll that found nothing new: marks the program idle (for the
+// script player) and sleeps until the next input event or about a millisecond.
+void pcidle();
+// Called by a poll that did find something: the program is busy again.
+void pcbusy();
+
+// ---- video (int 10h) ----
+
+void setvideomode(int mode);     // MODE_TEXT or MODE_VGAHI; clears the new screen
+int getvideomode();
+void videochanged();             // tell the machine the screen has new contents
+
+// ---- text console ----
+// Text-mode output as the BIOS teletype does it: CR, LF, BS, BEL and TAB are
+// obeyed, the screen scrolls, characters take the current attribute.
+
+void textattr(uint8_t attr);
+uint8_t gettextattr();
+void textcolor(int color);       // foreground 0..15 (and 128 for blink)
+void textbackground(int color);  // background 0..7
+void clrscr();                   // clear with the current attribute, cursor home
+void gotoxy(int x, int y);       // 1-based, as CRT does it
+int wherex();
+int wherey();
+void conputc(uint8_t c);
+void conputs(const char *s);     // no line end added
+void setcursor(bool shown);
+
+// True when file descriptor fd is the machine's console (not redirected):
+// then output goes to the text screen and input comes from the keyboard.
+bool conisconsole(int fd);
+
+// Reads a line from the keyboard with echo and simple editing (Backspace,
+// Esc), without the line end; returns the length.  DOS's buffered input.
+int conreadline(char *buf, int size);
+
+// ---- keyboard (int 16h) ----
+
+bool keypressed();               // a key waits in the BIOS buffer (counts as a poll)
+uint16_t biosreadkey();          // waits; scan code << 8 | character
+uint16_t biospeekkey();          // 0 when empty, else the next key without removing it
+// CRT-style read: returns the character; an extended key returns 0 and then
+// its scan code on the next call.
+int readkey();
+// Puts a key into the buffer as the keyboard would; false when it is full.
+bool biosputkey(uint16_t key);
+
+// Scan codes of the extended keys (read as 0 followed by the code).
+enum {
+    SC_F1 = 0x3B, SC_F2, SC_F3, SC_F4, SC_F5, SC_F6, SC_F7, SC_F8, SC_F9, SC_F10,
+    SC_HOME = 0x47, SC_UP = 0x48, SC_PGUP = 0x49, SC_LEFT = 0x4B, SC_RIGHT = 0x4D,
+    SC_END = 0x4F, SC_DOWN = 0x50, SC_PGDN = 0x51, SC_INS = 0x52, SC_DEL = 0x53,
+    SC_F11 = 0x85, SC_F12 = 0x86,
+};
+
+// ---- mouse (int 33h) ----
+
+struct MouseRegs {
+    uint16_t ax, bx, cx, dx;
+};
+// One call of the mouse driver, function number in ax.  Functions served:
+// 0000h reset (ax = FFFFh and bx = 3 when installed, ax = 0 otherwise),
+// 0001h show, 0002h hide, 0003h position and buttons, 0004h set position,
+// 0007h horizontal range, 0008h vertical range, 0021h software reset.
+void mouseint(MouseRegs &r);
+
+// ---- DPMI-style data selector over the real-mode block ----
+
+uint16_t allocselector();        // 0 when none is free
+bool setselectorbase(uint16_t sel, uint32_t base);
+bool setselectorlimit(uint16_t sel, uint32_t limit);
+bool freeselector(uint16_t sel);
+// Access through a selector; an offset beyond its limit is refused (false / 0).
+bool selpokeb(uint16_t sel, uint32_t off, uint8_t v);
+bool selpokew(uint16_t sel, uint32_t off, uint16_t v);
+uint8_t selpeekb(uint16_t sel, uint32_t off);
+uint16_t selpeekw(uint16_t sel, uint32_t off);
+
+// ---- clock ----
+
+struct PcDate {
+    int Year, Month, Day, DayOfWeek;   // DayOfWeek 0 = Sunday
+};
+struct PcTime {
+    int Hour, Minute, Second, Hundredths;
+};
+PcDate getdate();
+PcTime gettime();
+bool setdate(int year, int month, int day);   // false when the date is invalid
+bool settime(int hour, int minute, int second, int hundredths);
+void delay(int ms);
+
+// ---- speaker ----
+
+void sound(int hz);              // start a tone until nosound()
+void nosound();
+void tone(int hz, int ms);       // sound for ms, then silence; holds the caller ms
+
+// ---- heap budget ----
+
+// The largest block the program may still allocate from the DOS heap, and
+// the bookkeeping of what it has taken (programs call these around their own
+// allocations so that small budgets can be tested).
+uint32_t maxavail();
+bool heapalloc(uint32_t size);   // false when the budget cannot give it
+void heapfree(uint32_t size);

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# All set-up of a fresh Debian 12 machine, then one of:
+#   tools/setup.sh run [ventrix options]   build and start Ventrix
+#   tools/setup.sh test                    build and pass every test
+#   tools/setup.sh build                   only install and build
+# BUILD_DIR (default build) and VENTRIX_SANITIZE=ON (AddressSanitizer and
+# UndefinedBehaviorSanitizer) change where and how it builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(build-essential cmake ninja-build pkg-config git
+          libsdl2-dev libvterm-dev libpng-dev
+          libgtest-dev libgmock-dev googletest libbenchmark-dev
+          console-data hershey-fonts-data
+          xvfb xdotool x11-apps imagemagick dosbox nano)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+BUILD_DIR=${BUILD_DIR:-build}
+SANITIZE=${VENTRIX_SANITIZE:-OFF}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DVENTRIX_SANITIZE="$SANITIZE" >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)"
+
+what=${1:-build}
+[ $# -gt 0 ] && shift
+case "$what" in
+  run)   exec "$BUILD_DIR/bin/ventrix" "$@" ;;
+  test)  cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" "$@" ;;
+  build) ;;
+  *)     echo "usage: tools/setup.sh [run|test|build]" >&2; exit 2 ;;
+esac
