@@ -1,1 +1,86 @@
-// Placeholder: replaced by the real sources.
+// Attaching a program to the machine's shared block.
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "pc.h"
+
+// Every program of ours carries this section; COMMAND.COM looks for it to
+// tell our programs (which attach themselves) from other Linux programs
+// (which run on a pseudo-terminal).
+__attribute__((section(".ventrix"), used)) static const char ProgramTag[] = "VENTRIX PROGRAM";
+
+static SharedState *Shared = nullptr;
+static int SharedFd = -1;
+static bool Standalone = true;
+
+static void initstandalone(SharedState *s)
+{
+    std::memset(s, 0, sizeof *s);
+    s->Magic = SHARED_MAGIC;
+    s->Version = SHARED_VERSION;
+    s->VideoMode = MODE_TEXT;
+    s->CursorShown = 1;
+    s->CursorStart = 14;
+    s->CursorEnd = 15;
+    for (auto &cell : s->TextCells) cell = 0x0720;
+    s->RealMem[BDA_KBD_HEAD] = BDA_KBD_START;
+    s->RealMem[BDA_KBD_TAIL] = BDA_KBD_START;
+    s->MouseInstalled = 1;
+    s->MouseMaxX = SCREEN_W - 1;
+    s->MouseMaxY = SCREEN_H - 1;
+    s->PointerLevel = -1;
+    s->HeapBudget = 600 * 1024;
+    s->Headless = 1;
+}
+
+bool pcattach()
+{
+    if (Shared) return !Standalone;
+    (void)ProgramTag;
+    const char *env = std::getenv(VENTRIX_SHARED_ENV);
+    if (env && *env) {
+        int fd = std::atoi(env);
+        void *p = mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (p != MAP_FAILED && static_cast<SharedState *>(p)->Magic == SHARED_MAGIC) {
+            Shared = static_cast<SharedState *>(p);
+            SharedFd = fd;
+            Standalone = false;
+            return true;
+        }
+        if (p != MAP_FAILED) munmap(p, sizeof(SharedState));
+    }
+    void *p = mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) std::abort();
+    Shared = static_cast<SharedState *>(p);
+    initstandalone(Shared);
+    Standalone = true;
+    return false;
+}
+
+SharedState *pcshared()
+{
+    if (!Shared) pcattach();
+    return Shared;
+}
+
+bool pcstandalone()
+{
+    pcshared();
+    return Standalone;
+}
+
+int pcsharedfd()
+{
+    pcshared();
+    return SharedFd;
+}
+
+void videochanged()
+{
+    std::atomic_ref<uint32_t>(pcshared()->VideoSeq).fetch_add(1, std::memory_order_release);
+}
