@@ -151,5 +151,23 @@ std::string doscommandtail();       // the command tail as given
 
 // Runs a program by DOS path with a command tail and waits for it.  Returns
 // a DOS error (2 when it cannot be found); dosexitcode() then gives its code.
+// Programs of ours run directly; every other kind goes to the exec hook.
 int dosexec(const char *path, const char *cmdtail);
 int dosexitcode();
+
+enum ProgramKind {
+    PROG_NONE,       // not a program (missing, or nothing we can start)
+    PROG_OURS,       // an executable of ours: it attaches to the machine itself
+    PROG_HOST,       // a Linux executable (ELF, or a #! script with its execute bit)
+    PROG_DOS,        // an MZ executable or a .COM file that is not a host executable
+};
+// What kind of program a host file is.  Ours carry an ELF section named
+// ".ventrix" (see platform/pc/attach.cpp).
+ProgramKind dosprogramkind(const char *hostpath);
+
+// The runner of programs that are not ours (COMMAND.COM installs hostexec of
+// platform/hostrun).  Without a hook, host programs run with the descriptors
+// as they are and DOS programs fail with DOSE_FILENOTFOUND.
+typedef int (*DosExecHook)(int kind, const std::string &hostpath, const std::string &dospath,
+                           const std::string &cmdtail);
+void dossetexechook(DosExecHook hook);
