@@ -1,0 +1,40 @@
+// The mouse in virtual units, the waits every dialog uses and the rectangle
+// tests with which callers decide what was clicked.  The pointer is shown
+// only while a routine here waits for a click; every wait hides it again
+// before it returns, so drawing code never has to.
+#pragma once
+
+#include "draw.h"
+
+// Button state: bit 0 left, bit 1 right, bit 2 middle.
+enum { MB_LEFT = 1, MB_RIGHT = 2, MB_MIDDLE = 4 };
+
+// Driver calls (int 33h).
+bool mousepresent();             // software reset found a driver
+void mousereset(bool setranges); // reset; limit to 0..638 x 0..478 when asked
+void showpointer();
+void hidepointer();
+int rawmousex();                 // pixels
+int rawmousey();
+int mousebuttons();
+void setpointer(int px, int py); // pixels
+
+// Position in virtual units.
+int mousex();
+int mousey();
+
+// Polls until no button is down.
+void waitrelease();
+// Waits for a button to go down (after the buttons were released, when
+// releasefirst is true), with the pointer shown while waiting.  The buttons
+// are still down on return.
+VPoint waitclick(bool releasefirst);
+// Discards every key waiting in the keyboard buffer.
+void flushkeys();
+
+// Rectangle tests, all bounds inclusive.  (bx, by) is the top-left corner the
+// matching button drawing takes.
+bool inbox(int x, int y, int x1, int y1, int x2, int y2);
+bool hit150(int x, int y, int bx, int by);
+bool hit100(int x, int y, int bx, int by);
+bool hit50(int x, int y, int bx, int by);

@@ -1,0 +1,34 @@
+// The line buffer, popup menus and message boxes.  A caller writes a title
+// into Lines[0] and up to 25 lines after it, then calls menu(n) or
+// message(n) with the number of lines after the title.
+#pragma once
+
+#include <string>
+
+enum { LINES = 26 };   // 0..25
+
+typedef std::string LineBuffer[LINES];
+extern LineBuffer Lines;
+
+// Lines 1..n as entries under the title; x or y = -1 centres that axis.
+// Waits for a click on an entry and returns its number 1..n.
+int popup(int x, int y, int n, int textcolor, int face, bool sound);
+// The centred popup in the menu colours, with macro recording and playback
+// of the choice.
+int menu(int n);
+
+// Message box of lines 0..n.  wait adds the print prompt and waits for a
+// click (P prints); toprinter sends the lines to "prn" and draws nothing.
+void grfmsg(int x, int y, int n, int textcolor, int face, bool sound, bool wait, bool toprinter);
+void showbox(int n);       // draws and returns at once; saves nothing
+void message(int n);       // the usual message, removed after a click
+void messageto(int n, bool toprinter, const std::string &device);
+// Writes an empty line, lines 0..n and an empty line to a device (created)
+// or a file (appended).
+void printlines(int n, const std::string &device);
+// PRN, LPT1..3, COM1..4 in any case.
+bool isdevice(const std::string &name);
+
+// The "Working..." box at (400,400)-(600,600) and its removal.
+void showworking();
+void hideworking();
