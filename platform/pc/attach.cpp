@@ -1,5 +1,6 @@
 // Attaching a program to the machine's shared block.
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -17,7 +18,7 @@ static SharedState *Shared = nullptr;
 static int SharedFd = -1;
 static bool Standalone = true;
 
-static void initstandalone(SharedState *s)
+void pcinitblock(SharedState *s)
 {
     std::memset(s, 0, sizeof *s);
     s->Magic = SHARED_MAGIC;
@@ -49,6 +50,8 @@ bool pcattach()
             Shared = static_cast<SharedState *>(p);
             SharedFd = fd;
             Standalone = false;
+            pcbusy();
+            std::atexit(pcbusy);
             return true;
         }
         if (p != MAP_FAILED) munmap(p, sizeof(SharedState));
@@ -57,7 +60,7 @@ bool pcattach()
                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) std::abort();
     Shared = static_cast<SharedState *>(p);
-    initstandalone(Shared);
+    pcinitblock(Shared);
     Standalone = true;
     return false;
 }
@@ -78,6 +81,19 @@ int pcsharedfd()
 {
     pcshared();
     return SharedFd;
+}
+
+void pcuseblock(SharedState *s, int fd)
+{
+    Shared = s;
+    SharedFd = fd;
+    Standalone = false;
+}
+
+void pcexit(int code)
+{
+    std::fflush(nullptr);
+    std::exit(code);
 }
 
 void videochanged()

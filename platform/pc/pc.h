@@ -22,6 +22,13 @@ bool pcstandalone();       // true when no machine is behind the block
 // The file descriptor of the shared block, for programs that start others.
 int pcsharedfd();
 
+// Gives a block its power-on contents (empty screens, empty keyboard buffer,
+// mouse hidden, default heap budget).  The machine calls it on its memfd.
+void pcinitblock(SharedState *s);
+// Makes this process use a block it has mapped itself (the machine does, so
+// that the teletype and keyboard code below act on the machine's block).
+void pcuseblock(SharedState *s, int fd);
+
 // Ends this program as DOS would: flushes what the libraries buffer and exits.
 [[noreturn]] void pcexit(int code);
 
@@ -32,6 +39,14 @@ int pcsharedfd();
 void pcidle();
 // Called by a poll that did find something: the program is busy again.
 void pcbusy();
+
+// A poll calls pcpollbegin() before it looks at the state: pcidle() then
+// records the input sequence as of that look, so an event that arrives between
+// the look and the wait is never counted as seen.
+void pcpollbegin();
+// The machine's side: after it has changed the input state (a key, the mouse,
+// the clock) it bumps InputSeq and wakes every waiting program.
+void pcinputevent();
 
 // ---- video (int 10h) ----
 
@@ -61,7 +76,11 @@ bool conisconsole(int fd);
 
 // Reads a line from the keyboard with echo and simple editing (Backspace,
 // Esc), without the line end; returns the length.  DOS's buffered input.
+// Enter echoes CR LF; buf is always terminated.
 int conreadline(char *buf, int size);
+// Scrolls the text screen up one line, the new line blank in the current
+// attribute.
+void conscroll();
 
 // ---- keyboard (int 16h) ----
 
@@ -115,6 +134,12 @@ struct PcTime {
 };
 PcDate getdate();
 PcTime gettime();
+// Machine time in milliseconds since 1970 (host time + ClockOffsetMs), and
+// its local date and time; the splitting is separate so it can be tested.
+int64_t pcclockms();
+void pcsplittime(int64_t ms, PcDate &date, PcTime &time);
+// Local date and time as milliseconds since 1970.
+int64_t pcjointime(const PcDate &date, const PcTime &time);
 bool setdate(int year, int month, int day);   // false when the date is invalid
 bool settime(int hour, int minute, int second, int hundredths);
 void delay(int ms);
@@ -124,6 +149,10 @@ void delay(int ms);
 void sound(int hz);              // start a tone until nosound()
 void nosound();
 void tone(int hz, int ms);       // sound for ms, then silence; holds the caller ms
+void pcbell();                   // the console's BEL: a short beep, nobody waits
+// The machine's side of the speaker queue: takes the next record; false when
+// the queue is empty.
+bool pcnexttone(ToneRecord &t);
 
 // ---- heap budget ----
 

@@ -62,7 +62,8 @@ struct SharedState {
     int32_t MouseButtons;     // bit 0 left, 1 right, 2 middle: what programs see
     int32_t MouseMinX, MouseMaxX, MouseMinY, MouseMaxY;
     int32_t PointerLevel;     // driver's show counter: visible when 0, hidden below
-    uint32_t MouseReadSeq;    // bumped each time a program reads the buttons
+    uint32_t MouseReadSeq;    // the InputSeq as of which a program last read the
+                              // buttons (the machine holds a press until then)
 
     // ---- input synchronisation ----
     // The machine bumps InputSeq (and wakes its futex) for every input event

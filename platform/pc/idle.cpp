@@ -1,0 +1,72 @@
+// Waiting for input.  Programs poll, as DOS programs do; a poll that finds
+// nothing new lands here and sleeps on a futex on InputSeq until the machine
+// delivers the next event or a few milliseconds pass.  The script player
+// reads IdleSeq and IdleWaiting to know that a program has seen every event
+// and is waiting again.
+#include <atomic>
+#include <climits>
+#include <ctime>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "pc.h"
+
+enum {
+    IDLE_SLEEP_US = 4000,     // longest wait for an event
+    IDLE_LOOP_GAP_US = 1000,  // polls closer than this are a polling loop
+};
+
+static uint32_t PollSeq;
+static bool PollSeqValid;
+static int64_t LastIdleEndUs = INT64_MIN / 2;
+
+static int64_t nowus()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+static std::atomic_ref<uint32_t> word(uint32_t &w) { return std::atomic_ref<uint32_t>(w); }
+
+void pcpollbegin()
+{
+    PollSeq = word(pcshared()->InputSeq).load(std::memory_order_acquire);
+    PollSeqValid = true;
+}
+
+// A program that polls once after real work (a copy loop that looks for Esc
+// between files) is not held up; only a poll that follows the last one
+// closely, i.e. a program that has nothing to do but poll, sleeps.
+void pcidle()
+{
+    SharedState *s = pcshared();
+    uint32_t seq = PollSeqValid ? PollSeq : word(s->InputSeq).load(std::memory_order_acquire);
+    PollSeqValid = false;
+    word(s->IdleSeq).store(seq, std::memory_order_release);
+    int64_t now = nowus();
+    if (now - LastIdleEndUs < IDLE_LOOP_GAP_US) {
+        word(s->IdleWaiting).store(1, std::memory_order_release);
+        if (word(s->InputSeq).load(std::memory_order_acquire) == seq) {
+            timespec ts = {0, IDLE_SLEEP_US * 1000L};
+            syscall(SYS_futex, &s->InputSeq, FUTEX_WAIT, seq, &ts, nullptr, 0);
+        }
+        word(s->IdleWaiting).store(0, std::memory_order_release);
+    }
+    LastIdleEndUs = nowus();
+}
+
+void pcbusy()
+{
+    PollSeqValid = false;
+    if (!pcshared()) return;
+    word(pcshared()->IdleWaiting).store(0, std::memory_order_release);
+}
+
+void pcinputevent()
+{
+    SharedState *s = pcshared();
+    word(s->InputSeq).fetch_add(1, std::memory_order_acq_rel);
+    syscall(SYS_futex, &s->InputSeq, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}

@@ -1,0 +1,97 @@
+// The BIOS keyboard (int 16h): the type-ahead buffer in the BIOS data area,
+// exactly where a PC keeps it.  Head and tail are offsets relative to segment
+// 0040h; the 16 places from 001Eh to 003Dh form a ring that is full when one
+// place is left, so it holds 15 keys.  Programs may write the buffer through
+// a data selector as DOS programs do; everything here reads the words afresh.
+#include <atomic>
+
+#include "pc.h"
+
+static std::atomic_ref<uint16_t> bdaword(int addr)
+{
+    return std::atomic_ref<uint16_t>(*reinterpret_cast<uint16_t *>(pcshared()->RealMem + addr));
+}
+
+static uint16_t nextplace(uint16_t off)
+{
+    off += 2;
+    return off >= BDA_KBD_END ? uint16_t(BDA_KBD_START) : off;
+}
+
+// A head or tail that a program has set to nonsense is brought back into the
+// ring rather than letting it index outside the buffer.
+static uint16_t sanitise(uint16_t off)
+{
+    if (off < BDA_KBD_START || off >= BDA_KBD_END || (off & 1)) return BDA_KBD_START;
+    return off;
+}
+
+static bool takekey(bool remove, uint16_t &key)
+{
+    uint16_t head = sanitise(bdaword(BDA_KBD_HEAD).load(std::memory_order_acquire));
+    uint16_t tail = sanitise(bdaword(BDA_KBD_TAIL).load(std::memory_order_acquire));
+    if (head == tail) return false;
+    const uint8_t *place = pcshared()->RealMem + BDA_BASE + head;
+    key = uint16_t(place[0] | place[1] << 8);
+    if (remove) bdaword(BDA_KBD_HEAD).store(nextplace(head), std::memory_order_release);
+    return true;
+}
+
+bool biosputkey(uint16_t key)
+{
+    uint16_t head = sanitise(bdaword(BDA_KBD_HEAD).load(std::memory_order_acquire));
+    uint16_t tail = sanitise(bdaword(BDA_KBD_TAIL).load(std::memory_order_acquire));
+    uint16_t next = nextplace(tail);
+    if (next == head) return false;
+    uint8_t *place = pcshared()->RealMem + BDA_BASE + tail;
+    place[0] = uint8_t(key & 0xFF);
+    place[1] = uint8_t(key >> 8);
+    bdaword(BDA_KBD_TAIL).store(next, std::memory_order_release);
+    pcinputevent();
+    return true;
+}
+
+bool keypressed()
+{
+    pcpollbegin();
+    uint16_t key;
+    if (takekey(false, key)) {
+        pcbusy();
+        return true;
+    }
+    pcidle();
+    return false;
+}
+
+uint16_t biospeekkey()
+{
+    uint16_t key;
+    return takekey(false, key) ? key : 0;
+}
+
+uint16_t biosreadkey()
+{
+    for (;;) {
+        pcpollbegin();
+        uint16_t key;
+        if (takekey(true, key)) {
+            pcbusy();
+            return key;
+        }
+        pcidle();
+    }
+}
+
+static int PendingScan = -1;
+
+int readkey()
+{
+    if (PendingScan >= 0) {
+        int scan = PendingScan;
+        PendingScan = -1;
+        return scan;
+    }
+    uint16_t key = biosreadkey();
+    if ((key & 0xFF) == 0) PendingScan = key >> 8;
+    return key & 0xFF;
+}

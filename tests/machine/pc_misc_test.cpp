@@ -1,0 +1,163 @@
+// Clock, speaker queue, heap budget and the idle wait.
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+
+#include "pc.h"
+
+namespace {
+
+class Clock : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        pcshared()->ClockOffsetMs = 0;
+    }
+    void TearDown() override { pcshared()->ClockOffsetMs = 0; }
+};
+
+TEST_F(Clock, SplitsMillisecondsIntoDateTimeAndWeekday)
+{
+    struct Case {
+        int64_t Ms;
+        PcDate D;
+        PcTime T;
+    };
+    const Case cases[] = {
+        {0, {1970, 1, 1, 4}, {0, 0, 0, 0}},
+        {951782399990, {2000, 2, 28, 1}, {23, 59, 59, 99}},
+        {951782400000 + 86400000LL, {2000, 3, 1, 3}, {0, 0, 0, 0}},  // leap day between
+        {1704067200123, {2024, 1, 1, 1}, {0, 0, 0, 12}},
+        {-1, {1969, 12, 31, 3}, {23, 59, 59, 99}},
+    };
+    for (const Case &c : cases) {
+        PcDate d;
+        PcTime t;
+        pcsplittime(c.Ms, d, t);
+        EXPECT_EQ(d.Year, c.D.Year) << c.Ms;
+        EXPECT_EQ(d.Month, c.D.Month) << c.Ms;
+        EXPECT_EQ(d.Day, c.D.Day) << c.Ms;
+        EXPECT_EQ(d.DayOfWeek, c.D.DayOfWeek) << c.Ms;
+        EXPECT_EQ(t.Hour, c.T.Hour) << c.Ms;
+        EXPECT_EQ(t.Minute, c.T.Minute) << c.Ms;
+        EXPECT_EQ(t.Second, c.T.Second) << c.Ms;
+        EXPECT_EQ(t.Hundredths, c.T.Hundredths) << c.Ms;
+        EXPECT_EQ(pcjointime(d, t), c.Ms - (c.Ms % 10 + 10) % 10) << c.Ms;
+    }
+}
+
+TEST_F(Clock, SettingDateAndTimeMovesOnlyTheOffset)
+{
+    ASSERT_TRUE(setdate(1994, 6, 15));
+    ASSERT_TRUE(settime(13, 45, 30, 0));
+    int64_t off = pcshared()->ClockOffsetMs;
+    EXPECT_NE(off, 0);
+    PcDate d = getdate();
+    PcTime t = gettime();
+    EXPECT_EQ(d.Year, 1994);
+    EXPECT_EQ(d.Month, 6);
+    EXPECT_EQ(d.Day, 15);
+    EXPECT_EQ(d.DayOfWeek, 3);   // a Wednesday
+    EXPECT_EQ(t.Hour, 13);
+    EXPECT_EQ(t.Minute, 45);
+    EXPECT_LE(t.Second, 31);     // at most a second has passed
+}
+
+TEST_F(Clock, RefusesInvalidDatesAndTimes)
+{
+    struct Date {
+        int Y, M, D;
+    };
+    for (Date d : {Date{1979, 12, 31}, Date{2100, 1, 1}, Date{1999, 2, 29}, Date{2000, 13, 1},
+                   Date{2000, 0, 1}, Date{2001, 4, 31}, Date{2001, 4, 0}})
+        EXPECT_FALSE(setdate(d.Y, d.M, d.D)) << d.Y << "-" << d.M << "-" << d.D;
+    EXPECT_TRUE(setdate(2000, 2, 29));
+    for (PcTime t : {PcTime{24, 0, 0, 0}, PcTime{0, 60, 0, 0}, PcTime{0, 0, 60, 0},
+                     PcTime{0, 0, 0, 100}, PcTime{-1, 0, 0, 0}})
+        EXPECT_FALSE(settime(t.Hour, t.Minute, t.Second, t.Hundredths)) << t.Hour;
+    EXPECT_TRUE(settime(23, 59, 59, 99));
+}
+
+TEST(Speaker, ToneQueuesAndHoldsOnlyForItsLength)
+{
+    ToneRecord t;
+    while (pcnexttone(t)) {
+    }
+    auto start = std::chrono::steady_clock::now();
+    tone(7000, 2);
+    auto held = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(held, std::chrono::milliseconds(2));
+    sound(440);
+    nosound();
+    ASSERT_TRUE(pcnexttone(t));
+    EXPECT_EQ(t.Hz, 7000u);
+    EXPECT_EQ(t.Ms, 2u);
+    ASSERT_TRUE(pcnexttone(t));
+    EXPECT_EQ(t.Hz, 440u);
+    EXPECT_EQ(t.Ms, 0u);
+    ASSERT_TRUE(pcnexttone(t));
+    EXPECT_EQ(t.Hz, 0u);
+    EXPECT_FALSE(pcnexttone(t));
+}
+
+TEST(Speaker, FullQueueDropsInsteadOfBlocking)
+{
+    ToneRecord t;
+    while (pcnexttone(t)) {
+    }
+    for (int i = 0; i < TONE_QUEUE + 10; i++) sound(100 + i);
+    int n = 0;
+    while (pcnexttone(t)) n++;
+    EXPECT_EQ(n, TONE_QUEUE);
+}
+
+TEST(Heap, BudgetIsCountedAndGivenBack)
+{
+    pcshared()->HeapBudget = 100000;
+    EXPECT_EQ(maxavail(), 100000u);
+    EXPECT_TRUE(heapalloc(64500));
+    EXPECT_EQ(maxavail(), 35500u);
+    EXPECT_FALSE(heapalloc(64500));
+    EXPECT_EQ(maxavail(), 35500u);
+    heapfree(64500);
+    EXPECT_EQ(maxavail(), 100000u);
+    heapfree(5);   // more back than taken is ignored
+    EXPECT_EQ(maxavail(), 100000u);
+    EXPECT_TRUE(heapalloc(100000));
+    EXPECT_EQ(maxavail(), 0u);
+    pcshared()->HeapBudget = 50000;   // budget lowered below what is taken
+    EXPECT_EQ(maxavail(), 0u);
+    heapfree(100000);
+    pcshared()->HeapBudget = 600 * 1024;
+}
+
+TEST(Idle, PollLoopRecordsTheSeenInputAndWakesOnEvents)
+{
+    SharedState *s = pcshared();
+    pcinputevent();
+    EXPECT_FALSE(keypressed());
+    EXPECT_FALSE(keypressed());
+    EXPECT_EQ(s->IdleSeq, s->InputSeq);
+    EXPECT_EQ(s->IdleWaiting, 0u);   // only while it sleeps
+    pcinputevent();
+    EXPECT_NE(s->IdleSeq, s->InputSeq);
+    pcbusy();
+    EXPECT_EQ(s->IdleWaiting, 0u);
+}
+
+// A poll that looked at the state before an event and records the idleness
+// afterwards must not claim to have seen the event.
+TEST(Idle, EventBetweenLookAndWaitIsNotCountedAsSeen)
+{
+    SharedState *s = pcshared();
+    pcpollbegin();
+    uint32_t before = s->InputSeq;
+    pcinputevent();
+    pcidle();
+    EXPECT_EQ(s->IdleSeq, before);
+}
+
+} // namespace
