@@ -1,0 +1,257 @@
+// The virtual screen and the drawing primitives over the graphics library.
+#include "draw.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "graphics.h"
+#include "mouse.h"
+#include "textexit.h"
+
+int scalex(int vx) { return int(int32_t(vx) * getmaxx() / 1000); }
+int scaley(int vy) { return int(int32_t(vy) * getmaxy() / 1000); }
+int unscalex(int px) { return int(int32_t(px) * 1000 / getmaxx()); }
+int unscaley(int py) { return int(int32_t(py) * 1000 / getmaxy()); }
+
+// ---- colour tables ----
+
+struct EdgeColors {
+    int Face, Highlight, Shadow;
+};
+
+static const EdgeColors Edges[] = {
+    {0, 7, 8},   {1, 9, 0},   {2, 10, 8},  {3, 11, 8},  {4, 12, 8},  {5, 13, 8},
+    {6, 12, 4},  {7, 15, 8},  {8, 7, 0},   {9, 3, 8},   {10, 15, 7}, {11, 15, 7},
+    {12, 7, 4},  {13, 15, 7}, {14, 15, 7}, {15, 7, 8},  {40, 12, 4},
+};
+
+static EdgeColors edgesof(int face)
+{
+    for (const EdgeColors &e : Edges)
+        if (e.Face == face) return e;
+    return {face, 7, 8};
+}
+
+int highlightcolor(int face) { return edgesof(face).Highlight; }
+int shadowcolor(int face) { return edgesof(face).Shadow; }
+
+static const int TextShadows[16] = {15, 0, 7, 1, 8, 8, 8, 8, 7, 0, 0, 0, 0, 8, 0, 8};
+
+// Text colours outside the palette get the most common shadow.
+int textshadowcolor(int color) { return color >= 0 && color < 16 ? TextShadows[color] : 8; }
+
+// ---- boxes and lines ----
+
+static void grapherror(const char *step, int code)
+{
+    closegraph();
+    textline(std::string("Graphics error in ") + step);
+    textline(grapherrormsg(code));
+}
+
+void fillgraf(int x1, int y1, int x2, int y2, int color, int pattern)
+{
+    setcolor(color);
+    setfillstyle(pattern, color);
+    int code = graphresult();
+    if (code != grOk) {
+        grapherror("fillgraf setfillstyle:", code);
+        textline("color=" + std::to_string(color) + "      fill=" + std::to_string(pattern));
+        pcexit(0);
+    }
+    bar(scalex(x1), scaley(y1), scalex(x2), scaley(y2));
+    code = graphresult();
+    if (code != grOk) {
+        grapherror("fillgraf bar:", code);
+        pcexit(0);
+    }
+}
+
+void linegraf(int x1, int y1, int x2, int y2, int color, int style, int thickness)
+{
+    setlinestyle(style, 0, thickness);
+    setcolor(color);
+    line(scalex(x1), scaley(y1), scalex(x2), scaley(y2));
+}
+
+void polygraf(VPoint p1, VPoint p2, VPoint p3, VPoint p4, int linecolor, int fillcolor,
+              int linestyle, int thickness, int pattern, bool outline)
+{
+    const VPoint p[5] = {p1, p2, p3, p4, p1};
+    int pixels[10];
+    for (int i = 0; i < 5; i++) {
+        pixels[2 * i] = scalex(p[i].X);
+        pixels[2 * i + 1] = scaley(p[i].Y);
+    }
+    setfillstyle(pattern, fillcolor);
+    setlinestyle(linestyle, 0, thickness);
+    setcolor(linecolor);
+    fillpoly(5, pixels);
+    if (outline) drawpoly(5, pixels);
+}
+
+static void bevel(VPoint a, VPoint b, VPoint c, VPoint d, int color)
+{
+    polygraf(a, b, c, d, color, color, SOLID_LINE, NORM_WIDTH, SOLID_FILL, true);
+}
+
+void box3d(int x1, int y1, int x2, int y2, int b, int face, bool pressed)
+{
+    fillgraf(x1, y1, x2, y2, face, SOLID_FILL);
+    int light = highlightcolor(face), dark = shadowcolor(face);
+    if (pressed) std::swap(light, dark);
+    bevel({x1 - b, y1 - b}, {x2 + b, y1 - b}, {x2, y1}, {x1, y1}, light);
+    bevel({x1 - b, y1 - b}, {x1, y1}, {x1, y2}, {x1 - b, y2 + b}, light);
+    bevel({x2, y1}, {x2 + b, y1 - b}, {x2 + b, y2 + b}, {x2, y2}, dark);
+    bevel({x1, y2}, {x2, y2}, {x2 + b, y2 + b}, {x1 - b, y2 + b}, dark);
+}
+
+// ---- text ----
+
+static bool usersized(int multx, int divx, int multy, int divy)
+{
+    return !(multx == 1 && divx == 1 && multy == 1 && divy == 1);
+}
+
+// The small font has no double quote of its own shape; an apostrophe reads
+// better than what it would draw.
+static std::string fonttext(int font, const std::string &text)
+{
+    if (font != SMALL_FONT) return text;
+    std::string t = text;
+    std::replace(t.begin(), t.end(), '"', '\'');
+    return t;
+}
+
+void saygraf3d(int x, int y, int color, int font, int size, int direction, int hjust,
+               int vjust, int multx, int divx, int multy, int divy, const std::string &text)
+{
+    settextstyle(font, direction, size);
+    int code = graphresult();
+    if (code != grOk) {
+        grapherror("saygraf3d settextstyle:", code);
+        pcexit(0);
+    }
+    int px = scalex(x), py = scaley(y);
+    settextjustify(hjust, vjust);
+    code = graphresult();
+    if (code != grOk) {
+        grapherror("saygraf3d settextjustify:", code);
+        pcexit(0);
+    }
+    if (font > 0 && usersized(multx, divx, multy, divy)) setusercharsize(multx, divx, multy, divy);
+    std::string t = fonttext(font, text);
+    setcolor(textshadowcolor(color));
+    outtextxy(px + 1, py + 1, t.c_str());
+    setcolor(color);
+    outtextxy(px, py, t.c_str());
+}
+
+void saygraf(int x, int y, int color, int font, int size, int direction, int hjust,
+             int vjust, int multx, int divx, int multy, int divy, const std::string &text)
+{
+    settextstyle(font, direction, size);
+    settextjustify(hjust, vjust);
+    if (font > 0 && usersized(multx, divx, multy, divy)) setusercharsize(multx, divx, multy, divy);
+    setcolor(color);
+    std::string t = fonttext(font, text);
+    outtextxy(scalex(x), scaley(y), t.c_str());
+}
+
+int graftextwidth(const std::string &text, int font, int size, int direction, int hjust,
+                  int vjust, int multx, int divx, int multy, int divy)
+{
+    settextstyle(font, direction, size);
+    settextjustify(hjust, vjust);
+    if (font > 0 && usersized(multx, divx, multy, divy)) setusercharsize(multx, divx, multy, divy);
+    return unscalex(textwidth(text.c_str()));
+}
+
+// ---- buttons ----
+
+static void button(int w, int x, int y, int textcolor, int face, const std::string &text,
+                   bool pressed)
+{
+    box3d(x + 5, y + 5, x + w - 5, y + 45, 2, face, pressed);
+    saygraf3d(x + w / 2, y + 25, textcolor, TEXTFONT, TEXTSIZE, HORIZ_DIR, CENTER_TEXT,
+              CENTER_TEXT, 1, 1, 1, 1, text);
+}
+
+static void press(int w, int x, int y, int textcolor, int face, const std::string &text,
+                  bool sound)
+{
+    button(w, x, y, textcolor, face, text, true);
+    if (sound) clicksound();
+    waitrelease();
+    button(w, x, y, textcolor, face, text, false);
+    if (sound) releasesound();
+}
+
+void button150(int x, int y, int tc, int face, const std::string &t, bool p) { button(150, x, y, tc, face, t, p); }
+void button100(int x, int y, int tc, int face, const std::string &t, bool p) { button(100, x, y, tc, face, t, p); }
+void button50(int x, int y, int tc, int face, const std::string &t, bool p) { button(50, x, y, tc, face, t, p); }
+void press150(int x, int y, int tc, int face, const std::string &t, bool s) { press(150, x, y, tc, face, t, s); }
+void press100(int x, int y, int tc, int face, const std::string &t, bool s) { press(100, x, y, tc, face, t, s); }
+void press50(int x, int y, int tc, int face, const std::string &t, bool s) { press(50, x, y, tc, face, t, s); }
+
+// ---- screen, viewports, stars ----
+
+void fillscreen(int color, int pattern) { fillgraf(0, 0, 1000, 1000, color, pattern); }
+
+void setview(int x1, int y1, int x2, int y2, bool clip)
+{
+    setviewport(scalex(x1), scaley(y1), scalex(x2), scaley(y2), clip ? 1 : 0);
+}
+
+void resetview() { setviewport(0, 0, getmaxx(), getmaxy(), 1); }
+
+// The stars come from a generator of our own with a fixed start, so the
+// same run draws the same sky (pictures of the screen can be compared).
+static uint32_t StarSeed = 0x2545F491u;
+
+static int starrandom(int range)
+{
+    StarSeed = StarSeed * 134775813u + 1u;
+    return int((uint64_t(StarSeed) * uint32_t(range)) >> 32);
+}
+
+static void stars()
+{
+    fillscreen(BLACK, SOLID_FILL);
+    for (int i = 0; i < 500; i++) {
+        int x = starrandom(1000), y = starrandom(1000);
+        int c = std::min(starrandom(50), 15);
+        linegraf(x, y, x, y, c, SOLID_LINE, NORM_WIDTH);
+    }
+}
+
+void starfield() { stars(); }
+
+void starbox(int x1, int y1, int x2, int y2)
+{
+    setview(x1, y1, x2, y2, true);
+    stars();
+    resetview();
+}
+
+void clearback(int x1, int y1, int x2, int y2) { starbox(x1, y1, x2, y2); }
+
+// ---- sound ----
+
+void clicksound() { tone(7000, 2); }
+void releasesound() { tone(8000, 2); }
+
+// ---- colour names ----
+
+static const char *const ColorNames[16] = {
+    "Black", "Blue", "Green", "Cyan", "Red", "Magenta", "Brown", "White",
+    "Grey", "Bright blue", "Bright green", "Bright cyan", "Bright red", "Bright magenta",
+    "Yellow", "Bright white",
+};
+
+std::string colorname(int n)
+{
+    if (n >= 0 && n < 16) return ColorNames[n];
+    if (n >= 16 && n <= 255) return "Color " + std::to_string(n);
+    return "";
+}

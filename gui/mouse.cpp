@@ -1,0 +1,69 @@
+// The mouse driver (int 33h) in virtual units, the waits and the hit tests.
+#include "mouse.h"
+
+#include "graphics.h"
+#include "pc.h"
+
+static MouseRegs mousecall(uint16_t function, uint16_t cx = 0, uint16_t dx = 0)
+{
+    MouseRegs r = {function, 0, cx, dx};
+    mouseint(r);
+    return r;
+}
+
+bool mousepresent() { return mousecall(0x0021).ax == 0xFFFF; }
+
+void mousereset(bool setranges)
+{
+    mousecall(0x0000);
+    if (!setranges) return;
+    mousecall(0x0007, 0, uint16_t(getmaxx() - 1));
+    mousecall(0x0008, 0, uint16_t(getmaxy() - 1));
+}
+
+void showpointer() { mousecall(0x0001); }
+void hidepointer() { mousecall(0x0002); }
+int rawmousex() { return mousecall(0x0003).cx; }
+int rawmousey() { return mousecall(0x0003).dx; }
+int mousebuttons() { return mousecall(0x0003).bx; }
+void setpointer(int px, int py) { mousecall(0x0004, uint16_t(px), uint16_t(py)); }
+
+int mousex() { return unscalex(rawmousex()); }
+int mousey() { return unscaley(rawmousey()); }
+
+// The driver call idles the program when nothing has changed, so these
+// loops cost no processor time while the user does nothing.
+void waitrelease()
+{
+    while (mousebuttons() != 0) {
+    }
+}
+
+// The position is taken from the same driver call that found the button
+// down, so it is where the click happened even if the pointer moves on.
+VPoint waitclick(bool releasefirst)
+{
+    if (releasefirst) waitrelease();
+    showpointer();
+    MouseRegs r;
+    do {
+        r = mousecall(0x0003);
+    } while (r.bx == 0);
+    hidepointer();
+    return {unscalex(r.cx), unscaley(r.dx)};
+}
+
+// biosreadkey takes an extended key whole, so no half of one is left behind.
+void flushkeys()
+{
+    while (keypressed()) biosreadkey();
+}
+
+bool inbox(int x, int y, int x1, int y1, int x2, int y2)
+{
+    return x1 <= x && x <= x2 && y1 <= y && y <= y2;
+}
+
+bool hit150(int x, int y, int bx, int by) { return inbox(x, y, bx, by, bx + 150, by + 50); }
+bool hit100(int x, int y, int bx, int by) { return inbox(x, y, bx, by, bx + 100, by + 50); }
+bool hit50(int x, int y, int bx, int by) { return inbox(x, y, bx, by, bx + 50, by + 50); }

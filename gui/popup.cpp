@@ -1,0 +1,264 @@
+// The line buffer, popup menus, message boxes and printing them.
+#include "popup.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "macros/choice.h"
+#include "dos.h"
+#include "draw.h"
+#include "graphics.h"
+#include "guierror.h"
+#include "mouse.h"
+#include "pc.h"
+#include "screensave.h"
+#include "shell/settings.h"
+#include "windows/mainbar.h"
+
+LineBuffer Lines;
+
+static int menutext() { return Colors[CS_MENUTEXT]; }
+static int menuface() { return Colors[CS_MENUS]; }
+
+static void linetext(int x, int y, int color, const std::string &text)
+{
+    saygraf3d(x, y, color, TEXTFONT, TEXTSIZE, HORIZ_DIR, LEFT_TEXT, CENTER_TEXT, 1, 1, 1, 1, text);
+}
+
+static int widestline(int last)
+{
+    int w = 0;
+    for (int i = 0; i <= last; i++)
+        w = std::max(w, graftextwidth(Lines[i], TEXTFONT, TEXTSIZE, HORIZ_DIR, LEFT_TEXT,
+                                      CENTER_TEXT, 1, 1, 1, 1));
+    return w;
+}
+
+// ---- popup ----
+
+// The entry under a point, 0 when none; an entry's rectangle includes its
+// bottom edge, which it shares with the next one, and the earlier one wins.
+static int popupentry(VPoint p, int x, int y, int w, int n)
+{
+    for (int i = 1; i <= n; i++)
+        if (inbox(p.X, p.Y, x, y + 40 * i, x + w, y + 40 * i + 40)) return i;
+    return 0;
+}
+
+int popup(int x, int y, int n, int textcolor, int face, bool sound)
+{
+    n = std::clamp(n, 1, LINES - 1);
+    int w = widestline(n) + 20;
+    if (x == -1) x = 500 - w / 2;
+    if (y == -1) y = 500 - (40 * n + 40) / 2;
+
+    AreaSave save;
+    areasave(save, x - 15, y - 15, x + w + 15, y + 40 * n + 55, "popup");
+    box3d(x - 10, y - 10, x + w + 10, y + 40 * n + 50, 2, face, false);
+    box3d(x, y + 40, x + w, y + 40 * n + 40, 2, face, true);
+    linetext(x + 10, y + 14, textcolor, Lines[0]);
+    for (int i = 1; i <= n; i++) linetext(x + 10, y + 40 * i + 15, textcolor, Lines[i]);
+
+    int chosen = 0;
+    while (chosen == 0) chosen = popupentry(waitclick(true), x, y, w, n);
+
+    int top = y + 40 * chosen;
+    box3d(x + 5, top + 5, x + w - 5, top + 35, 2, face, true);
+    linetext(x + 10, top + 14, textcolor, Lines[chosen]);
+    if (sound) clicksound();
+    waitrelease();
+    fillgraf(x + 2, top, x + w - 2, top + 40, face, SOLID_FILL);
+    linetext(x + 10, top + 14, textcolor, Lines[chosen]);
+    if (sound) releasesound();
+
+    arearestore(save);
+    return chosen;
+}
+
+// ---- menu, with the macro's choices ----
+
+// The macro has no choice left where one is needed (it ends, or the line is
+// not a number): playback stops and the user answers this menu instead.
+static void endplayback()
+{
+    MacroPlaying = false;
+    MacroEditing = false;
+    savesettings();
+    drawmainbar();
+}
+
+// The macro file cannot take the choice: recording stops and the user is
+// told, without disturbing the lines the caller may show again.
+static void endrecording()
+{
+    MacroRecording = false;
+    savesettings();
+    drawmainbar();
+    LineBuffer kept;
+    std::copy(Lines, Lines + LINES, kept);
+    Lines[0] = "Macro recording stopped";
+    Lines[1] = "Cannot write " + MacroName;
+    message(1);
+    std::copy(kept, kept + LINES, Lines);
+}
+
+int menu(int n)
+{
+    if (MacroPlaying || MacroEditing) {
+        int choice;
+        if (readchoice(choice)) return choice;
+        endplayback();
+    }
+    int choice = popup(-1, -1, n, menutext(), menuface(), true);
+    if (MacroRecording && !writechoice(choice)) endrecording();
+    return choice;
+}
+
+// ---- printing ----
+
+// The printer answers when its status shows no time-out, I/O error or
+// paper out, as the device check of the shell tests it.
+static bool printerready() { return (biosprinterstatus(0) & (0x01 | 0x08 | 0x20)) == 0; }
+
+static int writelines(DosFile &f, int first, int last)
+{
+    int rc = DOSE_OK;
+    for (int i = first; i <= last && rc == DOSE_OK; i++) rc = doswriteln(f, Lines[i]);
+    return rc;
+}
+
+// Lines 0..n and an empty line on "prn"; false when the printer is not
+// ready or the writing failed.
+static bool printprn(int n)
+{
+    if (!printerready()) return false;
+    DosFile f;
+    if (doscreate(f, "prn") != DOSE_OK) return false;
+    int rc = writelines(f, 0, n);
+    if (rc == DOSE_OK) rc = doswriteln(f, "");
+    int closed = dosclose(f);
+    return rc == DOSE_OK && closed == DOSE_OK;
+}
+
+bool isdevice(const std::string &name)
+{
+    static const char *const Devices[] = {"PRN", "LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"};
+    std::string upper = name;
+    for (char &c : upper) c = char(std::toupper(uint8_t(c)));
+    for (const char *d : Devices)
+        if (upper == d) return true;
+    return false;
+}
+
+void printlines(int n, const std::string &device)
+{
+    n = std::clamp(n, 0, LINES - 1);
+    DosFile f;
+    int rc;
+    if (isdevice(device)) {
+        rc = doscreate(f, device.c_str());
+    } else {
+        rc = dosappend(f, device.c_str());
+        if (rc == DOSE_FILENOTFOUND) rc = doscreate(f, device.c_str());
+    }
+    if (rc != DOSE_OK) guiioerror(rc, GUI_PRINTLINES, 1);
+    rc = doswriteln(f, "");
+    if (rc == DOSE_OK) rc = writelines(f, 0, n);
+    if (rc == DOSE_OK) rc = doswriteln(f, "");
+    int closed = dosclose(f);
+    if (rc != DOSE_OK) guiioerror(rc, GUI_PRINTLINES, 2);
+    if (closed != DOSE_OK) guiioerror(closed, GUI_PRINTLINES, 3);
+}
+
+// ---- message boxes ----
+
+static const char *const PrintPrompt = "Press P to print or press a mouse button to continue...";
+static const char *const NotReadyPrompt = "Printer not ready - press P to try again...";
+
+// Replaces the text of the box's last line (the prompt).
+static void promptline(int x, int y, int w, int m, int textcolor, int face, const char *text)
+{
+    fillgraf(x, y + 40 * m, x + w, y + 40 * m + 40, face, SOLID_FILL);
+    linetext(x + 5, y + 40 * m + 20, textcolor, text);
+}
+
+// Until a button goes down, P prints the message (not the prompt).
+static void waitmessage(int x, int y, int w, int n, int textcolor, int face)
+{
+    waitrelease();
+    flushkeys();
+    bool notready = false;
+    showpointer();
+    while (mousebuttons() == 0) {
+        if (!keypressed()) continue;
+        uint16_t key = biosreadkey();
+        char c = char(key & 0xFF);
+        if (c != 'P' && c != 'p') continue;
+        bool wasnotready = notready;
+        notready = !printprn(n);
+        if (notready == wasnotready) continue;
+        hidepointer();
+        promptline(x, y, w, n + 1, textcolor, face, notready ? NotReadyPrompt : PrintPrompt);
+        showpointer();
+    }
+    hidepointer();
+}
+
+void grfmsg(int x, int y, int n, int textcolor, int face, bool sound, bool wait, bool toprinter)
+{
+    if (toprinter) {
+        printprn(std::clamp(n, 0, LINES - 1));
+        return;
+    }
+    // The prompt needs a line of its own after the message.
+    n = std::clamp(n, 0, wait ? LINES - 2 : LINES - 1);
+    int m = n;
+    if (wait) {
+        Lines[n + 1] = PrintPrompt;
+        m = n + 1;
+    }
+    int w = widestline(m) + 10;
+    if (x == -1) x = 500 - w / 2;
+    if (y == -1) y = 500 - (40 * m + 40) / 2;
+
+    AreaSave save;
+    if (wait) areasave(save, x - 15, y - 15, x + w + 15, y + 40 * m + 55, "grfmsg");
+    box3d(x - 10, y - 10, x + w + 10, y + 40 * m + 50, 2, face, false);
+    box3d(x, y, x + w, y + 40 * m + 40, 2, face, true);
+    for (int i = 0; i <= m; i++) linetext(x + 5, y + 40 * i + 20, textcolor, Lines[i]);
+    if (!wait) return;
+
+    waitmessage(x, y, w, n, textcolor, face);
+    if (sound) clicksound();
+    waitrelease();
+    if (sound) releasesound();
+    arearestore(save);
+}
+
+void showbox(int n) { grfmsg(-1, -1, n, menutext(), menuface(), false, false, false); }
+void message(int n) { grfmsg(-1, -1, n, menutext(), menuface(), true, true, false); }
+
+void messageto(int n, bool toprinter, const std::string &device)
+{
+    if (toprinter)
+        printlines(n, device);
+    else
+        message(n);
+}
+
+// ---- "Working..." ----
+
+static GrafImage WorkingImage;
+
+void showworking()
+{
+    graffree(WorkingImage);
+    WorkingImage = grafget(400, 400, 600, 600);
+    button150(425, 475, menutext(), menuface(), "Working...", false);
+}
+
+void hideworking()
+{
+    grafput(400, 400, WorkingImage);
+    graffree(WorkingImage);
+}
