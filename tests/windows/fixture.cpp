@@ -1,0 +1,134 @@
+#include "fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos.h"
+#include "gui/draw.h"
+#include "pc.h"
+#include "shell/settings.h"
+#include "windows/winstate.h"
+
+static const int16_t FirstRunColors[COLOR_SLOTS + 1] = {
+    0, 15, 9, 15, 3, 15, 3, 15, 3, 15, 7, 15, 3, 14, 7, 11, 7, 15, 1, 15, 3, 15, 4, 15, 4, 15, 4, 15, 3,
+};
+
+WinSetup::WinSetup()
+{
+    clearwindows();
+    for (int s = 1; s <= 2; s++) {
+        Trees[s] = (TreeArray *)calloc(1, TREE_BLOCK);
+        Files[s] = (FileArray *)calloc(1, FILE_BLOCK);
+        Windows[treerec(s)].List = Trees[s];
+        Windows[filerec(s)].List = Files[s];
+        TreeIncomplete[s] = false;
+        FilesIncomplete[s] = false;
+    }
+    for (int i = 1; i <= COLOR_SLOTS; i++)
+        Colors[i] = FirstRunColors[i];
+    SortType = 2;
+    ViewLayout = LAYOUT_FOUR;
+    DisplayKind[1] = SHOW_TREE;
+    DisplayKind[2] = SHOW_FILES;
+    ClickMode = 1;
+    MacroRecording = MacroPlaying = MacroEditing = false;
+    HomeDir = "C:\\VENTRIX\\";
+}
+
+WinSetup::~WinSetup()
+{
+    for (int s = 1; s <= 2; s++) {
+        Windows[treerec(s)].List = nullptr;
+        Windows[filerec(s)].List = nullptr;
+        free(Trees[s]);
+        free(Files[s]);
+    }
+}
+
+void settree(int slot, const std::vector<std::string> &rows)
+{
+    TreeArray *t = slottree(slot);
+    int k = 0;
+    for (const std::string &r : rows) {
+        k++;
+        size_t sp = r.find(' ');
+        TreeEntry &e = treeat(t, k);
+        e.Depth = (uint8_t)atoi(r.substr(0, sp).c_str());
+        setname(e.Name, r.substr(sp + 1));
+        e.Tagged = 0;
+    }
+    Windows[treerec(slot)].Count = (int16_t)k;
+}
+
+std::vector<std::string> treerows(int slot)
+{
+    std::vector<std::string> out;
+    TreeArray *t = slottree(slot);
+    for (int k = 1; k <= Windows[treerec(slot)].Count; k++)
+        out.push_back(std::to_string(treeat(t, k).Depth) + " " + namestr(treeat(t, k).Name));
+    return out;
+}
+
+void setfiles(int slot, const std::vector<FileSpec> &files)
+{
+    FileArray *a = slotfiles(slot);
+    int k = 0;
+    for (const FileSpec &f : files) {
+        FileEntry &e = fileatk(a, ++k);
+        memset(&e, 0, sizeof e);
+        setname(e.Name, f.Name);
+        e.Attr = f.Attr;
+        e.Size = f.Size;
+        e.Time = f.Time;
+    }
+    Windows[filerec(slot)].Count = (int16_t)k;
+}
+
+std::vector<std::string> filenames(int slot)
+{
+    std::vector<std::string> out;
+    for (int k = 1; k <= Windows[filerec(slot)].Count; k++)
+        out.push_back(namestr(fileatk(slotfiles(slot), k).Name));
+    return out;
+}
+
+std::string makefolder(const std::vector<std::string> &paths)
+{
+    const char *tmp = getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/vtxwinXXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data()))
+        return "";
+    std::string dir = buf.data();
+    for (const std::string &p : paths) {
+        std::string host = dir + "/" + p;
+        if (!p.empty() && p.back() == '/')
+            mkdir(host.c_str(), 0755);
+        else
+            std::ofstream(host) << "x";
+    }
+    return dir;
+}
+
+void removefolder(const std::string &dir)
+{
+    if (dir.size() < 5)
+        return;
+    std::string cmd = "chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'";
+    if (system(cmd.c_str()) != 0)
+        return;
+}
+
+int vpixel(int vx, int vy)
+{
+    int px = scalex(vx), py = scaley(vy);
+    if (px < 0 || px >= SCREEN_W || py < 0 || py >= SCREEN_H)
+        return -1;
+    return pcshared()->Vram[py * SCREEN_W + px];
+}

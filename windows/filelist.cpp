@@ -1,0 +1,246 @@
+// File lists: the two passes over a directory, the file types, the ten sort
+// orders and the exchange sort that puts them in place.
+#include "windows/filelist.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "dos.h"
+#include "gui/draw.h"
+#include "gui/popup.h"
+#include "gui/screensave.h"
+#include "shell/settings.h"
+#include "windows/tree.h"
+#include "windows/winstate.h"
+
+bool FilesIncomplete[3];
+static std::string ToldFull[3];   // the listing last reported as cut short
+
+FileArray *slotfiles(int slot) { return (FileArray *)Windows[filerec(slot)].List; }
+
+int32_t addbytes(int32_t total, int32_t size)
+{
+    int64_t sum = (int64_t)total + size;
+    if (sum > INT32_MAX)
+        return INT32_MAX;
+    if (sum < 0)
+        return 0;
+    return (int32_t)sum;
+}
+
+void counttags(int slot)
+{
+    WindowState &w = Windows[filerec(slot)];
+    FileArray *a = slotfiles(slot);
+    int16_t n = 0;
+    int32_t bytes = 0;
+    for (int k = 1; k <= w.Count; k++) {
+        const FileEntry &e = fileatk(a, k);
+        if (e.Tagged) {
+            n++;
+            bytes = addbytes(bytes, e.Size);
+        }
+    }
+    w.TagCount = n;
+    w.TagBytes = bytes;
+}
+
+std::string fileext(const std::string &name)
+{
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+bool isprogram(const FileEntry &e)
+{
+    int n = std::min<int>(e.Name[0], NAME_MAX12), d = 0;
+    for (int i = n; i >= 1 && d == 0; i--)
+        if (e.Name[i] == '.')
+            d = i;
+    if (d == 0 || n - d != 3)
+        return false;
+    char ext[4];
+    for (int i = 0; i < 3; i++) {
+        char c = (char)e.Name[d + 1 + i];
+        ext[i] = (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+    }
+    ext[3] = 0;
+    return strcmp(ext, "COM") == 0 || strcmp(ext, "EXE") == 0 || strcmp(ext, "BAT") == 0;
+}
+
+// ---- reading ----
+
+static void storeentry(FileEntry &e, const SearchRec &s)
+{
+    setname(e.Name, strcmp(s.Name, ".") == 0 ? "\\" : s.Name);
+    e.Attr = s.Attr;
+    e.Size = s.Size;
+    e.Time = s.Time;
+    e.Tagged = 0;
+    e.SeqNumber = 0;
+}
+
+// One pass over a search pattern; directories or files only.  False when
+// the list is full and an entry was left out.
+static bool readpass(int slot, const std::string &pattern, bool dirs)
+{
+    WindowState &w = Windows[filerec(slot)];
+    FileArray *a = slotfiles(slot);
+    bool fits = true;
+    SearchRec s;
+    int rc = dosfindfirst(pattern.c_str(), FA_ANYFILE, s);
+    while (rc == DOSE_OK) {
+        if (((s.Attr & FA_DIRECTORY) != 0) == dirs) {
+            if (w.Count >= FILE_MAX) {
+                fits = false;
+                break;
+            }
+            w.Count++;
+            storeentry(fileatk(a, w.Count), s);
+            if (!dirs)
+                w.TotalBytes = addbytes(w.TotalBytes, s.Size);
+        }
+        rc = dosfindnext(s);
+    }
+    dosfindclose(s);
+    return fits;
+}
+
+void readfiles(int slot)
+{
+    WindowState &w = Windows[filerec(slot)];
+    w.Top = 0;
+    w.SeqCounter = 0;
+    w.TagCount = 0;
+    w.TagBytes = 0;
+    w.TotalBytes = 0;
+    w.Count = 0;
+    std::string base = w.Dir;
+    if (base.empty() || base.back() != '\\')
+        base += '\\';
+    bool fits = readpass(slot, base + "*.*", true);
+    if (fits)
+        fits = readpass(slot, base + w.Filespec, false);
+    FilesIncomplete[slot] = !fits;
+
+    // Said once for a listing, not at every redraw of the same one.
+    std::string listing = base + w.Filespec;
+    if (fits) {
+        if (ToldFull[slot] == listing)
+            ToldFull[slot].clear();
+    } else if (ToldFull[slot] != listing) {
+        ToldFull[slot] = listing;
+        Lines[0] = "Directory " + w.Dir + " holds more entries";
+        Lines[1] = "than a window can list; only the first " + std::to_string(FILE_MAX);
+        Lines[2] = "are shown.";
+        message(2);
+    }
+}
+
+// ---- sorting ----
+
+// Parts of a name without copying: the comparisons run millions of times.
+struct NamePart {
+    const uint8_t *P;
+    int N;
+};
+
+static int partcmp(NamePart a, NamePart b)
+{
+    int c = memcmp(a.P, b.P, std::min(a.N, b.N));
+    if (c != 0)
+        return c;
+    return a.N - b.N;
+}
+
+static int lastdot(const uint8_t *name)
+{
+    int n = std::min<int>(name[0], NAME_MAX12);
+    for (int i = n; i >= 1; i--)
+        if (name[i] == '.')
+            return i;
+    return 0;
+}
+
+// The extension with its dot (withdot) or without it; empty when none.
+static NamePart extpart(const uint8_t *name, bool withdot)
+{
+    int n = std::min<int>(name[0], NAME_MAX12), d = lastdot(name);
+    if (d == 0)
+        return {name + 1, 0};
+    int from = withdot ? d : d + 1;
+    return {name + from, n - from + 1};
+}
+
+// The name before its last dot.
+static NamePart basepart(const uint8_t *name)
+{
+    int n = std::min<int>(name[0], NAME_MAX12), d = lastdot(name);
+    return {name + 1, d == 0 ? n : d - 1};
+}
+
+static bool isrootlink(const FileEntry &e) { return e.Name[0] == 1 && e.Name[1] == '\\'; }
+
+bool filebefore(const FileEntry &a, const FileEntry &b)
+{
+    bool da = (a.Attr & FA_DIRECTORY) != 0, db = (b.Attr & FA_DIRECTORY) != 0;
+    // The list's own link "\" stands first among the directories, so no
+    // name may be put before it, though most names sort lower than "\".
+    if (da && db) {
+        if (isrootlink(a))
+            return true;
+        if (isrootlink(b))
+            return false;
+        return namecmp(a.Name, b.Name) < 0;
+    }
+    if (da)
+        return true;
+    if (db)
+        return false;
+    switch (SortType) {
+    case 2: return namecmp(a.Name, b.Name) < 0;
+    case 6: return namecmp(a.Name, b.Name) > 0;
+    case 3: return partcmp(extpart(a.Name, true), extpart(b.Name, true)) < 0;
+    case 7: return partcmp(extpart(a.Name, true), extpart(b.Name, true)) > 0;
+    case 4: return (int32_t)a.Time > (int32_t)b.Time;
+    case 8: return (int32_t)a.Time < (int32_t)b.Time;
+    case 5: return a.Size > b.Size;
+    case 9: return a.Size < b.Size;
+    case 10: {
+        bool pa = isprogram(a), pb = isprogram(b);
+        if (pa != pb)
+            return pa;
+        int c = partcmp(extpart(a.Name, false), extpart(b.Name, false));
+        if (c != 0)
+            return c < 0;
+        return partcmp(basepart(a.Name), basepart(b.Name)) < 0;
+    }
+    default: return false;
+    }
+}
+
+// The exchange sort: every later entry that must stand before entry i
+// changes places with it.  Entries that compare equal end up where this
+// procedure puts them, which the display depends on.
+static void exchangesort(FileArray *a, int count)
+{
+    for (int i = 1; i <= count - 1; i++)
+        for (int j = i + 1; j <= count; j++)
+            if (filebefore(fileatk(a, j), fileatk(a, i))) {
+                FileEntry t = fileatk(a, i);
+                fileatk(a, i) = fileatk(a, j);
+                fileatk(a, j) = t;
+            }
+}
+
+void sortfiles(int slot)
+{
+    if (SortType == 1)
+        return;
+    GrafImage box = grafget(400, 450, 600, 550);
+    button150(425, 475, Colors[CS_MENUTEXT], Colors[CS_MENUS], "Sorting...", false);
+    exchangesort(slotfiles(slot), Windows[filerec(slot)].Count);
+    grafput(400, 450, box);
+    graffree(box);
+}

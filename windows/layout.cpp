@@ -1,0 +1,354 @@
+// Window layout: where each window, title box, menubar and scroll bar of the
+// three layouts lies, and the redraws of whole windows and of the screen.
+#include "windows/layout.h"
+
+#include <algorithm>
+
+#include "dos.h"
+#include "gui/draw.h"
+#include "shell/settings.h"
+#include "windows/filelist.h"
+#include "windows/mainbar.h"
+#include "windows/tree.h"
+#include "windows/winstate.h"
+
+std::string addslash(const std::string &dir)
+{
+    if (!dir.empty() && dir.back() == '\\')
+        return dir;
+    return dir + "\\";
+}
+
+// ---- geometry ----
+
+int treevisible()
+{
+    switch (ViewLayout) {
+    case LAYOUT_ONE: return 82;
+    case LAYOUT_TWO: return 39;
+    default: return 19;
+    }
+}
+
+int filerowspercol()
+{
+    switch (ViewLayout) {
+    case LAYOUT_ONE: return 41;
+    case LAYOUT_TWO: return 39;
+    default: return 19;
+    }
+}
+
+int filecolumns(int slot)
+{
+    bool names = Windows[filerec(slot)].FileDisplay == 2;
+    switch (ViewLayout) {
+    case LAYOUT_ONE: return names ? 7 : 2;
+    case LAYOUT_TWO: return names ? 3 : 1;
+    default: return names ? 3 : 1;
+    }
+}
+
+int filevisible(int slot) { return filerowspercol() * filecolumns(slot); }
+
+int scrolltravel()
+{
+    switch (ViewLayout) {
+    case LAYOUT_ONE: return 700;
+    case LAYOUT_TWO: return 650;
+    default: return 250;
+    }
+}
+
+int thumboffset(int travel, int top, int count, int visible)
+{
+    if (count <= visible)
+        return 0;
+    int32_t off = (int32_t)travel * top / (count - visible);
+    return std::clamp<int32_t>(off, 0, travel);
+}
+
+int treethumb(int slot)
+{
+    const WindowState &w = Windows[treerec(slot)];
+    return thumboffset(scrolltravel(), w.Top, w.Count, treevisible());
+}
+
+int filethumb(int slot)
+{
+    const WindowState &w = Windows[filerec(slot)];
+    return thumboffset(scrolltravel(), w.Top, w.Count, filevisible(slot));
+}
+
+int contentsvthumb(int slot)
+{
+    int lines, longest;
+    contentsmeasure(slot, &lines, &longest);
+    return thumboffset(600, Windows[filerec(slot)].Top, lines, 37);
+}
+
+int contentshthumb(int slot)
+{
+    int lines, longest;
+    contentsmeasure(slot, &lines, &longest);
+    return thumboffset(300, Windows[filerec(slot)].HScroll, longest, 45);
+}
+
+// ---- scroll bars ----
+
+enum { ARROWFONT = 0 };   // the 8 x 8 bitmap font: its arrows are characters 24..27
+
+static void scrollbutton(int x, int y, int arrow)
+{
+    button50(x, y, Colors[CS_SCROLLBUTTONTEXT], Colors[CS_SCROLLBUTTONS], "", false);
+    saygraf3d(x + 25, y + 25, Colors[CS_SCROLLBUTTONTEXT], ARROWFONT, 1, 0, 1, 1, 1, 1, 1, 1,
+              std::string(1, (char)arrow));
+}
+
+static void sunkenbox(int x1, int y1, int x2, int y2, int face) { box3d(x1, y1, x2, y2, 2, face, true); }
+
+// A vertical scroll column: buttons at (x, up) and (x, down), the track below
+// the up button and above the down button.
+static void vscrollbar(int x, int up, int down)
+{
+    scrollbutton(x, up, 24);
+    scrollbutton(x, down, 25);
+    sunkenbox(x + 5, up + 55, x + 45, down - 5, Colors[CS_SCROLLBUTTONS]);
+}
+
+void drawvthumb(int x1, int y1, int x2, int y2, int offset)
+{
+    fillgraf(x1 + 3, y1 + 3, x2 - 3, y2 - 3, Colors[CS_SCROLLBUTTONS], 1);
+    box3d(x1 + 5, y1 + 5 + offset, x2 - 5, y1 + 35 + offset, 2, Colors[CS_SCROLLBUTTONS], false);
+}
+
+void drawhthumb(int x1, int y1, int x2, int y2, int offset)
+{
+    fillgraf(x1 + 3, y1 + 3, x2 - 3, y2 - 3, Colors[CS_SCROLLBUTTONS], 1);
+    box3d(x1 + 5 + offset, y1 + 5, x1 + 35 + offset, y2 - 5, 2, Colors[CS_SCROLLBUTTONS], false);
+}
+
+// The list's scroll column (tree or files) of slot s in the current layout:
+// x of its buttons and the y of the up and down buttons.
+static void listscroll(int s, bool tree, int *x, int *up, int *down)
+{
+    switch (ViewLayout) {
+    case LAYOUT_ONE: *x = 950; *up = 100; *down = 900; break;
+    case LAYOUT_TWO: *x = (s - 1) * 500 + 450; *up = 150; *down = 900; break;
+    default: {
+        int y0 = (s - 1) * 450 + 50;
+        *x = tree ? 450 : 950;
+        *up = y0 + 50;
+        *down = y0 + 400;
+    }
+    }
+}
+
+void drawlistthumb(int s, bool tree)
+{
+    int x, up, down;
+    listscroll(s, tree, &x, &up, &down);
+    drawvthumb(x + 5, up + 55, x + 45, down - 5, tree ? treethumb(s) : filethumb(s));
+}
+
+// ---- window menubar ----
+
+struct WinButton {
+    const char *Label;
+    int TextSlot, FaceSlot;
+};
+static const WinButton WinButtons[6] = {
+    {"Drv", CS_DRVBUTTONTEXT, CS_DRVBUTTONS},   {"Disk", CS_DOSBUTTONTEXT, CS_DOSBUTTONS},
+    {"Dir", CS_DOSBUTTONTEXT, CS_DOSBUTTONS},   {"File", CS_DOSBUTTONTEXT, CS_DOSBUTTONS},
+    {"Tag", CS_TAGBUTTONTEXT, CS_TAGBUTTONS},   {"View", CS_VIEWBUTTONTEXT, CS_VIEWBUTTONS},
+};
+
+// Which of the six buttons slot s shows: a tree has no File and Tag, a
+// contents view only View.
+bool winbarshows(int s, int button)
+{
+    if (ViewLayout != LAYOUT_ONE && ViewLayout != LAYOUT_TWO)
+        return true;
+    int kind = ViewLayout == LAYOUT_ONE ? DisplayKind[1] : DisplayKind[s];
+    if (ViewLayout == LAYOUT_ONE && kind == SHOW_CONTENTS)
+        kind = SHOW_FILES;
+    if (kind == SHOW_TREE)
+        return button != 3 && button != 4;
+    if (kind == SHOW_CONTENTS)
+        return button == 5;
+    return true;
+}
+
+void drawwinbar(int s)
+{
+    int x0 = ViewLayout == LAYOUT_TWO ? (s - 1) * 500 : 0;
+    int y0 = ViewLayout == LAYOUT_TWO ? 50 : (s - 1) * 450 + 50;
+    clearback(x0, y0, x0 + 300, y0 + 50);
+    for (int b = 0; b < 6; b++)
+        if (winbarshows(s, b))
+            button50(x0 + 50 * b, y0, Colors[WinButtons[b].TextSlot], Colors[WinButtons[b].FaceSlot],
+                     WinButtons[b].Label, false);
+}
+
+// ---- title and status ----
+
+std::string statustext(int s, int64_t freebytes)
+{
+    const WindowState &w = Windows[filerec(s)];
+    if (freebytes < 0)
+        freebytes = 0;
+    return "Files:" + std::to_string(w.Count) + " Tagged:" + std::to_string(w.TagCount) +
+           " Bytes:" + std::to_string(w.TotalBytes / 1024) + "K Tagged:" +
+           std::to_string(w.TagBytes / 1024) + "K Free:" + std::to_string(freebytes / 1024) + "K";
+}
+
+// The volume label of a drive as the title box shows it: dots removed.
+static std::string shownlabel(char drive)
+{
+    SearchRec r;
+    std::string label;
+    int rc = dosfindfirst((std::string(1, drive) + ":\\*.*").c_str(), FA_ANYFILE, r);
+    while (rc == DOSE_OK) {
+        if (r.Attr & FA_VOLUMEID) {
+            for (const char *p = r.Name; *p; p++)
+                if (*p != '.')
+                    label += *p;
+            break;
+        }
+        rc = dosfindnext(r);
+    }
+    dosfindclose(r);
+    return label;
+}
+
+static void saytitle(int x, int y, const std::string &text)
+{
+    saygraf3d(x, y, Colors[CS_WINDOWTITLETEXT], TEXTFONT, TEXTSIZE, 0, 0, 1, 1, 1, 1, 1, text);
+}
+
+void drawstatus(int s)
+{
+    const WindowState &w = Windows[filerec(s)];
+    int bx, by;   // the title box's top-left corner, less its 5-unit margin
+    if (ViewLayout == LAYOUT_TWO) {
+        bx = (s - 1) * 500;
+        by = 100;
+    } else {
+        bx = 300;
+        by = (s - 1) * 450 + 50;
+    }
+    int boxright = ViewLayout == LAYOUT_TWO ? bx + 495 : 995;
+    sunkenbox(bx + 5, by + 5, boxright, by + 45, Colors[CS_WINDOWTITLEBACK]);
+
+    if (ViewLayout == LAYOUT_TWO && DisplayKind[s] == SHOW_CONTENTS) {
+        if (!w.ContentsFile.empty())
+            saytitle(bx + 15, 125, addslash(w.Dir) + w.ContentsFile);
+        return;
+    }
+    char drive = w.Dir.empty() ? 'C' : w.Dir[0];
+    int labelx = ViewLayout == LAYOUT_TWO ? bx + 385 : 885;
+    saytitle(bx + 15, by + 13, addslash(w.Dir) + w.Filespec);
+    std::string label = shownlabel(drive);
+    if (!label.empty())
+        saytitle(labelx, by + 13, label);
+    int drivenum = (drive >= 'a' ? drive - 'a' : drive - 'A') + 1;
+    saytitle(bx + 15, by + 32, statustext(s, dosdiskfree(drivenum)));
+}
+
+// ---- whole windows ----
+
+// The frame of a tree or file window of slot s.
+static void listframe(int s, bool tree)
+{
+    int face = Colors[tree ? CS_DIRECTORYWINDOWS : CS_FILEWINDOWS];
+    switch (ViewLayout) {
+    case LAYOUT_ONE: sunkenbox(5, 105, 945, 945, face); break;
+    case LAYOUT_TWO: {
+        int x0 = (s - 1) * 500;
+        sunkenbox(x0 + 5, 155, x0 + 445, 945, face);
+        break;
+    }
+    default: {
+        int y0 = (s - 1) * 450 + 50, x = tree ? 5 : 505;
+        sunkenbox(x, y0 + 55, x + 440, y0 + 445, face);
+    }
+    }
+}
+
+static void listscrollbar(int s, bool tree)
+{
+    int x, up, down;
+    listscroll(s, tree, &x, &up, &down);
+    vscrollbar(x, up, down);
+}
+
+void drawtreewin(int s)
+{
+    listframe(s, true);
+    if (ViewLayout == LAYOUT_ONE || ViewLayout == LAYOUT_TWO)
+        drawstatus(s);
+    listscrollbar(s, true);
+    drawtreerows(s);
+}
+
+void drawfilewin(int s)
+{
+    readfiles(s);
+    sortfiles(s);
+    drawstatus(s);
+    listframe(s, false);
+    listscrollbar(s, false);
+    drawfilerows(s);
+}
+
+void drawcontentswin(int s)
+{
+    int x0 = (s - 1) * 500;
+    clearback(x0, 800, x0 + 500, 950);
+    sunkenbox(x0 + 5, 155, x0 + 445, 895, Colors[CS_DIRECTORYWINDOWS]);
+    vscrollbar(x0 + 450, 150, 850);
+    scrollbutton(x0, 900, 27);
+    scrollbutton(x0 + 400, 900, 26);
+    sunkenbox(x0 + 55, 905, x0 + 395, 945, Colors[CS_SCROLLBUTTONS]);
+    drawstatus(s);
+    drawcontentsrows(s);
+}
+
+// What slot s shows in the one- and two-window layouts.
+static void drawslotview(int s)
+{
+    int kind = DisplayKind[s];
+    if (kind == SHOW_TREE)
+        drawtreewin(s);
+    else if (kind == SHOW_CONTENTS && ViewLayout == LAYOUT_TWO)
+        drawcontentswin(s);
+    else
+        drawfilewin(s);
+}
+
+void drawscreen()
+{
+    clearback(0, 0, 1000, 1000);
+    drawmainbar();
+    drawdate();
+    drawmodebar();
+    switch (ViewLayout) {
+    case LAYOUT_FOUR:
+        for (int s = 1; s <= 2; s++) {
+            drawwinbar(s);
+            drawtreewin(s);
+            drawfilewin(s);
+        }
+        break;
+    case LAYOUT_ONE:
+        drawwinbar(1);
+        drawslotview(1);
+        break;
+    case LAYOUT_TWO:
+        for (int s = 1; s <= 2; s++) {
+            drawwinbar(s);
+            drawslotview(s);
+        }
+        break;
+    }
+}

@@ -1,0 +1,320 @@
+// The rows inside the windows: tree rows with their connecting lines, file
+// rows in both displays with the colours of types and tags, and the text
+// lines of a contents view.
+#include <algorithm>
+
+#include "dos.h"
+#include "gui/draw.h"
+#include "shell/settings.h"
+#include "windows/filelist.h"
+#include "windows/layout.h"
+#include "windows/tree.h"
+#include "windows/winstate.h"
+
+static void say(int x, int y, int color, const std::string &text)
+{
+    saygraf3d(x, y, color, TEXTFONT, TEXTSIZE, 0, 0, 1, 1, 1, 1, 1, text);
+}
+
+static void saycentred(int x, int y, int color, const std::string &text)
+{
+    saygraf3d(x, y, color, TEXTFONT, TEXTSIZE, 0, 1, 1, 1, 1, 1, 1, text);
+}
+
+// ---- column texts ----
+
+std::string sizetext(int32_t size) { return std::to_string(size); }
+
+static std::string twodigits(int n)
+{
+    return std::string(1, (char)('0' + n / 10 % 10)) + (char)('0' + n % 10);
+}
+
+std::string datetext(uint32_t packed)
+{
+    int date = (int)(packed >> 16);
+    int year = 1980 + (date >> 9), month = (date >> 5) & 15, day = date & 31;
+    return std::to_string(month) + "/" + twodigits(day) + "/" + twodigits(year % 100);
+}
+
+std::string timetext(uint32_t packed)
+{
+    int time = (int)(packed & 0xFFFF);
+    int hour = time >> 11, minute = (time >> 5) & 63, second = (time & 31) * 2;
+    int h12 = hour % 12 == 0 ? 12 : hour % 12;
+    return std::to_string(h12) + ":" + twodigits(minute) + ":" + twodigits(second) +
+           (hour < 12 ? " AM" : " PM");
+}
+
+std::string attrtext(uint8_t attr)
+{
+    static const struct {
+        uint8_t Bit;
+        char Letter;
+    } order[6] = {{FA_READONLY, 'R'}, {FA_HIDDEN, 'H'},   {FA_SYSFILE, 'S'},
+                  {FA_ARCHIVE, 'A'},  {FA_VOLUMEID, 'V'}, {FA_DIRECTORY, 'D'}};
+    std::string t;
+    for (const auto &o : order)
+        if (attr & o.Bit)
+            t += o.Letter;
+    return t;
+}
+
+// ---- tree rows ----
+
+// Origin of tree row n of slot s: X and the row's y.
+static void treerowat(int s, int n, int *x, int *y)
+{
+    switch (ViewLayout) {
+    case LAYOUT_ONE:
+        *x = 500 * (n / 41);
+        *y = 107 + 20 * (n % 41);
+        break;
+    case LAYOUT_TWO:
+        *x = (s - 1) * 500;
+        *y = 157 + 20 * n;
+        break;
+    default:
+        *x = 0;
+        *y = (s - 1) * 450 + 107 + 20 * n;
+    }
+}
+
+// The path a tree marks as current: the file list's in four windows, the
+// tree record's own otherwise.
+static const std::string &currentdir(int s)
+{
+    return ViewLayout == LAYOUT_FOUR ? Windows[filerec(s)].Dir : Windows[treerec(s)].Dir;
+}
+
+void drawtreerow(int s, int k)
+{
+    const WindowState &w = Windows[treerec(s)];
+    TreeArray *t = slottree(s);
+    const TreeEntry &e = treeat(t, k);
+    int x, y;
+    treerowat(s, k - w.Top - 1, &x, &y);
+    int d = e.Depth, c = std::min<int>(e.Name[0], NAME_MAX12);
+
+    fillgraf(x + 10, y + 3, x + 440, y + 21, Colors[CS_DIRECTORYWINDOWS], 1);
+    int color;
+    int barright = x + 15 + 30 * d + 10 * c;
+    if (e.Tagged) {
+        color = Colors[CS_TAGGEDDIRTEXT];
+        fillgraf(x + 10, y + 3, barright, y + 21, Colors[CS_TAGGEDDIRBACK], 1);
+    } else {
+        color = Colors[CS_DIRECTORYTEXT];
+        std::string drive = w.Dir.empty() ? std::string("C") : w.Dir.substr(0, 1);
+        if (drive + ":" + treepath(t, k) == currentdir(s))
+            fillgraf(x + 10, y + 3, barright, y + 21, Colors[CS_CURRENTDIRBACK], 1);
+    }
+    say(x + 15 + 30 * d, y + 10, color, namestr(e.Name));
+    if (d == 0)
+        return;
+
+    int stem = x + 30 * d - 12;
+    bool last = lastsibling(t, w.Count, k, d);
+    linegraf(stem, y + 3, stem, last ? y + 10 : y + 21, color, 0, 1);
+    linegraf(stem, y + 10, x + 30 * d + 10, y + 10, color, 0, 1);
+    for (int i = 1; i <= d - 1; i++)
+        if (!lastsibling(t, w.Count, k, i))
+            linegraf(x + 30 * i - 12, y + 3, x + 30 * i - 12, y + 21, color, 0, 1);
+}
+
+void drawtreerows(int s)
+{
+    const WindowState &w = Windows[treerec(s)];
+    switch (ViewLayout) {
+    case LAYOUT_ONE: fillgraf(10, 107, 940, 940, Colors[CS_DIRECTORYWINDOWS], 1); break;
+    case LAYOUT_TWO: {
+        int x = (s - 1) * 500;
+        fillgraf(x + 10, 157, x + 440, 940, Colors[CS_DIRECTORYWINDOWS], 1);
+        break;
+    }
+    default: {
+        int y = (s - 1) * 450 + 107;
+        fillgraf(10, y, 440, y + 383, Colors[CS_DIRECTORYWINDOWS], 1);
+    }
+    }
+    int rows = treevisible();
+    for (int n = 0; n < rows && w.Top + 1 + n <= w.Count; n++)
+        drawtreerow(s, w.Top + 1 + n);
+    drawlistthumb(s, true);
+}
+
+// ---- file rows ----
+
+// Where one file row lies: the cell it clears, where its texts go and its
+// sequential tag box.
+struct FileCell {
+    int X1, Y1, X2, Y2;      // the cell
+    int TextY;
+    int Col[5];              // name, size, date, time, attributes
+    int BoxX1, BoxY1, BoxX2, BoxY2;
+    int NumX, NumY;
+    bool AllInfo;
+};
+
+static void filecell(int s, int n, FileCell &c)
+{
+    c.AllInfo = Windows[filerec(s)].FileDisplay != 2;
+    int x, y;
+    if (c.AllInfo) {
+        if (ViewLayout == LAYOUT_FOUR || (ViewLayout != LAYOUT_ONE && ViewLayout != LAYOUT_TWO)) {
+            y = (s - 1) * 450 + 105 + 20 * n;
+            c.X1 = 505; c.Y1 = y + 3; c.X2 = 940; c.Y2 = y + 21;
+            c.TextY = y + 10;
+            c.Col[0] = 510; c.Col[1] = 625; c.Col[2] = 705; c.Col[3] = 790; c.Col[4] = 905;
+            c.BoxX1 = 900; c.BoxY1 = y + 3; c.BoxX2 = 940; c.BoxY2 = y + 21;
+            c.NumX = 920; c.NumY = y + 10;
+            return;
+        }
+        if (ViewLayout == LAYOUT_ONE) {
+            x = 5 + 500 * (n / 41);
+            y = 110 + 20 * (n % 41);
+        } else {
+            x = (s - 1) * 500 + 5;
+            y = 160 + 20 * n;
+        }
+        c.X1 = x + 5; c.Y1 = y; c.X2 = x + 435; c.Y2 = y + 18;
+        c.TextY = y + 7;
+        c.Col[0] = x + 5; c.Col[1] = x + 120; c.Col[2] = x + 200; c.Col[3] = x + 285; c.Col[4] = x + 400;
+        c.BoxX1 = x + 400; c.BoxY1 = y; c.BoxX2 = x + 435; c.BoxY2 = y + 18;
+        c.NumX = x + 415; c.NumY = y + 7;
+        return;
+    }
+    if (ViewLayout == LAYOUT_ONE || ViewLayout == LAYOUT_TWO) {
+        if (ViewLayout == LAYOUT_ONE) {
+            x = 5 + 120 * (n / 41);
+            y = 110 + 20 * (n % 41);
+        } else {
+            x = (s - 1) * 500 + 5 + 120 * (n / 39);
+            y = 160 + 20 * (n % 39);
+        }
+        c.X1 = x + 5; c.Y1 = y; c.X2 = x + 120; c.Y2 = y + 18;
+        c.TextY = y + 7;
+        c.Col[0] = x + 5;
+        c.BoxX1 = x + 100; c.BoxY1 = y; c.BoxX2 = x + 120; c.BoxY2 = y + 18;
+        c.NumX = x + 110; c.NumY = y + 7;
+        return;
+    }
+    x = 500 + 150 * (n / 19);
+    y = (s - 1) * 450 + 110 + 20 * (n % 19);
+    c.X1 = x + 7; c.Y1 = y; c.X2 = x + 140; c.Y2 = y + 18;
+    c.TextY = y + 7;
+    c.Col[0] = x + 10;
+    c.BoxX1 = x + 120; c.BoxY1 = y; c.BoxX2 = x + 140; c.BoxY2 = y + 18;
+    c.NumX = x + 130; c.NumY = y + 7;
+}
+
+void drawfilerow(int k, int s)
+{
+    const WindowState &w = Windows[filerec(s)];
+    const FileEntry &e = fileatk(slotfiles(s), k);
+    FileCell c;
+    filecell(s, k - w.Top - 1, c);
+
+    fillgraf(c.X1, c.Y1, c.X2, c.Y2, Colors[CS_FILEWINDOWS], 1);
+    int text, back;
+    if (e.Attr & FA_DIRECTORY) {
+        text = e.Tagged ? CS_TAGGEDDIRTEXT : CS_DIRECTORYTEXT;
+        back = CS_TAGGEDDIRBACK;
+    } else if (isprogram(e)) {
+        text = e.Tagged ? CS_TAGGEDPROGTEXT : CS_PROGRAMTEXT;
+        back = CS_TAGGEDPROGBACK;
+    } else {
+        text = e.Tagged ? CS_TAGGEDDATATEXT : CS_DATAFILETEXT;
+        back = CS_TAGGEDDATABACK;
+    }
+    if (e.Tagged)
+        fillgraf(c.X1, c.Y1, c.X2, c.Y2, Colors[back], 1);
+    int color = Colors[text];
+    say(c.Col[0], c.TextY, color, namestr(e.Name));
+    if (c.AllInfo) {
+        say(c.Col[1], c.TextY, color, sizetext(e.Size));
+        say(c.Col[2], c.TextY, color, datetext(e.Time));
+        say(c.Col[3], c.TextY, color, timetext(e.Time));
+        say(c.Col[4], c.TextY, color, attrtext(e.Attr));
+    }
+    if (e.SeqNumber != 0) {
+        fillgraf(c.BoxX1, c.BoxY1, c.BoxX2, c.BoxY2, Colors[CS_TAGGEDDATABACK], 1);
+        saycentred(c.NumX, c.NumY, Colors[CS_TAGGEDDATATEXT], std::to_string(e.SeqNumber));
+    }
+}
+
+void drawfilerows(int s)
+{
+    const WindowState &w = Windows[filerec(s)];
+    int rows = filevisible(s);
+    for (int n = 0; n < rows && w.Top + 1 + n <= w.Count; n++)
+        drawfilerow(w.Top + 1 + n, s);
+    drawlistthumb(s, false);
+}
+
+// ---- contents rows ----
+
+// The file a contents view shows, when there is one to show.
+static bool contentspath(int s, std::string &path)
+{
+    const WindowState &w = Windows[filerec(s)];
+    if (w.ContentsFile.empty())
+        return false;
+    path = addslash(w.Dir) + w.ContentsFile;
+    SearchRec r;
+    int rc = dosfindfirst(path.c_str(), 0, r);
+    dosfindclose(r);
+    return rc == DOSE_OK && !(r.Attr & (FA_VOLUMEID | FA_DIRECTORY));
+}
+
+void contentsmeasure(int s, int *lines, int *longest)
+{
+    *lines = 0;
+    *longest = 0;
+    std::string path;
+    if (!contentspath(s, path))
+        return;
+    DosFile f;
+    if (dosopen(f, path.c_str(), OPEN_READ) != DOSE_OK)
+        return;
+    std::string line;
+    while (dosreadln(f, line) == DOSE_OK) {
+        (*lines)++;
+        *longest = std::max(*longest, std::min<int>((int)line.size(), 255));
+    }
+    dosclose(f);
+}
+
+void drawcontentsrows(int s)
+{
+    const WindowState &w = Windows[filerec(s)];
+    std::string path;
+    if (!contentspath(s, path))
+        return;
+    DosFile f;
+    if (dosopen(f, path.c_str(), OPEN_READ) != DOSE_OK)
+        return;
+    std::string line;
+    for (int i = 0; i < w.Top; i++)
+        if (dosreadln(f, line) != DOSE_OK) {
+            dosclose(f);
+            return;
+        }
+    int x = (s - 1) * 500 + 10;
+    for (int i = 0; i <= 35; i++) {
+        if (dosreadln(f, line) != DOSE_OK) {
+            dosclose(f);
+            return;
+        }
+        if (line.size() > 255)
+            line.resize(255);
+        int from = std::max<int>(w.HScroll, 0);
+        std::string shown = from < (int)line.size() ? line.substr(from, 46) : std::string();
+        int y = 165 + 20 * i;
+        fillgraf(x, y - 5, x + 430, y + 15, Colors[CS_DIRECTORYWINDOWS], 1);
+        say(x, y, Colors[CS_DATAFILETEXT], shown);
+    }
+    dosclose(f);
+    int x0 = (s - 1) * 500;
+    drawvthumb(x0 + 455, 205, x0 + 495, 845, contentsvthumb(s));
+    drawhthumb(x0 + 55, 905, x0 + 395, 945, contentshthumb(s));
+}

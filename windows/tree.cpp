@@ -1,0 +1,374 @@
+// Directory trees: scanning a drive, sorting the tree, the cache file, and
+// walking the pre-order list (paths of entries, sibling lines).
+#include "windows/tree.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "dos.h"
+#include "gui/draw.h"
+#include "gui/popup.h"
+#include "gui/screensave.h"
+#include "gui/guierror.h"
+#include "shell/settings.h"
+#include "windows/winstate.h"
+
+bool TreeIncomplete[3];
+
+// Where a cache file error happened, for the run-time error's location.
+enum { WIN_SAVETREE = 0x0301, WIN_LOADTREE = 0x0302 };
+
+TreeArray *slottree(int slot) { return (TreeArray *)Windows[treerec(slot)].List; }
+
+// ---- names ----
+
+std::string namestr(const uint8_t *name)
+{
+    int n = std::min<int>(name[0], NAME_MAX12);
+    return std::string((const char *)name + 1, n);
+}
+
+void setname(uint8_t *name, const std::string &text)
+{
+    int n = std::min<int>((int)text.size(), NAME_MAX12);
+    memset(name, 0, 13);
+    name[0] = (uint8_t)n;
+    memcpy(name + 1, text.data(), n);
+}
+
+int namecmp(const uint8_t *a, const uint8_t *b)
+{
+    int la = std::min<int>(a[0], NAME_MAX12), lb = std::min<int>(b[0], NAME_MAX12);
+    int c = memcmp(a + 1, b + 1, std::min(la, lb));
+    if (c != 0)
+        return c;
+    return la - lb;
+}
+
+static char treedrive(int slot)
+{
+    const std::string &dir = Windows[treerec(slot)].Dir;
+    char x = dir.empty() ? 'C' : dir[0];
+    if (x >= 'a' && x <= 'z')
+        x = (char)(x - 'a' + 'A');
+    return x;
+}
+
+std::string rootcachename(char drive) { return std::string(1, drive) + ":\\vtxtree.dat"; }
+std::string homecachename(char drive) { return HomeDir + "vtxtree" + std::string(1, drive) + ".dat"; }
+
+// ---- scanning ----
+
+// One scan: the tree being filled and what stops it from looping or
+// overflowing.  A folder already on the current path (a link back to an
+// ancestor) is not entered again.
+struct DirId {
+    uint64_t Dev, Ino;
+};
+struct TreeScan {
+    TreeArray *Tree;
+    int Count;
+    bool Full;                 // more directories than the tree holds
+    std::vector<DirId> Path;   // identities of the folders being scanned
+};
+
+// The identity of the folder behind a DOS path.
+static bool diridentity(const std::string &path, DirId &id)
+{
+    std::string host;
+    struct stat st;
+    if (doshostpath(path.c_str(), host) != DOSE_OK || stat(host.c_str(), &st) != 0)
+        return false;
+    id.Dev = (uint64_t)st.st_dev;
+    id.Ino = (uint64_t)st.st_ino;
+    return true;
+}
+
+static void scantreedir(TreeScan &sc, const std::string &path, int depth)
+{
+    if (sc.Count >= TREE_MAX) {
+        sc.Full = true;
+        return;
+    }
+    DirId id = {0, 0};
+    if (diridentity(path, id)) {
+        for (const DirId &a : sc.Path)
+            if (a.Dev == id.Dev && a.Ino == id.Ino)
+                return;
+    }
+    sc.Count++;
+    TreeEntry &e = treeat(sc.Tree, sc.Count);
+    size_t slash = path.find_last_of('\\');
+    std::string name = (path.size() <= 3) ? "\\" : path.substr(slash + 1);
+    setname(e.Name, name);
+    e.Depth = (uint8_t)depth;
+    e.Tagged = 0;
+
+    // The depth is a byte: a deeper folder is not entered.
+    if (depth >= 255)
+        return;
+    sc.Path.push_back(id);
+    std::string base = path;
+    if (base.back() != '\\')
+        base += '\\';
+    SearchRec s;
+    int rc = dosfindfirst((base + "*.*").c_str(), FA_ANYFILE, s);
+    while (rc == DOSE_OK) {
+        if ((s.Attr & FA_DIRECTORY) && strcmp(s.Name, ".") != 0 && strcmp(s.Name, "..") != 0)
+            scantreedir(sc, base + s.Name, depth + 1);
+        if (sc.Full)
+            break;
+        rc = dosfindnext(s);
+    }
+    dosfindclose(s);
+    sc.Path.pop_back();
+}
+
+// Says once, after a scan or a load, that the tree shows only part of the drive.
+static void tellincomplete(char drive, bool fromcache)
+{
+    Lines[0] = "Tree of drive " + std::string(1, drive) + ": is incomplete";
+    if (fromcache)
+        Lines[1] = "The tree file holds more than " + std::to_string(TREE_MAX) + " directories;";
+    else
+        Lines[1] = "The drive has more than " + std::to_string(TREE_MAX) + " directories;";
+    Lines[2] = "only the first " + std::to_string(TREE_MAX) + " are shown.";
+    message(2);
+}
+
+void readtree(int slot)
+{
+    WindowState &w = Windows[treerec(slot)];
+    char x = treedrive(slot);
+    GrafImage box = grafget(400, 450, 600, 550);
+    button150(425, 475, Colors[CS_MENUTEXT], Colors[CS_MENUS], "Reading tree", false);
+
+    w.Count = 0;
+    w.Top = 0;
+    dossetdrive(x - 'A');
+    TreeScan sc;
+    sc.Tree = slottree(slot);
+    sc.Count = 0;
+    sc.Full = false;
+    scantreedir(sc, std::string(1, x) + ":\\", 0);
+    w.Count = (int16_t)sc.Count;
+    TreeIncomplete[slot] = sc.Full;
+    sorttree(slot);
+    savetree(slot);
+
+    grafput(400, 450, box);
+    graffree(box);
+    if (sc.Full)
+        tellincomplete(x, false);
+}
+
+// ---- sorting ----
+
+// The children of every directory in ascending name order, each child with
+// its whole subtree.  Equivalent to exchanging subtrees pairwise, but each
+// directory's children are sorted once, so a full tree sorts in a moment.
+static int subtreeend(TreeArray *t, int count, int k)
+{
+    int e = k + 1;
+    while (e <= count && treeat(t, e).Depth > treeat(t, k).Depth)
+        e++;
+    return e;   // one past the subtree of k
+}
+
+// Writes the sorted subtree of entry k (of the old tree) into out from position
+// *pos on; returns one past the old subtree's end.
+static int sortsubtree(TreeArray *old, int count, int k, TreeArray *out, int *pos)
+{
+    treeat(out, (*pos)++) = treeat(old, k);
+    std::vector<int> kids;
+    int e = k + 1;
+    while (e <= count && treeat(old, e).Depth > treeat(old, k).Depth) {
+        kids.push_back(e);
+        e = subtreeend(old, count, e);
+    }
+    std::stable_sort(kids.begin(), kids.end(), [old](int a, int b) {
+        return namecmp(treeat(old, a).Name, treeat(old, b).Name) < 0;
+    });
+    for (int c : kids)
+        sortsubtree(old, count, c, out, pos);
+    return e;
+}
+
+void sorttree(int slot)
+{
+    TreeArray *t = slottree(slot);
+    int count = Windows[treerec(slot)].Count;
+    if (count < 2)
+        return;
+    std::vector<TreeEntry> copy(t->Entry, t->Entry + count);
+    TreeArray *old = (TreeArray *)copy.data();
+    int pos = 1;
+    int k = 1;
+    // Normally one root; a damaged list of several top-level runs sorts each.
+    while (k <= count)
+        k = sortsubtree(old, count, k, t, &pos);
+}
+
+// ---- the cache file ----
+
+// The entries as the file holds them: 15 bytes each, field by field.
+static void packtree(TreeArray *t, int n, std::vector<uint8_t> &bytes)
+{
+    bytes.resize((size_t)n * TREE_RECORD);
+    for (int k = 1; k <= n; k++) {
+        uint8_t *b = &bytes[(size_t)(k - 1) * TREE_RECORD];
+        const TreeEntry &e = treeat(t, k);
+        memcpy(b, e.Name, 13);
+        b[13] = e.Depth;
+        b[14] = e.Tagged;
+    }
+}
+
+// Creates and writes one cache file; false when it cannot be created.  A
+// write that fails after the file was made is fatal; the half-written file
+// is removed first so that no later load trusts it.
+static bool writetreefile(const std::string &name, const std::vector<uint8_t> &bytes)
+{
+    DosFile f;
+    if (doscreate(f, name.c_str()) != DOSE_OK)
+        return false;
+    int rc = doswrite(f, bytes.data(), (uint32_t)bytes.size());
+    int rc2 = dosclose(f);
+    if (rc == DOSE_OK)
+        rc = rc2;
+    if (rc != DOSE_OK) {
+        dosdelete(name.c_str());
+        guiioerror(rc, WIN_SAVETREE, 1);
+    }
+    return true;
+}
+
+void savetree(int slot)
+{
+    int n = Windows[treerec(slot)].Count;
+    char x = treedrive(slot);
+    int64_t need = (int64_t)TREE_RECORD * n;
+    std::vector<uint8_t> bytes;
+    packtree(slottree(slot), n, bytes);
+    if (dosdiskfree(x - 'A' + 1) > need && writetreefile(rootcachename(x), bytes))
+        return;
+    if (dosdiskfree(x - 'A' + 1) > need)
+        writetreefile(homecachename(x), bytes);
+}
+
+static bool fileexists(const std::string &name)
+{
+    SearchRec s;
+    int rc = dosfindfirst(name.c_str(), FA_ANYFILE, s);
+    dosfindclose(s);
+    return rc == DOSE_OK && !(s.Attr & (FA_DIRECTORY | FA_VOLUMEID));
+}
+
+// A tree read from a file must keep the invariants every walk relies on:
+// entry 1 the root at depth 0, no other entry at depth 0, and no entry more
+// than one level below the one before it.
+static bool treevalid(TreeArray *t, int n)
+{
+    if (n < 1 || treeat(t, 1).Depth != 0)
+        return false;
+    for (int k = 1; k <= n; k++) {
+        const TreeEntry &e = treeat(t, k);
+        if (e.Name[0] > NAME_MAX12)
+            return false;
+        if (k > 1 && (e.Depth == 0 || e.Depth > treeat(t, k - 1).Depth + 1))
+            return false;
+    }
+    return true;
+}
+
+// Reads a cache file; returns false when it is damaged (the caller rescans).
+static bool readtreefile(int slot, const std::string &name)
+{
+    WindowState &w = Windows[treerec(slot)];
+    TreeArray *t = slottree(slot);
+    DosFile f;
+    int rc = dosopen(f, name.c_str(), OPEN_READ);
+    if (rc != DOSE_OK)
+        guiioerror(rc, WIN_LOADTREE, 1);
+    uint32_t size = 0;
+    dosfilesize(f, &size);
+    uint32_t records = size / TREE_RECORD;
+    uint32_t n = std::min<uint32_t>(records, TREE_MAX);
+    std::vector<uint8_t> bytes((size_t)n * TREE_RECORD);
+    uint32_t got = 0;
+    rc = dosread(f, bytes.data(), (uint32_t)bytes.size(), &got);
+    dosclose(f);
+    if (rc != DOSE_OK)
+        guiioerror(rc, WIN_LOADTREE, 2);
+    if (got != bytes.size() || size % TREE_RECORD != 0)
+        return false;
+    for (uint32_t k = 1; k <= n; k++) {
+        const uint8_t *b = &bytes[(size_t)(k - 1) * TREE_RECORD];
+        TreeEntry &e = treeat(t, (int)k);
+        memcpy(e.Name, b, 13);
+        e.Depth = b[13];
+        e.Tagged = 0;   // tags live only in memory
+    }
+    if (!treevalid(t, (int)n))
+        return false;
+    w.Count = (int16_t)n;
+    w.Top = 0;
+    TreeIncomplete[slot] = records > TREE_MAX;
+    if (records > TREE_MAX)
+        tellincomplete(treedrive(slot), true);
+    return true;
+}
+
+void loadtree(int slot)
+{
+    char x = treedrive(slot);
+    std::string name = rootcachename(x);
+    if (!fileexists(name)) {
+        name = homecachename(x);
+        if (!fileexists(name)) {
+            readtree(slot);
+            return;
+        }
+    }
+    if (!readtreefile(slot, name)) {
+        Lines[0] = "The tree file " + name + " is damaged;";
+        Lines[1] = "drive " + std::string(1, x) + ": is read again.";
+        message(1);
+        readtree(slot);
+    }
+}
+
+// ---- walking the tree ----
+
+std::string treepath(TreeArray *tree, int k)
+{
+    std::string path = namestr(treeat(tree, k).Name);
+    int level = treeat(tree, k).Depth;
+    while (level > 0 && k > 1) {
+        k--;
+        const TreeEntry &e = treeat(tree, k);
+        if (e.Depth < level) {
+            std::string up = namestr(e.Name);
+            if (up.empty() || up.back() != '\\')
+                up += '\\';
+            path = up + path;
+            level--;
+        }
+    }
+    return path;
+}
+
+bool lastsibling(TreeArray *tree, int count, int k, int d)
+{
+    for (int j = k + 1; j <= count; j++) {
+        int dj = treeat(tree, j).Depth;
+        if (dj < d)
+            return true;
+        if (dj == d)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+// The four list records and their reset at start-up.
+#include "windows/winstate.h"
+
+WindowState Windows[5];
+
+void clearwindows()
+{
+    for (int r = 1; r <= 4; r++) {
+        WindowState &w = Windows[r];
+        w.Top = 0;
+        w.HScroll = 0;
+        w.SeqCounter = 0;
+        w.Count = 0;
+        w.TagCount = 0;
+        w.FileDisplay = 1;
+        w.Dir.clear();
+        w.Filespec = "*.*";
+        w.ContentsFile.clear();
+        w.TagBytes = 0;
+        w.TotalBytes = 0;
+        w.List = nullptr;
+    }
+}
