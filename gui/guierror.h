@@ -1,12 +1,15 @@
-// Run-time I/O errors of the toolkit (strip files, printing to a file, the
-// macro file): they end the shell through its one exit handler.  The place
-// is given as two 16-bit numbers: the operation and the step in it.
+// Run-time I/O errors of the toolkit (strip files, printing to a file): they
+// end the shell through its exit chain.  The place is the toolkit file's
+// number and the step within the operation.
 #pragma once
 
+#include <cstdint>
+
 enum {
-    GUI_GRAFWRITE = 0x0201,
-    GUI_GRAFLOAD = 0x0202,
-    GUI_PRINTLINES = 0x0203,
+    FILE_SCREENSAVE = 0x20,
+    FILE_POPUP = 0x21,
+    FILE_ENTRY = 0x22,
+    FILE_CHOOSERS = 0x23,
 };
 
-[[noreturn]] void guiioerror(int code, int operation, int step);
+[[noreturn]] void guiioerror(int code, uint16_t file, uint16_t step);

@@ -161,13 +161,13 @@ void printlines(int n, const std::string &device)
         rc = dosappend(f, device.c_str());
         if (rc == DOSE_FILENOTFOUND) rc = doscreate(f, device.c_str());
     }
-    if (rc != DOSE_OK) guiioerror(rc, GUI_PRINTLINES, 1);
+    if (rc != DOSE_OK) guiioerror(rc, FILE_POPUP, 1);
     rc = doswriteln(f, "");
     if (rc == DOSE_OK) rc = writelines(f, 0, n);
     if (rc == DOSE_OK) rc = doswriteln(f, "");
     int closed = dosclose(f);
-    if (rc != DOSE_OK) guiioerror(rc, GUI_PRINTLINES, 2);
-    if (closed != DOSE_OK) guiioerror(closed, GUI_PRINTLINES, 3);
+    if (rc != DOSE_OK) guiioerror(rc, FILE_POPUP, 2);
+    if (closed != DOSE_OK) guiioerror(closed, FILE_POPUP, 3);
 }
 
 // ---- message boxes ----
