@@ -1,2 +1,237 @@
-// Placeholder: replaced by the real program.
-int main() { return 0; }
+// ventrix, the machine: makes the shared block, boots the DOS layer, runs the
+// top-level program, shows the screen in a window (or none), plays a script,
+// and turns off when the program ends, a program asks, the window closes or
+// the script has run out.
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "machine.h"
+#include "player.h"
+
+enum {
+    LOOP_IDLE_MS = 10,       // a pass of the loop while nothing is to be played
+    STUCK_HEADLESS_MS = 3000 // headless, no script: how long a program may wait for nothing
+};
+
+enum Ending { END_RUNNING, END_OFF, END_REBOOT, END_FAILED };
+
+static int64_t nowms()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+static void mkdirs(const std::string &path)
+{
+    for (size_t i = 1; i <= path.size(); i++)
+        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+}
+
+static bool readfile(const std::string &path, std::string &text)
+{
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    fclose(f);
+    return true;
+}
+
+struct Machine {
+    MachineOptions Options;
+    SharedState *S = nullptr;
+    Boot B;
+    Player P;
+    bool HasScript = false;
+    bool Window = false;
+    int64_t SavedOffset = 0;
+    std::string Why;         // the one line said when the machine fails
+    int ExitCode = 0;
+    // a headless machine without a script whose program waits for nothing
+    int64_t StuckSinceMs = -1;
+    uint32_t StuckVideoSeq = 0;
+};
+
+// The top-level program has ended: the machine turns off.
+static Ending programended(Machine &m, int status)
+{
+    m.B.Pid = -1;
+    std::atomic_ref<uint32_t>(m.S->IdleWaiting).store(0);
+    if (m.HasScript && playerbusy(m.P)) {
+        m.Why = "the machine turned off before script line " +
+                std::to_string(m.P.Steps[m.P.Next].Line);
+        return END_FAILED;
+    }
+    if (WIFSIGNALED(status)) {
+        m.Why = m.B.Name + " ended by signal " + std::to_string(WTERMSIG(status));
+        return END_FAILED;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        m.Why = m.B.Name + " ended with exit code " + std::to_string(WEXITSTATUS(status));
+        return END_FAILED;
+    }
+    return END_OFF;
+}
+
+// Headless, with nothing to give input: a program that keeps waiting with an
+// unchanging screen waits for ever.
+static bool stuck(Machine &m, int64_t now)
+{
+    SharedState *s = m.S;
+    uint32_t vseq = s->VideoSeq;
+    bool caughtup = s->IdleSeq == s->InputSeq;
+    if (!caughtup || vseq != m.StuckVideoSeq) {
+        m.StuckSinceMs = -1;
+        m.StuckVideoSeq = vseq;
+        return false;
+    }
+    if (m.StuckSinceMs < 0) {
+        if (programwaiting(s)) m.StuckSinceMs = now;
+        return false;
+    }
+    return now - m.StuckSinceMs > STUCK_HEADLESS_MS;
+}
+
+static Ending onepass(Machine &m)
+{
+    SharedState *s = m.S;
+    int64_t now = nowms();
+    pumpconsole(m.B);
+    int status;
+    if (m.B.Pid > 0 && waitpid(m.B.Pid, &status, WNOHANG) == m.B.Pid) return programended(m, status);
+    if (s->PowerOff) return END_OFF;
+    if (s->RebootRequest) return END_REBOOT;
+    if (m.Window && !windowevents(s, m.Options.MachineDir)) return END_OFF;
+    machinereleasepending(s);
+    if (m.HasScript) {
+        PlayResult r = playerrun(m.P, s, now);
+        if (r == PLAY_FAILED) {
+            m.Why = m.P.Error;
+            return END_FAILED;
+        }
+        if (r == PLAY_DONE && programwaiting(s)) return END_OFF;
+        if (!playerbusy(m.P) && playerwaitsexit(m.P) && stuck(m, now) &&
+            now - m.StuckSinceMs > int64_t(m.P.TimeoutS) * 1000) {
+            m.Why = "the script waits for the machine to turn off, but the program waits for input";
+            return END_FAILED;
+        }
+    } else if (!m.Window && stuck(m, now)) {
+        m.Why = "a program waits for input, and headless without a script nothing can give it";
+        return END_FAILED;
+    }
+    if (m.Options.Mute || !m.Window) speakerdrain();
+    if (s->ClockOffsetMs != m.SavedOffset) {
+        m.SavedOffset = s->ClockOffsetMs;
+        saveclockoffset(m.Options.MachineDir, m.SavedOffset);
+    }
+    if (m.Window) windowpresent(s);
+    return END_RUNNING;
+}
+
+// Waits for the next thing to do: quickly while a script plays, otherwise
+// until a window event, console output or the next pass.
+static void pause(Machine &m)
+{
+    int ms = m.HasScript && playerbusy(m.P) ? 1 : LOOP_IDLE_MS;
+    if (m.Window) {
+        windowwait(ms);
+        return;
+    }
+    pollfd p = {m.B.ConsoleRead, POLLIN, 0};
+    poll(&p, 1, ms);
+}
+
+// A reboot starts from a fresh block, as a PC's memory is after a reset;
+// the clock, the console and the machine's identity stay.
+static void resetblock(SharedState *s)
+{
+    int64_t offset = s->ClockOffsetMs;
+    uint64_t ino = s->ConsoleIno, dev = s->ConsoleDev;
+    uint32_t headless = s->Headless, pid = s->MachinePid, input = s->InputSeq;
+    pcinitblock(s);
+    s->ClockOffsetMs = offset;
+    s->ConsoleIno = ino, s->ConsoleDev = dev;
+    s->Headless = headless, s->MachinePid = pid;
+    s->InputSeq = input + 1;
+}
+
+static int run(Machine &m)
+{
+    for (;;) {
+        if (!bootmachine(m.Options, m.S, m.B, m.Why)) return 1;
+        Ending e;
+        while ((e = onepass(m)) == END_RUNNING) pause(m);
+        killprograms(m.B);
+        pumpconsole(m.B);
+        if (e == END_REBOOT) {
+            resetblock(m.S);
+            continue;
+        }
+        return e == END_OFF ? 0 : 1;
+    }
+}
+
+int main(int argc, char **argv)
+{
+    Machine m;
+    bool help;
+    std::string error;
+    if (!parseoptions(argc, argv, m.Options, help, error)) {
+        fprintf(stderr, "ventrix: %s\n%s", error.c_str(), usagetext().c_str());
+        return 2;
+    }
+    if (help) {
+        fputs(usagetext().c_str(), stdout);
+        return 0;
+    }
+    if (!m.Options.ScriptFile.empty()) {
+        std::string text;
+        if (!readfile(m.Options.ScriptFile, text)) {
+            fprintf(stderr, "ventrix: cannot read script %s: %s\n", m.Options.ScriptFile.c_str(),
+                    strerror(errno));
+            return 2;
+        }
+        if (!parsescript(text, m.P.Steps, error)) {
+            fprintf(stderr, "ventrix: script %s: %s\n", m.Options.ScriptFile.c_str(), error.c_str());
+            return 2;
+        }
+        m.HasScript = true;
+        m.P.TimeoutS = m.Options.IdleTimeoutS;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    mkdirs(m.Options.MachineDir);
+    int fd;
+    if (!makeshared(m.S, fd, error) || !openconsole(m.S, m.B, error)) {
+        fprintf(stderr, "ventrix: %s\n", error.c_str());
+        return 1;
+    }
+    m.S->ClockOffsetMs = m.SavedOffset = loadclockoffset(m.Options.MachineDir);
+    m.S->Headless = m.Options.Headless ? 1 : 0;
+    if (!m.Options.Headless) {
+        if (!windowopen(m.Options, error)) {
+            fprintf(stderr, "ventrix: %s\n", error.c_str());
+            return 1;
+        }
+        m.Window = true;
+        if (!m.Options.Mute) speakeropen();
+    }
+    int code = run(m);
+    if (m.S->ClockOffsetMs != m.SavedOffset)
+        saveclockoffset(m.Options.MachineDir, m.S->ClockOffsetMs);
+    if (m.Window) {
+        speakerclose();
+        windowclose();
+    }
+    if (code != 0) fprintf(stderr, "ventrix: %s\n", m.Why.c_str());
+    return code;
+}

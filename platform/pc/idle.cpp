@@ -4,7 +4,9 @@
 // reads IdleSeq and IdleWaiting to know that a program has seen every event
 // and is waiting again.
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <ctime>
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -17,7 +19,10 @@ enum {
     IDLE_LOOP_GAP_US = 1000,  // polls closer than this are a polling loop
 };
 
+enum { WATCH_EVERY = 256 };   // idle waits between looks at the machine
+
 static uint32_t PollSeq;
+static unsigned IdleCount;
 static bool PollSeqValid;
 static int64_t LastIdleEndUs = INT64_MIN / 2;
 
@@ -36,6 +41,14 @@ void pcpollbegin()
     PollSeqValid = true;
 }
 
+// A program whose machine has gone (killed, crashed) would poll for ever:
+// it ends instead.
+static void watchmachine(SharedState *s)
+{
+    if (++IdleCount % WATCH_EVERY != 0 || pcstandalone() || s->MachinePid == 0) return;
+    if (kill(pid_t(s->MachinePid), 0) != 0 && errno == ESRCH) _exit(1);
+}
+
 // A program that polls once after real work (a copy loop that looks for Esc
 // between files) is not held up; only a poll that follows the last one
 // closely, i.e. a program that has nothing to do but poll, sleeps.
@@ -44,6 +57,7 @@ void pcidle()
     SharedState *s = pcshared();
     uint32_t seq = PollSeqValid ? PollSeq : word(s->InputSeq).load(std::memory_order_acquire);
     PollSeqValid = false;
+    watchmachine(s);
     word(s->IdleSeq).store(seq, std::memory_order_release);
     int64_t now = nowus();
     if (now - LastIdleEndUs < IDLE_LOOP_GAP_US) {

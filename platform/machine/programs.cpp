@@ -1,0 +1,154 @@
+// The programs the machine runs: the shared block they attach to, the console
+// pipe that is their standard input, output and error, booting the DOS layer
+// and starting the top-level program in a process group of its own.
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "boot.h"
+#include "machine.h"
+
+// The DOS layer may not be linked into every build of the machine yet; the
+// machine then boots with an empty drive table and the interpreter from its
+// own bin folder.
+extern bool dosboot(const BootOptions &, MachineConfig &, std::string &) __attribute__((weak));
+extern std::string dosbootshell() __attribute__((weak));
+
+bool makeshared(SharedState *&s, int &fd, std::string &error)
+{
+    fd = memfd_create("ventrix-shared", 0);   // inherited by every program
+    if (fd < 0 || ftruncate(fd, sizeof(SharedState)) != 0) {
+        error = std::string("cannot make the shared block: ") + strerror(errno);
+        return false;
+    }
+    void *p = mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) {
+        error = std::string("cannot map the shared block: ") + strerror(errno);
+        return false;
+    }
+    s = static_cast<SharedState *>(p);
+    pcinitblock(s);
+    s->MachinePid = uint32_t(getpid());
+    pcuseblock(s, fd);
+    setenv(VENTRIX_SHARED_ENV, std::to_string(fd).c_str(), 1);
+    return true;
+}
+
+// Both ends of the pipe have the same inode, which is how a program tells
+// that a descriptor is the console.  Programs get the write end for all
+// three descriptors: one that reads its standard input without asking
+// conisconsole() gets an error instead of swallowing console output.
+bool openconsole(SharedState *s, Boot &b, std::string &error)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        error = std::string("cannot make the console pipe: ") + strerror(errno);
+        return false;
+    }
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    b.ConsoleRead = fds[0];
+    b.ConsoleWrite = fds[1];
+    struct stat st;
+    fstat(fds[0], &st);
+    s->ConsoleIno = uint64_t(st.st_ino);
+    s->ConsoleDev = uint64_t(st.st_dev);
+    return true;
+}
+
+static std::string bindir()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string p(buf, size_t(n));
+    size_t slash = p.rfind('/');
+    return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+static std::vector<std::string> topprogram(const MachineOptions &o)
+{
+    if (!o.Exec.empty()) return o.Exec;
+    std::string shell = dosbootshell ? dosbootshell() : bindir() + "/command";
+    std::vector<std::string> argv = {shell, "/P"};
+    for (const std::string &line : o.Commands) {
+        argv.push_back("/L");
+        argv.push_back(line);
+    }
+    return argv;
+}
+
+static void startprogram(const std::vector<std::string> &argv, Boot &b)
+{
+    int report = fcntl(2, F_DUPFD_CLOEXEC, 10);   // the machine's own stderr
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (int fd = 0; fd < 3; fd++) dup2(b.ConsoleWrite, fd);
+    signal(SIGPIPE, SIG_DFL);
+    std::vector<char *> args;
+    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    dprintf(report, "ventrix: cannot start %s: %s\n", args[0], strerror(errno));
+    _exit(127);
+}
+
+bool bootmachine(const MachineOptions &o, SharedState *s, Boot &b, std::string &error)
+{
+    MachineConfig config;
+    if (dosboot) {
+        BootOptions bo{o.MachineDir, bindir(), o.Drives};
+        if (!dosboot(bo, config, error)) return false;
+    }
+    s->MouseInstalled = config.Mouse ? 1 : 0;
+    s->HeapBudget = config.HeapBudget;
+    std::vector<std::string> argv = topprogram(o);
+    b.Name = argv[0];
+    pid_t pid = fork();
+    if (pid < 0) {
+        error = std::string("cannot start a program: ") + strerror(errno);
+        return false;
+    }
+    if (pid == 0) startprogram(argv, b);
+    setpgid(pid, pid);
+    b.Pid = pid;
+    return true;
+}
+
+static bool reaped(pid_t pid, int ms)
+{
+    for (int i = 0; i < ms; i++) {
+        if (waitpid(pid, nullptr, WNOHANG) != 0) return true;
+        timespec ts = {0, 1000000};
+        nanosleep(&ts, nullptr);
+    }
+    return false;
+}
+
+// Asks politely, then ends the whole process group.
+void killprograms(Boot &b)
+{
+    if (b.Pid <= 0) return;
+    kill(-b.Pid, SIGTERM);
+    if (!reaped(b.Pid, 300)) kill(-b.Pid, SIGKILL);
+    kill(-b.Pid, SIGKILL);   // anything of the group still about
+    waitpid(b.Pid, nullptr, 0);
+    b.Pid = -1;
+}
+
+void pumpconsole(Boot &b)
+{
+    char buf[4096];
+    for (;;) {
+        ssize_t n = read(b.ConsoleRead, buf, sizeof buf - 1);
+        if (n <= 0) return;
+        for (ssize_t i = 0; i < n; i++) conputc(uint8_t(buf[i]));
+    }
+}

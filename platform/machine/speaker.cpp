@@ -1,0 +1,66 @@
+// The speaker: the tones programs queue become a square wave on SDL audio.
+// The audio thread takes records from the shared ring as it plays them.
+#include <SDL.h>
+
+#include "machine.h"
+
+enum { RATE = 44100, AMPLITUDE = 2500 };
+
+static SDL_AudioDeviceID Device;
+static uint32_t Hz;          // what sounds now; 0 silence
+static int64_t Left = -1;    // samples left of it; -1 until the next record
+static uint32_t Phase;       // position in the wave, 1/65536 of a period
+
+static void fill(void *, Uint8 *stream, int len)
+{
+    int16_t *out = reinterpret_cast<int16_t *>(stream);
+    int n = len / 2;
+    for (int i = 0; i < n; i++) {
+        while (Left == 0 || Left < 0) {
+            ToneRecord t;
+            if (!pcnexttone(t)) {
+                if (Left == 0) Hz = 0, Left = -1;
+                break;
+            }
+            Hz = t.Hz;
+            Left = t.Ms ? int64_t(t.Ms) * RATE / 1000 : -1;
+            if (Left < 0) break;   // sounds until the next record
+        }
+        if (Hz > 0 && Hz < RATE / 2) {
+            Phase += uint32_t(uint64_t(Hz) * 65536 / RATE);
+            out[i] = (Phase & 0x8000) ? AMPLITUDE : -AMPLITUDE;
+        } else {
+            out[i] = 0;
+        }
+        if (Left > 0) Left--;
+    }
+}
+
+bool speakeropen()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{}, got{};
+    want.freq = RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = fill;
+    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (!Device) return false;
+    SDL_PauseAudioDevice(Device, 0);
+    return true;
+}
+
+void speakerclose()
+{
+    if (Device) SDL_CloseAudioDevice(Device);
+    Device = 0;
+}
+
+void speakerdrain()
+{
+    if (Device) return;
+    ToneRecord t;
+    while (pcnexttone(t)) {
+    }
+}
