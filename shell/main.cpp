@@ -1,2 +1,11 @@
-// Placeholder: replaced by the real program.
-int main() { return 0; }
+// VTX.EXE: one pass of the command chain.
+#include "pc.h"
+#include "shell/shell.h"
+
+int main()
+{
+    pcattach();
+    startup();
+    mainloop();
+    shutdown();
+}

@@ -49,3 +49,14 @@ extern std::string HomeDir, ComSpec;
 void loadsettings();
 void savesettings();
 void firstrun();
+
+// The 66 lines as savesettings writes them (CR LF ends), from the current
+// values and the slots' file records.
+std::string settingstext();
+// After a save that was cut off between its two renames: the complete
+// vtx.new becomes vtx.ini again.  Called by the start-up before it looks for
+// vtx.ini.
+void recoversettings();
+// The directory holding the marker file on the first drive C..Z that has it
+// (depth-first from each root), as DOS reports it; empty when none has.
+std::string findmarker(const std::string &marker);

@@ -1,0 +1,156 @@
+// The command chain, the Quit menu and the reboots.
+#include "shell/chain.h"
+
+#include "dos.h"
+#include "graphics.h"
+#include "gui/draw.h"
+#include "gui/popup.h"
+#include "pc.h"
+#include "shell/fatal.h"
+#include "shell/paths.h"
+#include "shell/runlog.h"
+#include "shell/settings.h"
+#include "windows/winstate.h"
+
+enum { IOFILE = FILE_CHAIN };
+
+// ---- the batch files ----
+
+// H: and cd P, which every chain line uses to come back home.
+static void homelines(std::vector<std::string> &lines, const std::string &homedir)
+{
+    lines.push_back(homedir.substr(0, 1) + ":");
+    lines.push_back("cd " + dropbackslash(homedir));
+}
+
+std::vector<std::string> chaininglines(const std::string &homedir)
+{
+    std::vector<std::string> lines = {"@echo off", "cls"};
+    homelines(lines, homedir);
+    lines.push_back(std::string("vtx ") + CHAIN_MARKER + " %1");
+    homelines(lines, homedir);
+    lines.push_back("temp");
+    return lines;
+}
+
+std::vector<std::string> quitlines(const std::string &dir)
+{
+    return {dir.substr(0, 1) + ":", "cd " + dropbackslash(dir)};
+}
+
+std::vector<std::string> commandlines(bool pause, const std::string &directory,
+                                      const std::string &command, const std::string &homedir)
+{
+    std::vector<std::string> lines = {"@echo off", "cls"};
+    for (const std::string &l : quitlines(directory)) lines.push_back(l);
+    lines.push_back(command);
+    if (pause) lines.push_back("pause");
+    homelines(lines, homedir);
+    lines.push_back("chaining *");
+    return lines;
+}
+
+void writebatch(const std::string &name, const std::vector<std::string> &lines)
+{
+    DosFile f;
+    IOCHECK(doscreate(f, (HomeDir + name).c_str()));
+    for (const std::string &l : lines) IOCHECK(doswriteln(f, l));
+    IOCHECK(dosclose(f));
+}
+
+// ---- keys ----
+
+static void discardkeys()
+{
+    while (biospeekkey() != 0) biosreadkey();
+}
+
+// Each key goes straight into the BIOS data area through a data selector
+// over the first 64 KB, as DOS's own keyboard handler would leave it; the
+// callers have emptied the buffer, so the ten keys always fit.
+static void stuffkey(uint8_t c)
+{
+    uint16_t sel = allocselector();
+    setselectorbase(sel, 0);
+    setselectorlimit(sel, 0xFFFF);
+    uint16_t tail = selpeekw(sel, BDA_KBD_TAIL);
+    selpokeb(sel, BDA_BASE + tail, c);
+    selpokeb(sel, BDA_BASE + tail + 1, 47);
+    tail += 2;
+    if (tail > 0x3D) tail = BDA_KBD_START;
+    selpokew(sel, BDA_KBD_TAIL, tail);
+    freeselector(sel);
+}
+
+void stuffkeys(const std::string &text)
+{
+    for (char c : text) stuffkey(uint8_t(c));
+    stuffkey(13);
+}
+
+// ---- leaving the shell ----
+
+void writechaining()
+{
+    writebatch("chaining.bat", chaininglines(HomeDir));
+    discardkeys();
+    stuffkeys("chaining");
+    haltshell(0);
+}
+
+void doscommand(const std::string &arguments) { dosexec(ComSpec.c_str(), arguments.c_str()); }
+
+void flushcache() { dosexec((DosDir + "smartdrv.exe").c_str(), "/c"); }
+
+void runcommand(bool pause, const std::string &directory, const std::string &command)
+{
+    IOCHECK(gotodir(HomeDir));
+    writebatch("temp.bat", commandlines(pause, directory, command, HomeDir));
+    if (graphactive()) closegraph();
+    savesettings();
+    logevent("Running " + command + " from " + directory);
+    flushcache();
+    discardkeys();
+    haltshell(0);
+}
+
+// ---- the Quit menu ----
+
+static bool quitto(const std::vector<std::string> &lines, const std::string &logtext)
+{
+    writebatch("temp.bat", lines);
+    savesettings();
+    logevent(logtext);
+    return true;
+}
+
+[[noreturn]] static void reboot(const char *logtext, const char *command)
+{
+    savesettings();
+    logevent(logtext);
+    flushcache();
+    runcommand(false, HomeDir, command);
+}
+
+bool quitmenu()
+{
+    press100(500, 0, 15, 4, "Quit", true);
+    std::string dir1 = Windows[filerec(1)].Dir, dir2 = Windows[filerec(2)].Dir;
+    Lines[0] = "Quit...";
+    Lines[1] = "Quit to C:\\";
+    Lines[2] = "Quit to Ventrix directory";
+    Lines[3] = "Quit to " + dir1;
+    Lines[4] = "Quit to " + dir2;
+    Lines[5] = "Warm Reboot";
+    Lines[6] = "Cold Reboot";
+    Lines[7] = "Cancel";
+    switch (menu(7)) {
+    case 1: return quitto({"c:", "cd \\"}, "Quit Ventrix to C:\\");
+    case 2: return quitto({}, "Quit Ventrix to Ventrix directory");
+    case 3: return quitto(quitlines(dir1), "Quit Ventrix to " + dir1);
+    case 4: return quitto(quitlines(dir2), "Quit Ventrix to " + dir2);
+    case 5: reboot("Warm boot", "reboot 1");
+    case 6: reboot("Cold boot", "reboot 2");
+    default: return false;
+    }
+}

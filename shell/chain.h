@@ -1,0 +1,36 @@
+// The command chain: chaining.bat loops, temp.bat holds the one command to
+// run, and the shell ends whenever it runs something, to be started again
+// with the marker and "*".  Also the Quit menu, the reboots and the DOS
+// commands run while the shell stays in memory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The chain marker: the first parameter of a shell started by the chain.
+constexpr char CHAIN_MARKER = char(0xDB);
+
+// Writes chaining.bat into the home directory, types "chaining" into the
+// keyboard buffer and ends the process.
+[[noreturn]] void writechaining();
+// Characters of text and then Enter into the BIOS type-ahead buffer.
+void stuffkeys(const std::string &text);
+// Writes temp.bat for command run from directory (optionally followed by
+// "pause"), saves the settings and ends the shell.
+[[noreturn]] void runcommand(bool pause, const std::string &directory, const std::string &command);
+// The Quit menu: true when the shell is to end, false on Cancel.
+bool quitmenu();
+// Runs the command interpreter with arguments ("/c" and a command line) and
+// waits for it.
+void doscommand(const std::string &arguments);
+// SMARTDRV /C of the DOS directory: the disk cache written back.
+void flushcache();
+
+// The lines of the two batch files (without line ends).
+std::vector<std::string> chaininglines(const std::string &homedir);
+std::vector<std::string> commandlines(bool pause, const std::string &directory,
+                                      const std::string &command, const std::string &homedir);
+// The two lines that leave the DOS prompt in dir: "D:" and "cd " + dir.
+std::vector<std::string> quitlines(const std::string &dir);
+// Writes a batch file of these lines (CR LF) in the home directory.
+void writebatch(const std::string &name, const std::vector<std::string> &lines);

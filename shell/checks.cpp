@@ -1,0 +1,107 @@
+// Drive, path and device checks.
+#include "shell/checks.h"
+
+#include "dos.h"
+#include "gui/popup.h"
+#include "shell/paths.h"
+
+int (*CheckMenu)(int n) = menu;
+void (*CheckMessage)(int n) = message;
+
+static std::string drivename(char letter) { return std::string("Drive ") + letter + ":"; }
+
+// "Drive X: not ready" with Retry and Cancel: true for Retry.
+static bool askretry(const std::string &what)
+{
+    Lines[0] = what + " not ready";
+    Lines[1] = "Retry";
+    Lines[2] = "Cancel";
+    return CheckMenu(2) == 1;
+}
+
+bool diskcheck(char letter)
+{
+    for (;;) {
+        int drive = upcase(std::string(1, letter))[0] - 'A' + 1;
+        if (dosdiskfree(drive) != -1) return true;
+        if (!askretry(drivename(letter))) return false;
+    }
+}
+
+int floppystatus(char letter)
+{
+    int drive = upcase(std::string(1, letter))[0] - 'A';
+    int status = biosdiskverify(drive);
+    if (status != 0) status = biosdiskverify(drive);
+    return status;
+}
+
+bool floppycheck(char letter)
+{
+    for (;;) {
+        int status = floppystatus(letter);
+        if (status == 0) return true;
+        if (status >= 1 && status <= 127) {
+            Lines[0] = drivename(letter) + " unformatted";
+            Lines[1] = "Retry";
+            Lines[2] = "Format";
+            Lines[3] = "Cancel";
+            // Format opens the format dialog once it exists; until then
+            // it tests again like Retry.
+            if (CheckMenu(3) == 3) return false;
+        } else if (status == 128) {
+            if (!askretry(drivename(letter))) return false;
+        }
+        // 129..255: test again without asking
+    }
+}
+
+bool drivecheck(char letter)
+{
+    char up = upcase(std::string(1, letter))[0];
+    return up < 'C' ? floppycheck(letter) : diskcheck(letter);
+}
+
+bool writeprotected(char letter)
+{
+    std::string probe = std::string(1, letter) + ":\\writprot.tmp";
+    DosFile f;
+    int r = doscreate(f, probe.c_str());
+    if (r == DOSE_OK) {
+        dosclose(f);
+        dosdelete(probe.c_str());
+    }
+    return r == DOSE_WRITEPROTECT;
+}
+
+bool pathcheck(const std::string &path)
+{
+    std::string p = dropbackslash(path);
+    if (p.empty() || !drivecheck(p[0])) return false;
+    if (p.size() < 4 || pathexists(p)) return true;
+    Lines[0] = p + " not found";
+    Lines[1] = std::string("Use Drv - ") + p[0] + ": to refresh the display";
+    CheckMessage(1);
+    return false;
+}
+
+bool deviceready(const std::string &name)
+{
+    std::string n = upcase(name);
+    std::string kind = n.substr(0, 3);
+    char digit = n.size() > 3 ? n[3] : 0;
+    if (kind == "PRN" || kind == "LPT") {
+        int port = kind == "LPT" && digit >= '1' && digit <= '3' ? digit - '1' : 0;
+        return (biosprinterstatus(port) & (0x01 | 0x08 | 0x20)) == 0;
+    }
+    if (digit < '1' || digit > '9') return false;   // no port number: nothing to ask
+    return (biosserialstatus(digit - '1') & (0x02 | 0x04 | 0x08 | 0x80)) == 0;
+}
+
+bool devicecheck(const std::string &name)
+{
+    for (;;) {
+        if (deviceready(name)) return true;
+        if (!askretry(name)) return false;
+    }
+}

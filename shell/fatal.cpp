@@ -1,0 +1,123 @@
+// The end of every run: the exit chain, run-time errors and the screen that
+// reports them.  fatalexit is installed first at start-up, so from then on
+// any error the shell cannot handle ends here, on the text screen before
+// graphics start and in a red box once they run.
+#include "shell/fatal.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <new>
+
+#include "graphics.h"
+#include "gui/mouse.h"
+#include "gui/popup.h"
+#include "pc.h"
+#include "shell/textout.h"
+#include "windows/winstate.h"
+
+enum { IOFILE = FILE_FATAL };
+
+ExitProcType ExitProc = nullptr;
+static ExitProcType SavedExitProc = nullptr;
+
+std::string hexword(uint16_t w)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s(4, '0');
+    for (int i = 3; i >= 0; i--, w >>= 4) s[size_t(i)] = digits[w & 15];
+    return s;
+}
+
+std::string errorplace(uint16_t seg, uint16_t ofs) { return hexword(seg) + ":" + hexword(ofs); }
+
+// Each procedure of the chain takes itself out before it runs, so an error
+// inside one is not handled by it again: the chain goes on with the next.
+void haltshell(int code) { runerror(code, 0, 0); }
+
+void runerror(int code, uint16_t seg, uint16_t ofs)
+{
+    while (ExitProc) {
+        ExitProcType p = ExitProc;
+        ExitProc = nullptr;
+        p(code, seg, ofs);
+    }
+    pcexit(code & 0xFF);
+}
+
+void checkio(int result, uint16_t file, uint16_t line)
+{
+    if (result != 0) runerror(result, file, line);
+}
+
+// ---- the heap blocks ----
+
+void freeblocks()
+{
+    for (int r = 1; r <= 4; r++) {
+        WindowState &w = Windows[r];
+        if (!w.List) continue;
+        std::free(w.List);
+        heapfree(r == 1 || r == 3 ? TREEBLOCK : FILEBLOCK);
+        w.List = nullptr;
+    }
+}
+
+// ---- the screens ----
+
+static void textscreen(int code, const std::string &place)
+{
+    textattr(0x07);
+    clrscr();
+    shellout("Runtime error " + std::to_string(code));
+    shellout("at " + place);
+    shellout("Contact Marbury support");
+    shellout("Press a key to quit to DOS...");
+    while (keypressed()) readkey();
+    readkey();
+}
+
+static void graphicsbox(int code, const std::string &place)
+{
+    Lines[0] = "Runtime error " + std::to_string(code);
+    Lines[1] = "at " + place;
+    Lines[2] = "Contact Marbury support";
+    Lines[3] = "Quitting to DOS";
+    grfmsg(-1, -1, 3, 15, 4, true, true, false);
+    closegraph();
+}
+
+void fatalexit(int code, uint16_t seg, uint16_t ofs)
+{
+    ExitProc = SavedExitProc;
+    if (code == 0) return;
+    std::string place = errorplace(seg, ofs);
+    if (graphactive()) graphicsbox(code, place);
+    else textscreen(code, place);
+    freeblocks();
+}
+
+// ---- faults that are not I/O results ----
+
+static void outofheap() { runerror(RTE_HEAPOVERFLOW, FILE_FATAL, 1); }
+
+// The place of an arithmetic fault is its offset in the program, split
+// into two words: the same instruction gives the same place every run.
+static void arithmeticfault(int, siginfo_t *info, void *)
+{
+    uintptr_t at = uintptr_t(info->si_addr);
+    Dl_info where;
+    if (dladdr(info->si_addr, &where) && where.dli_fbase) at -= uintptr_t(where.dli_fbase);
+    runerror(RTE_DIVBYZERO, uint16_t(at >> 16), uint16_t(at));
+}
+
+void installfatal()
+{
+    SavedExitProc = ExitProc;
+    ExitProc = fatalexit;
+    std::set_new_handler(outofheap);
+    struct sigaction sa = {};
+    sa.sa_sigaction = arithmeticfault;
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigaction(SIGFPE, &sa, nullptr);
+}

@@ -1,0 +1,51 @@
+// Run-time errors and the process's exit chain.  Every error the shell cannot
+// handle itself ends here with an error number and a place: two 16-bit
+// numbers, the source file's number and the line, shown as 0002:00A4.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The exit procedure: called once when the process ends, with code 0 for a
+// normal end.  The previous one is kept by whoever installs a new one and is
+// called by it afterwards, so handlers chain.
+typedef void (*ExitProcType)(int code, uint16_t seg, uint16_t ofs);
+extern ExitProcType ExitProc;
+
+// Run-time error numbers of our own (I/O errors use the DOS codes of dos.h).
+enum {
+    RTE_INVALIDNUMBER = 106,  // a text where a number was expected
+    RTE_DIVBYZERO = 200,
+    RTE_RANGE = 201,          // a number outside the range of its value
+    RTE_HEAPOVERFLOW = 203,
+};
+
+// Source file numbers for the location of an error; stable, never reused.
+enum {
+    FILE_STARTUP = 1, FILE_SETTINGS = 2, FILE_CHAIN = 3, FILE_RUNLOG = 4,
+    FILE_CHECKS = 5, FILE_MAINLOOP = 6, FILE_TITLE = 7, FILE_FATAL = 8,
+    FILE_OTHERS = 16,   // numbers from here on belong to the other folders
+};
+
+// Installs fatalexit as the exit procedure (remembering the previous one)
+// and routes heap exhaustion and arithmetic faults to runerror.
+void installfatal();
+// The exit procedure itself: the text screen or the red box, then the heap
+// blocks, then the previous procedure.
+void fatalexit(int code, uint16_t seg, uint16_t ofs);
+// Ends the process: runs the exit procedure with the code, then exits with
+// the code (0 for a normal end).
+[[noreturn]] void haltshell(int code);
+[[noreturn]] void runerror(int code, uint16_t seg, uint16_t ofs);
+// An I/O result: nothing when 0, else a run-time error at (file, line).
+void checkio(int result, uint16_t file, uint16_t line);
+#define IOCHECK(result) checkio((result), IOFILE, __LINE__)
+
+// Four upper-case hex digits of a word, and a location as "0001:02A4".
+std::string hexword(uint16_t w);
+std::string errorplace(uint16_t seg, uint16_t ofs);
+
+// The heap blocks the start-up allocated (null until then); the exit frees
+// only these.
+enum { TREEBLOCK = 64500, FILEBLOCK = 64800 };
+void freeblocks();

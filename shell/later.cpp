@@ -1,0 +1,27 @@
+// Stand-ins for the operations of later work (see later.h).
+#include "shell/later.h"
+
+#include "gui/draw.h"
+#include "shell/settings.h"
+
+static void pressonly(int x, const char *label)
+{
+    press100(x, 0, Colors[CS_MAINMENUTEXT], Colors[CS_MAINMENUBUTTONS], label, true);
+}
+
+void appsmenu() { pressonly(0, "Apps"); }
+void utilsmenu() { pressonly(100, "Utils"); }
+void macrosmenu() { pressonly(200, "Macros"); }
+void setupmenu() { pressonly(300, "Setup"); }
+void helpmenu() { pressonly(400, "Help"); }
+
+void blankscreen() {}
+void schedpoll() {}
+
+bool readclick(int &, int &, int &) { return true; }
+void writeclick(int, int, int) {}
+bool macroeditor(int &, int &, int &)
+{
+    MacroEditing = false;   // no editor yet: stepping ends at once
+    return true;
+}

@@ -1,0 +1,143 @@
+// The main loop: one click at a time, from the mouse or a macro, handed to
+// the part of the screen it hit; and the idle wait that keeps the keyboard,
+// the blanker, the clock and the scheduler served between clicks.
+#include "gui/mouse.h"
+#include "pc.h"
+#include "shell/chain.h"
+#include "shell/later.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "shell/typecommand.h"
+#include "windows/mainbar.h"
+#include "windows/winstate.h"
+
+// The click handlers of the windows (commands/click.h once it is in).
+void modeselect(int x, int y);
+void clickfour(int x, int y, int button);
+void clickone(int x, int y, int button);
+void clicktwo(int x, int y, int button);
+
+// ---- the idle wait ----
+
+static int32_t secondsnow()
+{
+    PcTime t = gettime();
+    return int32_t(t.Hour) * 3600 + t.Minute * 60 + t.Second;
+}
+
+struct IdleTimer {
+    int32_t Since;   // seconds since midnight of the last movement or blanking
+    int X, Y;        // the pointer then
+};
+
+static void restarttimer(IdleTimer &t)
+{
+    t.Since = secondsnow();
+    t.X = mousex();
+    t.Y = mousey();
+}
+
+static void updateclock()
+{
+    PcTime t = gettime();
+    if (t.Second == ClockTime.Second) return;
+    PcDate d = getdate();
+    hidepointer();
+    if (d.Day == ClockDate.Day) drawclock();
+    else drawdate();
+    showpointer();
+}
+
+VPoint idlewait()
+{
+    IdleTimer timer;
+    restarttimer(timer);
+    showpointer();
+    while (mousebuttons() == 0) {
+        if (keypressed()) {
+            hidepointer();
+            typecommand();
+            showpointer();
+        }
+        if (AutoBlank && secondsnow() >= timer.Since + BlankDelay) {
+            hidepointer();
+            blankscreen();
+            waitrelease();
+            showpointer();
+            restarttimer(timer);
+        }
+        updateclock();
+        schedpoll();
+        if (mousex() != timer.X || mousey() != timer.Y) restarttimer(timer);
+    }
+    hidepointer();
+    return {mousex(), mousey()};
+}
+
+// ---- the dispatch ----
+
+struct ClickArea {
+    int X1, Y1, X2, Y2;
+    void (*Menu)();
+};
+
+// The main menubar, left to right: a point on a shared edge goes to the
+// left button.  Quit and the rest of the screen follow in dispatch.
+static const ClickArea MenuAreas[] = {
+    {0, 0, 100, 50, appsmenu},    {100, 0, 200, 50, utilsmenu}, {200, 0, 300, 50, macrosmenu},
+    {300, 0, 400, 50, setupmenu}, {400, 0, 500, 50, helpmenu},
+};
+
+// Returns true when the user has chosen a way out.
+static bool dispatch(int x, int y, int button)
+{
+    for (const ClickArea &a : MenuAreas) {
+        if (inbox(x, y, a.X1, a.Y1, a.X2, a.Y2)) {
+            a.Menu();
+            return false;
+        }
+    }
+    if (inbox(x, y, 500, 0, 600, 50)) return quitmenu();
+    if (inbox(x, y, 0, 950, 1000, 1000)) modeselect(x, y);
+    else if (ViewLayout == LAYOUT_FOUR) clickfour(x, y, button);
+    else if (ViewLayout == LAYOUT_ONE) clickone(x, y, button);
+    else if (ViewLayout == LAYOUT_TWO) clicktwo(x, y, button);
+    return false;
+}
+
+// The next click: from the macro editor, the macro being played back, or
+// the mouse.  False when there is none to act on in this pass.
+static bool nextclick(int &x, int &y, int &button)
+{
+    if (MacroEditing) return !macroeditor(x, y, button);
+    if (MacroPlaying) {
+        if (!readclick(x, y, button)) return true;
+        MacroPlaying = false;
+        drawmainbar();
+        savesettings();
+        return false;
+    }
+    VPoint p = idlewait();
+    x = p.X;
+    y = p.Y;
+    button = mousebuttons();
+    return true;
+}
+
+void mainloop()
+{
+    flushkeys();
+    for (;;) {
+        int x, y, button;
+        if (!nextclick(x, y, button)) continue;
+        if (MacroRecording) {
+            writeclick(x, y, button);
+            if (inbox(x, y, 600, 0, 650, 50)) {
+                MacroRecording = false;
+                drawmainbar();
+                savesettings();
+            }
+        }
+        if (dispatch(x, y, button)) return;
+    }
+}

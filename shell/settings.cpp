@@ -1,0 +1,372 @@
+// vtx.ini: every setting and the working state that must survive the
+// shell's restarts, one value a line, the meaning of a line its position.
+#include "shell/settings.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "dos.h"
+#include "pc.h"
+#include "shell/fatal.h"
+#include "shell/paths.h"
+#include "shell/textout.h"
+#include "windows/winstate.h"
+
+enum { IOFILE = FILE_SETTINGS };
+
+std::string DosDir, ZipDir, LhaDir, ArjDir;
+int16_t Colors[COLOR_SLOTS + 1];
+bool AutoBlank;
+int32_t BlankDelay;
+bool ConfirmDeletes, ConfirmOverwrites;
+int16_t SortType;
+int16_t FileDisplay[3];
+std::string Filespec[3];
+int16_t ViewLayout;
+int16_t DisplayKind[3];
+int16_t ClickMode;
+bool MacroRecording, MacroPlaying;
+std::string MacroName;
+int32_t MacroStep;
+bool MacroEditing;
+std::string Directory[3];
+std::string BlankPassword, SetupPassword;
+bool Verify, RunLogOn, SchedulerOn;
+uint16_t NextJob[7];
+int32_t TrashSize;
+bool TrashOn, AutoEmpty;
+
+std::string HomeDir, ComSpec;
+
+static const int16_t FirstColors[COLOR_SLOTS + 1] = {
+    0, 15, 9, 15, 3, 15, 3, 15, 3, 15, 7, 15, 3, 14, 7,
+    11, 7, 15, 1, 15, 3, 15, 4, 15, 4, 15, 4, 15, 3,
+};
+
+// ---- the table of lines ----
+//
+// One entry a line of the file, in file order: its kind and the value it
+// holds.  Reading, writing and the defaults all walk this one table, so the
+// order of the file is written down once.
+
+enum { KIND_STRING, KIND_INT, KIND_FLAG };
+
+struct SettingLine {
+    int Kind;
+    std::string *Str;
+    int16_t *Int16;
+    int32_t *Int32;
+    uint16_t *Word;
+    bool *Flag;
+    long Low, High;    // range of an integer line
+};
+
+static SettingLine strline(std::string *s) { return {KIND_STRING, s, nullptr, nullptr, nullptr, nullptr, 0, 0}; }
+static SettingLine flagline(bool *b) { return {KIND_FLAG, nullptr, nullptr, nullptr, nullptr, b, 0, 0}; }
+static SettingLine int16line(int16_t *v, long low = -32768, long high = 32767)
+{
+    return {KIND_INT, nullptr, v, nullptr, nullptr, nullptr, low, high};
+}
+static SettingLine int32line(int32_t *v)
+{
+    return {KIND_INT, nullptr, nullptr, v, nullptr, nullptr, -2147483648L, 2147483647L};
+}
+static SettingLine wordline(uint16_t *v) { return {KIND_INT, nullptr, nullptr, nullptr, v, nullptr, 0, 65535}; }
+
+static std::vector<SettingLine> settinglines()
+{
+    std::vector<SettingLine> t;
+    t.push_back(strline(&DosDir));
+    t.push_back(strline(&ZipDir));
+    t.push_back(strline(&LhaDir));
+    for (int i = 1; i <= COLOR_SLOTS; i++) t.push_back(int16line(&Colors[i], 0, 255));
+    t.push_back(flagline(&AutoBlank));
+    t.push_back(int32line(&BlankDelay));
+    t.push_back(flagline(&ConfirmDeletes));
+    t.push_back(flagline(&ConfirmOverwrites));
+    t.push_back(int16line(&SortType));
+    t.push_back(int16line(&FileDisplay[1]));
+    t.push_back(int16line(&FileDisplay[2]));
+    t.push_back(strline(&Filespec[1]));
+    t.push_back(strline(&Filespec[2]));
+    t.push_back(int16line(&ViewLayout));
+    t.push_back(int16line(&DisplayKind[1]));
+    t.push_back(int16line(&DisplayKind[2]));
+    t.push_back(int16line(&ClickMode));
+    t.push_back(flagline(&MacroRecording));
+    t.push_back(flagline(&MacroPlaying));
+    t.push_back(strline(&MacroName));
+    t.push_back(int32line(&MacroStep));
+    t.push_back(flagline(&MacroEditing));
+    t.push_back(strline(&Directory[1]));
+    t.push_back(strline(&Directory[2]));
+    t.push_back(strline(&BlankPassword));
+    t.push_back(strline(&SetupPassword));
+    t.push_back(flagline(&Verify));
+    t.push_back(flagline(&RunLogOn));
+    t.push_back(flagline(&SchedulerOn));
+    for (int i = 1; i <= 6; i++) t.push_back(wordline(&NextJob[i]));
+    t.push_back(int32line(&TrashSize));
+    t.push_back(flagline(&TrashOn));
+    t.push_back(flagline(&AutoEmpty));
+    t.push_back(strline(&ArjDir));
+    return t;
+}
+
+// ---- defaults ----
+
+// Every value its first-run default except the four tool directories, which
+// the search or the user gives (empty until then), and the two directories.
+static void setdefaults(const std::string &current)
+{
+    DosDir.clear();
+    ZipDir.clear();
+    LhaDir.clear();
+    ArjDir.clear();
+    for (int i = 1; i <= COLOR_SLOTS; i++) Colors[i] = FirstColors[i];
+    AutoBlank = true;
+    BlankDelay = 60;
+    ConfirmDeletes = true;
+    ConfirmOverwrites = true;
+    SortType = 2;
+    FileDisplay[1] = FileDisplay[2] = 1;
+    Filespec[1] = Filespec[2] = "*.*";
+    ViewLayout = 1;
+    DisplayKind[1] = 2;
+    DisplayKind[2] = 1;
+    ClickMode = 1;
+    MacroRecording = MacroPlaying = MacroEditing = false;
+    MacroName.clear();
+    MacroStep = 0;
+    Directory[1] = Directory[2] = current;
+    BlankPassword.clear();
+    SetupPassword.clear();
+    Verify = RunLogOn = SchedulerOn = false;
+    for (int i = 1; i <= 6; i++) NextJob[i] = 0;
+    TrashSize = 1024;
+    TrashOn = true;
+    AutoEmpty = true;
+}
+
+// The slot values live in the slot's records while the shell runs.
+static void settingstowindows()
+{
+    for (int s = 1; s <= 2; s++) {
+        WindowState &f = Windows[filerec(s)];
+        f.Dir = Directory[s];
+        f.Filespec = Filespec[s];
+        f.FileDisplay = uint16_t(FileDisplay[s]);
+        Windows[treerec(s)].Dir = Directory[s];
+    }
+}
+
+static void windowstosettings()
+{
+    for (int s = 1; s <= 2; s++) {
+        const WindowState &f = Windows[filerec(s)];
+        if (f.Dir.empty()) continue;   // records not set up yet: keep the values
+        Directory[s] = f.Dir;
+        Filespec[s] = f.Filespec;
+        FileDisplay[s] = int16_t(f.FileDisplay);
+    }
+}
+
+// ---- reading ----
+
+// The number at the start of a line; the rest of the line is ignored.  A
+// line without one, or a number outside the range of its value, is a
+// damaged file.
+static long readnumber(const std::string &line, long low, long high, uint16_t where)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+')) negative = line[i++] == '-';
+    if (i >= line.size() || line[i] < '0' || line[i] > '9') runerror(RTE_INVALIDNUMBER, IOFILE, where);
+    long v = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; i++) {
+        v = v * 10 + (line[i] - '0');
+        if (v > 4294967296L) runerror(RTE_RANGE, IOFILE, where);
+    }
+    if (negative) v = -v;
+    if (v < low || v > high) runerror(RTE_RANGE, IOFILE, where);
+    return v;
+}
+
+static void readline(const SettingLine &l, const std::string &text, uint16_t where)
+{
+    switch (l.Kind) {
+    case KIND_STRING:
+        *l.Str = text.size() > 255 ? text.substr(0, 255) : text;
+        break;
+    case KIND_FLAG:
+        *l.Flag = !text.empty() && text[0] == 't';
+        break;
+    case KIND_INT: {
+        long v = readnumber(text, l.Low, l.High, where);
+        if (l.Int16) *l.Int16 = int16_t(v);
+        if (l.Int32) *l.Int32 = int32_t(v);
+        if (l.Word) *l.Word = uint16_t(v);
+        break;
+    }
+    }
+}
+
+// A file that ends early (written by an older version, or cut short) keeps
+// the first-run defaults for the lines it lacks; the next save writes it
+// whole again.
+void loadsettings()
+{
+    std::string current;
+    dosgetdir(0, current);
+    setdefaults(current);
+    std::vector<SettingLine> table = settinglines();
+
+    DosFile f;
+    IOCHECK(dosopen(f, (HomeDir + "vtx.ini").c_str(), OPEN_READ));
+    for (size_t i = 0; i < table.size(); i++) {
+        std::string text;
+        int r = dosreadln(f, text);
+        if (r == DOSE_READPASTEOF) break;
+        IOCHECK(r);
+        readline(table[i], text, uint16_t(1000 + i + 1));   // 1000 + line number
+    }
+    IOCHECK(dosclose(f));
+
+    DosDir = addbackslash(DosDir);
+    settingstowindows();
+}
+
+// ---- writing ----
+
+static std::string linetext(const SettingLine &l)
+{
+    switch (l.Kind) {
+    case KIND_STRING: return *l.Str;
+    case KIND_FLAG: return *l.Flag ? "t" : "f";
+    default:
+        if (l.Int16) return inttostr(*l.Int16);
+        if (l.Int32) return inttostr(*l.Int32);
+        return inttostr(*l.Word);
+    }
+}
+
+std::string settingstext()
+{
+    windowstosettings();
+    std::string text;
+    for (const SettingLine &l : settinglines()) text += linetext(l) + "\r\n";
+    return text;
+}
+
+// The new contents go to vtx.new first and replace vtx.ini only when they
+// are complete on disk, so a full disk or a crash in the middle never leaves
+// a cut-off vtx.ini (which would stop every later start).
+void savesettings()
+{
+    std::string text = settingstext();
+    std::string ini = HomeDir + "vtx.ini";
+    std::string fresh = HomeDir + "vtx.new";
+
+    DosFile f;
+    IOCHECK(doscreate(f, fresh.c_str()));
+    int w = doswritestr(f, text);
+    int c = dosclose(f);
+    if (w != DOSE_OK || c != DOSE_OK) {
+        dosdelete(fresh.c_str());
+        IOCHECK(w != DOSE_OK ? w : c);
+    }
+    if (dosrename(fresh.c_str(), ini.c_str()) == DOSE_OK) return;
+    // DOS does not rename onto an existing name: the old file goes first.
+    // The complete new one is then the only copy, and recoversettings finds
+    // it should the shell end between the two steps.
+    IOCHECK(dosdelete(ini.c_str()));
+    IOCHECK(dosrename(fresh.c_str(), ini.c_str()));
+}
+
+// A save that ended between removing vtx.ini and renaming vtx.new leaves only
+// the complete vtx.new: it becomes vtx.ini again.
+void recoversettings()
+{
+    std::string ini = HomeDir + "vtx.ini";
+    std::string fresh = HomeDir + "vtx.new";
+    if (!pathexists(ini) && pathexists(fresh)) IOCHECK(dosrename(fresh.c_str(), ini.c_str()));
+}
+
+// ---- the first run ----
+
+static bool searchdir(const std::string &dir, const std::string &marker, std::string &found)
+{
+    if (doschdir(dir.c_str()) != DOSE_OK) return false;
+    std::string here;
+    dosgetdir(0, here);
+    if (pathexists(addbackslash(here) + marker)) {
+        found = here;
+        return true;
+    }
+    std::vector<std::string> subdirs;
+    SearchRec s{};
+    s.Handle = -1;
+    for (int r = dosfindfirst((addbackslash(here) + "*.*").c_str(), FA_ANYFILE, s); r == DOSE_OK;
+         r = dosfindnext(s)) {
+        std::string name = s.Name;
+        if ((s.Attr & FA_DIRECTORY) && name != "." && name != "..") subdirs.push_back(name);
+    }
+    dosfindclose(s);
+    for (const std::string &name : subdirs) {
+        bool hit = searchdir(addbackslash(here) + name, marker, found);
+        doschdir(here.c_str());
+        if (hit) return true;
+    }
+    return false;
+}
+
+// The directory holding marker on the first drive from C to Z that has it,
+// searched depth-first from each root; empty when none does.
+std::string findmarker(const std::string &marker)
+{
+    std::string remembered;
+    dosgetdir(0, remembered);
+    std::string found;
+    for (char letter = 'C'; letter <= 'Z' && found.empty(); letter++) {
+        if (dosdiskfree(letter - 'A' + 1) < 0) continue;
+        dossetdrive(letter - 'A');
+        searchdir(std::string(1, letter) + ":\\", marker, found);
+    }
+    gotodir(remembered);
+    return found;
+}
+
+static std::string askdir(const char *line1, const char *line2)
+{
+    textcolor(15);
+    textbackground(0);
+    clrscr();
+    shellout(line1);
+    shellout(line2);
+    shellprompt("? ");
+    return shellreadline();
+}
+
+static std::string tooldir(const char *marker, const char *line1, const char *line2)
+{
+    std::string dir = findmarker(marker);
+    if (dir.empty()) dir = askdir(line1, line2);
+    return dir;
+}
+
+void firstrun()
+{
+    std::string current;
+    dosgetdir(0, current);
+    setdefaults(current);
+    DosDir = addbackslash(tooldir("format.com", "Please enter the name of your DOS directory...",
+                                  "( Example: c:\\dos )"));
+    ZipDir = tooldir("pkzip.exe", "Please enter the name of your ZIP directory (return for none)...",
+                     "( Example: c:\\zip )");
+    LhaDir = tooldir("lha.exe", "Please enter the name of your LHA directory (return for none)...",
+                     "( Example: c:\\lha )");
+    ArjDir = tooldir("arj.exe", "Please enter the name of your ARJ directory (return for none)...",
+                     "( Example: c:\\arj )");
+    settingstowindows();
+    savesettings();
+}

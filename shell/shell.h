@@ -1,0 +1,27 @@
+// The shell's top level: start-up, the main loop and its idle wait, the
+// title screen and the orderly end.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/draw.h"
+
+// The display mode number the viewer and editor consult: 2, VGA high.
+extern int DisplayMode;
+
+// Returns when the shell is ready and the main screen is drawn; every other
+// kind of start ends the process.
+void startup();
+// Returns when the user has chosen a way out in the Quit menu.
+void mainloop();
+// Waits until a mouse button is down (serving keys, the blanker, the clock
+// and the scheduler meanwhile) and returns the pointer position, hidden.
+VPoint idlewait();
+// The title screen of a fresh start: starfield, the zooming name, the
+// version box; it waits for a key, a button or ten seconds.
+void titlescreen();
+// After the main loop: back to text mode, the heap blocks freed, exit 0.
+[[noreturn]] void shutdown();
+
+// The four heap blocks of the whole run, in allocation order.
+void allocblocks();

@@ -1,0 +1,142 @@
+// Start-up: from a bare start at the DOS prompt to a running shell inside
+// the command chain.  Steps in their order; each kind of start leaves at its
+// own step.
+#include <cstdlib>
+
+#include "dos.h"
+#include "graphics.h"
+#include "gui/mouse.h"
+#include "pc.h"
+#include "shell/chain.h"
+#include "shell/checks.h"
+#include "shell/fatal.h"
+#include "shell/paths.h"
+#include "shell/runlog.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "shell/textout.h"
+#include "windows/layout.h"
+#include "windows/tree.h"
+#include "windows/winstate.h"
+
+enum { IOFILE = FILE_STARTUP };
+
+int DisplayMode = 2;
+
+static void nomouse()
+{
+    textcolor(LIGHTGRAY);
+    textbackground(BLACK);
+    clrscr();
+    shellout("");
+    shellout("Error: can`t find the mouse!");
+    shellout("");
+    shellout("Make sure your mouse is Microsoft mouse compatable, the driver is");
+    shellout("installed, and the mouse is plugged in. If your mouse supports multiple");
+    shellout("emulation modes, make sure it is in Microsoft emulation mode.");
+    shellout("");
+    haltshell(0);
+}
+
+static void seedrandom()
+{
+    PcTime t = gettime();
+    std::srand(unsigned(((t.Hour * 60 + t.Minute) * 60 + t.Second) * 100 + t.Hundredths));
+}
+
+static std::string homedirectory()
+{
+    std::string home = upcase(dosprogrampath());
+    while (!home.empty() && home.back() != '\\') home.pop_back();
+    return home;
+}
+
+static void maketrash()
+{
+    SearchRec s{};
+    s.Handle = -1;
+    bool found = dosfindfirst("trash", FA_ANYFILE, s) == DOSE_OK && (s.Attr & FA_DIRECTORY);
+    dosfindclose(s);
+    if (!found) IOCHECK(dosmkdir((HomeDir + "trash").c_str()));
+}
+
+// Each block is tried against the largest free block first, so a small heap
+// ends with a message naming the block instead of a run-time error.
+static void *allocblock(uint32_t size, const char *which)
+{
+    if (maxavail() < size || !heapalloc(size)) {
+        shellout(std::string("Error insufficient heap space to alloacte ") + which);
+        haltshell(0);
+    }
+    void *p = std::calloc(1, size);
+    if (!p) runerror(RTE_HEAPOVERFLOW, IOFILE, __LINE__);
+    return p;
+}
+
+void allocblocks()
+{
+    Windows[treerec(1)].List = allocblock(TREEBLOCK, "1st tree array");
+    Windows[treerec(2)].List = allocblock(TREEBLOCK, "2nd tree array");
+    Windows[filerec(1)].List = allocblock(FILEBLOCK, "1st file array");
+    Windows[filerec(2)].List = allocblock(FILEBLOCK, "2nd file array");
+}
+
+// A saved directory on a floppy that does not answer would stop the tree
+// reader: the slot starts in the home directory instead.
+static void checkfloppies()
+{
+    for (int a = 1; a <= 2; a++) {
+        std::string &dir = Windows[filerec(a)].Dir;
+        if (dir.empty() || upcase(dir.substr(0, 1))[0] >= 'C') continue;
+        if (floppystatus(dir[0]) == 0) continue;
+        dir = dropbackslash(HomeDir);
+        Directory[a] = dir;
+        Windows[treerec(a)].Dir = dir;
+    }
+}
+
+void startup()
+{
+    installfatal();                                    // 1
+    clearwindows();                                    // 2
+    if (!mousepresent()) nomouse();                    // 3
+    seedrandom();                                      // 4
+    ComSpec = dosgetenv("comspec");                    // 5
+    HomeDir = homedirectory();                         // 6
+    IOCHECK(gotodir(HomeDir));                         // 7
+    writebatch("temp.bat", {});                        // 8: an abnormal end runs nothing
+    maketrash();                                       // 9
+    if (!pathexists("chaining.bat")) writechaining();  // 10
+    if (dosparamstr(1) != std::string(1, CHAIN_MARKER)) {   // 11
+        while (biospeekkey() != 0) biosreadkey();
+        stuffkeys("chaining");
+        haltshell(0);
+    }
+    recoversettings();                                 // 12
+    if (pathexists("vtx.ini")) loadsettings();
+    else firstrun();
+    registerbgidriver(nullptr);                        // 13
+    registerbgifont(nullptr);
+    DisplayMode = 2;
+    allocblocks();                                     // 14
+    int driver = VGA, mode = VGAHI;                    // 15
+    initgraph(&driver, &mode, "");
+    mousereset(true);                                  // 16
+    if (dosparamstr(2) != "*") {                       // 17
+        logevent("Startup Ventrix");
+        titlescreen();
+    } else {
+        logevent("Return to Ventrix");
+    }
+    checkfloppies();                                   // 18
+    loadtree(1);                                       // 19
+    loadtree(2);
+    drawscreen();
+}
+
+void shutdown()
+{
+    closegraph();
+    freeblocks();
+    haltshell(0);
+}
