@@ -2,6 +2,19 @@
 // files, directories, free space, devices, BIOS disk/printer/serial status,
 // the environment and running programs.  Every call returns a DOS I/O result
 // code (0 for success) unless it says otherwise; texts are CP437 bytes.
+//
+// The drive table, the current drive and directories and ERRORLEVEL live in
+// the machine's shared block.  A program started without a machine (a unit
+// test, a program run from a Linux shell) takes its drives from the
+// environment variable VENTRIX_DRIVES instead:
+//
+//     VENTRIX_DRIVES="C=/tmp/a;D=/tmp/b,ro;A=/tmp/f,floppy,label=WORK"
+//
+// entries "X=PATH" separated by ';', each with options after commas: ro
+// (write-protected: error 150), floppy (A: and B: always are), unformatted,
+// label=NAME, cwd=\DIR (that drive's current directory).  The first drive
+// listed is the current one.  A: and B: exist unmapped (not ready) unless
+// listed; without VENTRIX_DRIVES the working folder is drive C:.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +29,7 @@ enum {
     DOSE_TOOMANYOPEN = 4,
     DOSE_ACCESSDENIED = 5,
     DOSE_INVALIDHANDLE = 6,
+    DOSE_BADFORMAT = 11,       // not a program we can start
     DOSE_INVALIDDRIVE = 15,
     DOSE_CURRENTDIR = 16,      // cannot remove the current directory
     DOSE_NOTSAMEDEVICE = 17,
@@ -36,6 +50,9 @@ enum {
     FA_DIRECTORY = 0x10,
     FA_ARCHIVE = 0x20,
     FA_ANYFILE = 0x3F,
+    // Not DOS: with FA_DIRECTORY, return directories only and never look at
+    // plain files, which makes a tree scan as cheap as listing names.
+    FA_DIRSONLY = 0x100,
 };
 
 // ---- directory search ----
@@ -46,6 +63,9 @@ struct SearchRec {
     int32_t Size;       // clamped to the signed 32-bit range
     char Name[13];      // 8.3 name, upper case, NUL-terminated
     int Handle;         // the search's slot, -1 when none; private
+    uint8_t IsLink;     // the entry is a symbolic link (its target is described)
+    uint64_t Dev, Ino;  // host identity of the entry (of a link's target), for
+                        // tree scans that must not enter a directory twice
 };
 
 // Finds the first entry matching path (drive, directories, then a name that
@@ -54,6 +74,12 @@ struct SearchRec {
 int dosfindfirst(const char *path, int attr, SearchRec &s);
 int dosfindnext(SearchRec &s);
 void dosfindclose(SearchRec &s);   // frees the search early (optional)
+
+// The host identity of a directory (of a link's target), so a tree scanner
+// can skip a directory already on its path.
+int dosdirid(const char *path, uint64_t *dev, uint64_t *ino);
+// True (and 0) when the entry itself is a symbolic link.
+int dosislink(const char *path, bool *islink);
 
 // DOS wildcard match of an 8.3 name against a pattern ("*.*", "A?C.*", "README").
 bool doswildmatch(const char *pattern, const char *name);
@@ -89,6 +115,15 @@ int dosreadln(DosFile &f, std::string &line);
 int doswriteln(DosFile &f, const std::string &line);
 int doswritestr(DosFile &f, const std::string &text);
 
+// The standard handles: a DosFile for descriptor 0, 1 or 2.  When the
+// descriptor is the machine's console, reads come from the keyboard and
+// writes go to the text screen (as CON); otherwise it is the plain
+// descriptor (a file, a pipe, NUL).  dosclose of such a handle leaves the
+// descriptor open.
+void dosstdhandle(DosFile &f, int fd);
+// Writes to the standard output handle.
+void dosprint(const std::string &text);
+
 // ---- names and directories ----
 
 int dosdelete(const char *path);
@@ -119,6 +154,9 @@ int dosfullpath(const char *path, std::string &full);
 // the entry that would be created.  DOSE_PATHNOTFOUND when a directory on
 // the way is missing.
 int doshostpath(const char *path, std::string &host);
+// The DOS path (8.3 names) of a host file or folder that lies on a drive;
+// DOSE_PATHNOTFOUND when no drive holds it.
+int dosfromhost(const char *hostpath, std::string &dospath);
 
 // ---- drives ----
 
@@ -131,6 +169,14 @@ struct DriveInfo {
     std::string Label;
 };
 bool dosdriveinfo(char letter, DriveInfo &info);
+// Maps a drive for the rest of this boot (an empty Host unmaps it; A: and B:
+// stay floppies).  A floppy whose folder or format changed answers its next
+// verify with "disk changed".
+bool dosmapdrive(char letter, const DriveInfo &info);
+// The DOSBox program the configuration names (empty: look on PATH), and the
+// machine folder (empty without a machine).
+std::string dosboxpath();
+std::string dosmachinedir();
 
 // ---- BIOS status services ----
 
@@ -154,6 +200,14 @@ std::string doscommandtail();       // the command tail as given
 // Programs of ours run directly; every other kind goes to the exec hook.
 int dosexec(const char *path, const char *cmdtail);
 int dosexitcode();
+
+// The command tail split into parameters (as dosparamstr does), those that
+// name an existing DOS path turned into that host path: the arguments of a
+// host program.
+std::vector<std::string> doshostargs(const std::string &cmdtail);
+// The parameters of a command tail as the run time splits them: blanks and
+// tabs separate.
+std::vector<std::string> dossplittail(const std::string &cmdtail);
 
 enum ProgramKind {
     PROG_NONE,       // not a program (missing, or nothing we can start)

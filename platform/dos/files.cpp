@@ -1,1 +1,287 @@
-// Placeholder: replaced by the real sources.
+// Files: create, open, read, write, seek, append and close, untyped or as
+// text with CR LF lines.  Write-protection, read-only entries and devices
+// are decided here, before the host is asked, so the result codes are the
+// ones DOS gives whatever the host's own permissions (root can write
+// anything).
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kernel.h"
+#include "pc.h"
+
+enum { DOS_MAXFILES = 255 };   // FILES= of CONFIG.SYS at its largest
+
+static int OpenFiles;
+
+static void resetfile(DosFile &f)
+{
+    f.Fd = -1;
+    f.Mode = OPEN_READ;
+    f.Device = DEV_NONE;
+    f.ReadOnly = 0;
+    f.Pos = 0;
+    f.BufLen = f.BufPos = 0;
+}
+
+static int openflags(int mode)
+{
+    if (mode == OPEN_WRITE) return O_WRONLY;
+    if (mode == OPEN_READWRITE) return O_RDWR;
+    return O_RDONLY;
+}
+
+static int hostopen(DosFile &f, const std::string &host, int flags, int mode)
+{
+    if (OpenFiles >= DOS_MAXFILES) return DOSE_TOOMANYOPEN;
+    int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) return doserrno(errno);
+    OpenFiles++;
+    f.Fd = fd;
+    f.Mode = mode;
+    f.ReadOnly = mode == OPEN_READ;
+    return DOSE_OK;
+}
+
+// The common first steps: the path, the drive, a device in any folder, the
+// folder on the host.  Returns 0 with the entry, or a result code; *dev is
+// set when the name is a device.
+static int prepare(const char *path, DosPath &p, HostEntry &e, int *dev)
+{
+    *dev = DEV_NONE;
+    int r = dosparsepath(path, p);
+    if (r) return r;
+    if ((r = dosdriveready(p.Drive))) return r;
+    if ((r = dosresolve(p, e))) return r;
+    if (!p.Parts.empty()) dosdevicename(p.Parts.back(), dev);
+    return DOSE_OK;
+}
+
+static bool readonlyentry(const HostEntry &e)
+{
+    EntryInfo info;
+    return dosstatentry(-1, e.Dir.c_str(), e.Name.c_str(), info) && (info.Attr & FA_READONLY);
+}
+
+int dosopen(DosFile &f, const char *path, int mode)
+{
+    resetfile(f);
+    DosPath p;
+    HostEntry e;
+    int dev;
+    int r = prepare(path, p, e, &dev);
+    if (r) return r;
+    if (dev) return dosopendevice(f, dev, mode);
+    if (!e.Exists) return DOSE_FILENOTFOUND;
+    if (e.IsDir) return DOSE_ACCESSDENIED;
+    if (mode != OPEN_READ) {
+        if ((r = doswritable(p.Drive))) return r;
+        if (readonlyentry(e)) return DOSE_ACCESSDENIED;
+    }
+    return hostopen(f, hostjoin(e.Dir, e.Name), openflags(mode), mode);
+}
+
+int doscreate(DosFile &f, const char *path)
+{
+    resetfile(f);
+    DosPath p;
+    HostEntry e;
+    int dev;
+    int r = prepare(path, p, e, &dev);
+    if (r) return r;
+    if (dev) return dosopendevice(f, dev, OPEN_READWRITE);
+    if (p.Parts.empty()) return DOSE_ACCESSDENIED;
+    if (!e.Exists && e.Short.empty()) return DOSE_PATHNOTFOUND;   // a name DOS refuses
+    if ((r = doswritable(p.Drive))) return r;
+    if (e.Exists && (e.IsDir || readonlyentry(e))) return DOSE_ACCESSDENIED;
+    int flags = O_RDWR | O_CREAT | O_TRUNC | (e.Exists ? 0 : O_EXCL);
+    r = hostopen(f, hostjoin(e.Dir, e.Name), flags, OPEN_READWRITE);
+    if (!e.Exists) dosforgetfolder(e.Dir);
+    return r;
+}
+
+int dosappend(DosFile &f, const char *path)
+{
+    int r = dosopen(f, path, OPEN_WRITE);
+    if (r || f.Device) return r;
+    off_t end = lseek(f.Fd, 0, SEEK_END);
+    f.Pos = end > 0 ? static_cast<uint32_t>(end) : 0;
+    return DOSE_OK;
+}
+
+int dosclose(DosFile &f)
+{
+    if (f.Device) {
+        int r = dosdeviceclose(f);
+        resetfile(f);
+        return r;
+    }
+    if (f.Fd < 0) return DOSE_NOTOPEN;
+    int r = close(f.Fd) == 0 ? DOSE_OK : DOSE_DISKFULL;   // NFS and friends report late
+    OpenFiles--;
+    resetfile(f);
+    return r;
+}
+
+static bool isopen(const DosFile &f) { return f.Fd >= 0 || f.Device; }
+
+// Gives back bytes read ahead for text input, so the host position is the
+// one the program believes in.
+static void dropbuffer(DosFile &f)
+{
+    if (f.BufPos < f.BufLen && f.Fd >= 0 && f.Device != DEV_STDFD)
+        lseek(f.Fd, static_cast<off_t>(f.Pos), SEEK_SET);
+    f.BufLen = f.BufPos = 0;
+}
+
+int dosread(DosFile &f, void *buf, uint32_t n, uint32_t *got)
+{
+    if (got) *got = 0;
+    if (!isopen(f)) return DOSE_NOTOPEN;
+    if (f.Mode == OPEN_WRITE) return DOSE_ACCESSDENIED;
+    uint32_t total = 0;
+    auto *out = static_cast<uint8_t *>(buf);
+    while (total < n && f.BufPos < f.BufLen) out[total++] = f.Buf[f.BufPos++];
+    if (f.Device && f.Device != DEV_STDFD) {
+        uint32_t more = 0;
+        int r = dosdeviceread(f, out + total, n - total, &more);
+        total += more;
+        if (r) return r;
+    } else {
+        while (total < n) {
+            ssize_t k = read(f.Fd, out + total, n - total);
+            if (k < 0 && errno == EINTR) continue;
+            if (k < 0) return DOSE_ACCESSDENIED;
+            if (k == 0) break;
+            total += static_cast<uint32_t>(k);
+        }
+    }
+    f.Pos += total;
+    if (got) *got = total;
+    else if (total < n) return DOSE_READPASTEOF;
+    return DOSE_OK;
+}
+
+int doswrite(DosFile &f, const void *buf, uint32_t n)
+{
+    if (!isopen(f)) return DOSE_NOTOPEN;
+    if (f.Mode == OPEN_READ) return DOSE_ACCESSDENIED;
+    if (f.Device && f.Device != DEV_STDFD) return dosdevicewrite(f, buf, n);
+    dropbuffer(f);
+    const auto *in = static_cast<const uint8_t *>(buf);
+    uint32_t done = 0;
+    while (done < n) {
+        ssize_t k = write(f.Fd, in + done, n - done);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) {
+            f.Pos += done;
+            return k < 0 && errno != ENOSPC && errno != EDQUOT && errno != EFBIG
+                       ? DOSE_ACCESSDENIED : DOSE_DISKFULL;
+        }
+        done += static_cast<uint32_t>(k);
+    }
+    f.Pos += done;
+    return DOSE_OK;
+}
+
+int dosseek(DosFile &f, uint32_t pos)
+{
+    if (!isopen(f)) return DOSE_NOTOPEN;
+    if (f.Device) return DOSE_OK;
+    f.BufLen = f.BufPos = 0;
+    if (lseek(f.Fd, static_cast<off_t>(pos), SEEK_SET) < 0) return DOSE_ACCESSDENIED;
+    f.Pos = pos;
+    return DOSE_OK;
+}
+
+int dosfilesize(DosFile &f, uint32_t *size)
+{
+    *size = 0;
+    if (!isopen(f)) return DOSE_NOTOPEN;
+    if (f.Device) return DOSE_OK;
+    struct stat st;
+    if (fstat(f.Fd, &st) != 0) return DOSE_ACCESSDENIED;
+    *size = st.st_size > INT32_MAX ? INT32_MAX : static_cast<uint32_t>(st.st_size);
+    return DOSE_OK;
+}
+
+// Fills the text buffer; false at the end of the input.
+static bool fillbuffer(DosFile &f)
+{
+    if (f.BufPos < f.BufLen) return true;
+    f.BufPos = f.BufLen = 0;
+    if (f.Device && f.Device != DEV_STDFD) {
+        uint32_t got = 0;
+        dosdeviceread(f, f.Buf, sizeof f.Buf, &got);
+        f.BufLen = static_cast<int>(got);
+    } else {
+        ssize_t k;
+        do k = read(f.Fd, f.Buf, sizeof f.Buf);
+        while (k < 0 && errno == EINTR);
+        f.BufLen = k > 0 ? static_cast<int>(k) : 0;
+    }
+    return f.BufLen > 0;
+}
+
+bool doseof(DosFile &f)
+{
+    if (!isopen(f)) return true;
+    if (f.Device == DEV_NUL) return true;
+    if (f.BufPos < f.BufLen) return f.Buf[f.BufPos] == 0x1A;
+    if (f.Device) return !fillbuffer(f) || f.Buf[f.BufPos] == 0x1A;
+    uint32_t size;
+    dosfilesize(f, &size);
+    if (f.Pos < size) {
+        fillbuffer(f);
+        return f.BufPos < f.BufLen && f.Buf[f.BufPos] == 0x1A;
+    }
+    return true;
+}
+
+int dosreadln(DosFile &f, std::string &line)
+{
+    line.clear();
+    if (!isopen(f)) return DOSE_NOTOPEN;
+    if (f.Mode == OPEN_WRITE) return DOSE_ACCESSDENIED;
+    bool any = false;
+    for (;;) {
+        if (!fillbuffer(f)) return any ? DOSE_OK : DOSE_READPASTEOF;
+        uint8_t c = f.Buf[f.BufPos];
+        if (c == 0x1A) return any ? DOSE_OK : DOSE_READPASTEOF;   // Ctrl-Z ends the text
+        f.BufPos++;
+        f.Pos++;
+        any = true;
+        if (c == '\n') break;
+        line += static_cast<char>(c);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return DOSE_OK;
+}
+
+int doswritestr(DosFile &f, const std::string &text)
+{
+    return doswrite(f, text.data(), static_cast<uint32_t>(text.size()));
+}
+
+int doswriteln(DosFile &f, const std::string &line) { return doswritestr(f, line + "\r\n"); }
+
+void dosstdhandle(DosFile &f, int fd)
+{
+    resetfile(f);
+    f.Mode = fd == 0 ? OPEN_READ : OPEN_WRITE;
+    if (conisconsole(fd)) {
+        f.Device = DEV_CON;
+        return;
+    }
+    f.Fd = fd;
+    f.Device = DEV_STDFD;
+}
+
+void dosprint(const std::string &text)
+{
+    DosFile f;
+    dosstdhandle(f, 1);
+    doswritestr(f, text);
+}

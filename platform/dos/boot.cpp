@@ -1,0 +1,336 @@
+// Booting the DOS layer: the machine folder's configuration file (written
+// with defaults at the first boot), the --drive options of this run, the
+// refreshed drives C: and Z:, and the DOS kernel laid out in the shared block.
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "boot.h"
+#include "kernel.h"
+#include "pc.h"
+
+#define CONFIG_NAME "ventrix.cfg"
+
+static const char *const DefaultConfig =
+    "# Ventrix machine configuration: one \"key = value\" a line, \"#\" starts a comment.\n"
+    "#\n"
+    "# Drives:  drive X = FOLDER [, ro] [, label=NAME]\n"
+    "#   A relative FOLDER lies inside this machine folder.  \"ro\" makes the drive\n"
+    "#   write-protected.  Z: is always the machine's own drive of DOS programs.\n"
+    "# Floppies A: and B:  drive A = FOLDER [, unformatted]; with no FOLDER the drive\n"
+    "#   has no disk (not ready).  \"unformatted\" makes the disk ask for FORMAT.\n"
+    "# For one run, ventrix --drive X=PATH[,ro][,floppy][,label=NAME] adds or\n"
+    "#   overrides a drive.\n"
+    "drive A =\n"
+    "drive B =\n"
+    "drive C = c\n"
+    "\n"
+    "# The mouse driver (on or off) and the DOS heap a program may take, in bytes.\n"
+    "mouse = on\n"
+    "heap = 614400\n"
+    "\n"
+    "# Printer and serial ports: a spool file (relative: inside this folder), or\n"
+    "# \"| COMMAND\" to hand the output to a host command, e.g.  lpt1 = | lp\n"
+    "# An empty value leaves the port unconnected (not ready).\n"
+    "lpt1 = lpt1.prn\n"
+    "lpt2 = lpt2.prn\n"
+    "lpt3 = lpt3.prn\n"
+    "com1 = com1.out\n"
+    "com2 = com2.out\n"
+    "com3 = com3.out\n"
+    "com4 = com4.out\n"
+    "\n"
+    "# The DOSBox program that runs real DOS programs; empty: look on PATH.\n"
+    "dosbox =\n";
+
+static const char *const Autoexec =
+    "@echo off\r\n"
+    "path Z:\\\r\n"
+    "c:\r\n"
+    "cd \\ventrix\r\n"
+    "vtx\r\n";
+
+// The programs of drive Z:, all one multi-call binary but COMMAND.COM.
+static const char *const ZPrograms[] = {
+    "MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "CHKDSK.EXE", "FORMAT.COM", "SMARTDRV.EXE",
+    "LOADFIX.COM", "MEM.EXE", "REBOOT.COM",
+};
+
+static const char *const PortKeys[DOSK_PORTS] = {"lpt1", "lpt2", "lpt3", "com1", "com2", "com3", "com4"};
+
+static std::string trim(const std::string &s)
+{
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+static std::string lower(std::string s)
+{
+    for (auto &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+static bool isdir(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+static bool makedirs(const std::string &path)
+{
+    if (isdir(path)) return true;
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !makedirs(path.substr(0, slash))) return false;
+    return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+static std::string absolute(const std::string &base, const std::string &path)
+{
+    if (path.empty() || path[0] == '/') return path;
+    return base + "/" + path;
+}
+
+static std::string cwd()
+{
+    char buf[DOSK_HOSTMAX];
+    return getcwd(buf, sizeof buf) ? buf : ".";
+}
+
+static bool writefile(const std::string &path, const std::string &text)
+{
+    std::string tmp = path + ".new";
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    return rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+// Copies a binary over the old one in one step, so a crash never leaves
+// half a VTX.EXE.
+static bool copyprogram(const std::string &from, const std::string &to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    std::stringstream data;
+    data << in.rdbuf();
+    if (!writefile(to, data.str())) return false;
+    return chmod(to.c_str(), 0755) == 0;
+}
+
+// One drive line or --drive option into the kernel; relative folders lie in base.
+static bool setdrive(DosKernelState *k, char letter, const std::string &text, const std::string &base,
+                     bool fromconfig, std::string &error)
+{
+    if (letter < 'A' || letter > 'Z') {
+        error = std::string("bad drive letter \"") + letter + "\"";
+        return false;
+    }
+    if (letter == 'Z') {
+        error = "drive Z: is the machine's own drive of DOS programs and cannot be mapped";
+        return false;
+    }
+    KernelDrive d;
+    std::string spec = trim(text);
+    if (!spec.empty() && spec[0] != ',') {
+        size_t comma = spec.find(',');
+        std::string folder = trim(spec.substr(0, comma));
+        spec = absolute(base, folder) + (comma == std::string::npos ? "" : spec.substr(comma));
+    }
+    if (!dosparsedrive(d, letter, spec, error)) return false;
+    if (d.Host[0] && !d.Floppy && !isdir(d.Host)) {
+        if (fromconfig && letter == 'C' && std::string(d.Host) == base + "/c") {
+            makedirs(d.Host);   // the machine's own C: folder comes with the first boot
+        } else {
+            error = std::string("drive ") + letter + ": folder " + d.Host + " does not exist";
+            return false;
+        }
+    }
+    k->Drives[letter - 'A'] = d;
+    return true;
+}
+
+static bool readconfig(DosKernelState *k, const std::string &machine, MachineConfig &config,
+                       std::string &error)
+{
+    std::string path = machine + "/" CONFIG_NAME;
+    std::ifstream in(path);
+    if (!in) {
+        if (!writefile(path, DefaultConfig)) {
+            error = "cannot write " + path;
+            return false;
+        }
+        in.open(path);
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        number++;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        line = trim(line);
+        if (line.empty()) continue;
+        size_t eq = line.find('=');
+        std::string where = path + " line " + std::to_string(number) + ": ";
+        if (eq == std::string::npos) {
+            error = where + "\"key = value\" expected";
+            return false;
+        }
+        std::string key = lower(trim(line.substr(0, eq)));
+        std::string value = trim(line.substr(eq + 1));
+        bool ok = true;
+        if (key.size() == 7 && key.compare(0, 6, "drive ") == 0) {
+            char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[6])));
+            ok = setdrive(k, letter, value, machine, true, error);
+        } else if (key == "mouse") {
+            ok = lower(value) == "on" || lower(value) == "off";
+            config.Mouse = lower(value) == "on";
+            if (!ok) error = "mouse must be on or off";
+        } else if (key == "heap") {
+            char *end = nullptr;
+            unsigned long v = std::strtoul(value.c_str(), &end, 10);
+            ok = !value.empty() && *end == 0 && v <= 0xFFFFFFFFul;
+            config.HeapBudget = static_cast<unsigned>(v);
+            if (!ok) error = "heap must be a number of bytes";
+        } else if (key == "dosbox") {
+            config.DosBox = value;
+        } else {
+            int port = -1;
+            for (int i = 0; i < DOSK_PORTS; i++)
+                if (key == PortKeys[i]) port = i;
+            ok = port >= 0 && value.size() < DOSK_HOSTMAX - machine.size() - 2;
+            if (ok) {
+                KernelPort &p = k->Ports[port];
+                p = KernelPort{};
+                bool command = !value.empty() && value[0] == '|';
+                std::string target = command ? trim(value.substr(1)) : value.empty() ? "" : absolute(machine, value);
+                p.IsCommand = command;
+                std::snprintf(p.Target, sizeof p.Target, "%s", target.c_str());
+            } else {
+                error = "unknown setting \"" + key + "\"";
+            }
+        }
+        if (!ok) {
+            error = where + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Drive Z: is rebuilt at every boot: links to this build's binaries.
+static bool makezdrive(const std::string &zdir, const std::string &bindir, std::string &error)
+{
+    if (!makedirs(zdir)) {
+        error = "cannot make " + zdir;
+        return false;
+    }
+    if (DIR *d = opendir(zdir.c_str())) {
+        while (struct dirent *e = readdir(d)) {
+            std::string p = zdir + "/" + e->d_name;
+            struct stat st;
+            if (lstat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(p.c_str());
+        }
+        closedir(d);
+    }
+    bool ok = symlink((bindir + "/command").c_str(), (zdir + "/COMMAND.COM").c_str()) == 0;
+    for (const char *name : ZPrograms)
+        ok = symlink((bindir + "/dosprogs").c_str(), (zdir + "/" + name).c_str()) == 0 && ok;
+    if (!ok) error = "cannot make the programs of drive Z: in " + zdir;
+    return ok;
+}
+
+// C: holds AUTOEXEC.BAT (written once, then the user's) and C:\VENTRIX\VTX.EXE,
+// refreshed from the build at every boot.
+static void makecdrive(const std::string &bindir)
+{
+    if (doswritable(2) != DOSE_OK) return;
+    int attr;
+    if (dosgetattr("C:\\AUTOEXEC.BAT", &attr) == DOSE_FILENOTFOUND) {
+        DosFile f;
+        if (doscreate(f, "C:\\AUTOEXEC.BAT") == DOSE_OK) {
+            doswritestr(f, Autoexec);
+            dosclose(f);
+        }
+    }
+    if (dosgetattr("C:\\VENTRIX", &attr) != DOSE_OK) dosmkdir("C:\\VENTRIX");
+    std::string vtx;
+    std::string from = bindir + "/vtx";
+    if (access(from.c_str(), R_OK) == 0 && doshostpath("C:\\VENTRIX\\VTX.EXE", vtx) == DOSE_OK)
+        copyprogram(from, vtx);
+}
+
+bool dosboot(const BootOptions &options, MachineConfig &config, std::string &error)
+{
+    std::string machine = options.MachineDir;
+    while (machine.size() > 1 && machine.back() == '/') machine.pop_back();
+    if (!makedirs(machine)) {
+        error = "cannot make the machine folder " + machine;
+        return false;
+    }
+    auto *k = reinterpret_cast<DosKernelState *>(pcshared()->DosKernel);
+    std::memset(k, 0, sizeof *k);
+    for (int i = 0; i < 26; i++) std::strcpy(k->Drives[i].CurDir, "\\");
+    for (int i = 0; i < 2; i++) k->Drives[i].Floppy = k->Drives[i].Mapped = 1;
+    config = MachineConfig{};
+    if (!readconfig(k, machine, config, error)) return false;
+    for (const std::string &opt : options.Drives) {
+        if (opt.size() < 2 || opt[1] != '=') {
+            error = "--drive " + opt + ": want X=PATH[,ro][,floppy][,label=NAME]";
+            return false;
+        }
+        char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(opt[0])));
+        if (!setdrive(k, letter, opt.substr(2), cwd(), false, error)) {
+            error = "--drive " + opt + ": " + error;
+            return false;
+        }
+    }
+    std::string zdir = machine + "/z";
+    if (!makezdrive(zdir, options.BinDir, error)) return false;
+    KernelDrive &z = k->Drives[25];
+    std::string zerror;
+    dosparsedrive(z, 'Z', zdir + ",ro", zerror);
+    std::snprintf(k->MachineDir, sizeof k->MachineDir, "%s", machine.c_str());
+    std::snprintf(k->DosBox, sizeof k->DosBox, "%s", config.DosBox.c_str());
+    k->CurDrive = 2;
+    k->Magic = DOSK_MAGIC;
+    k->Generation++;
+    dosforgetall();
+    if (!k->Drives[2].Mapped) {
+        error = "drive C: is not mapped";
+        return false;
+    }
+    makecdrive(options.BinDir);
+
+    SharedState *s = pcshared();
+    s->HeapBudget = config.HeapBudget;
+    s->MouseInstalled = config.Mouse;
+    // What COMMAND.COM, started by the machine, inherits.
+    setenv(DOSENV_VAR, dosencodeenv(dosdefaultenv()).c_str(), 1);
+    setenv(PROGRAM_VAR, "Z:\\COMMAND.COM", 1);
+    unsetenv(TAIL_VAR);
+    unsetenv("VENTRIX_DRIVES");
+    return true;
+}
+
+std::string dosbootshell()
+{
+    return std::string(doskernel()->MachineDir) + "/z/COMMAND.COM";
+}
+
+std::string dosboxpath() { return doskernel()->DosBox; }
+
+std::string dosmachinedir() { return doskernel()->MachineDir; }

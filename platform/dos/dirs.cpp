@@ -1,0 +1,200 @@
+// Names and directories: delete, rename, make, remove and change
+// directory, attributes, free and total space.  Nothing here follows a
+// symbolic link when it deletes or moves: unlink and rename act on the link.
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "kernel.h"
+
+// Path, drive and host entry of an existing or new entry.
+static int locate(const char *path, DosPath &p, HostEntry &e)
+{
+    int r = dosparsepath(path, p);
+    if (r) return r;
+    if ((r = dosdriveready(p.Drive))) return r;
+    return dosresolve(p, e);
+}
+
+static bool isdevice(const DosPath &p)
+{
+    return !p.Parts.empty() && dosdevicename(p.Parts.back(), nullptr);
+}
+
+static int attrof(const HostEntry &e)
+{
+    EntryInfo info;
+    if (e.Name.empty()) return FA_DIRECTORY;
+    if (!dosstatentry(-1, e.Dir.c_str(), e.Name.c_str(), info)) return -1;
+    return info.Attr;
+}
+
+static std::string dospathof(const DosPath &p)
+{
+    std::string s;
+    for (auto &part : p.Parts) s += "\\" + part;
+    return s.empty() ? "\\" : s;
+}
+
+int dosdelete(const char *path)
+{
+    DosPath p;
+    HostEntry e;
+    int r = locate(path, p, e);
+    if (r) return r;
+    if (isdevice(p) || p.Parts.empty()) return DOSE_ACCESSDENIED;
+    if (!e.Exists) return DOSE_FILENOTFOUND;
+    if ((r = doswritable(p.Drive))) return r;
+    int attr = attrof(e);
+    if (e.IsDir || attr < 0 || (attr & FA_READONLY)) return DOSE_ACCESSDENIED;
+    if (unlink(hostjoin(e.Dir, e.Name).c_str()) != 0) return doserrno(errno);
+    dosforgetfolder(e.Dir);
+    return DOSE_OK;
+}
+
+int dosrename(const char *from, const char *to)
+{
+    DosPath pf, pt;
+    HostEntry ef, et;
+    int r = locate(from, pf, ef);
+    if (r) return r;
+    if ((r = dosparsepath(to, pt))) return r;
+    if (pt.Drive != pf.Drive) return DOSE_NOTSAMEDEVICE;
+    if (isdevice(pf) || isdevice(pt) || pf.Parts.empty() || pt.Parts.empty()) return DOSE_ACCESSDENIED;
+    if (!ef.Exists) return DOSE_FILENOTFOUND;
+    if ((r = dosresolve(pt, et))) return r;
+    if ((r = doswritable(pf.Drive))) return r;
+    if (et.Exists || et.Short.empty()) return DOSE_ACCESSDENIED;
+    // DOS renames a directory only in place; moving one is MOVE's business
+    if (ef.IsDir && !ef.IsLink && et.Dir != ef.Dir) return DOSE_ACCESSDENIED;
+    std::string src = hostjoin(ef.Dir, ef.Name), dst = hostjoin(et.Dir, et.Name);
+    if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) return doserrno(errno);
+        // a file system without RENAME_NOREPLACE: look, then rename
+        if (access(dst.c_str(), F_OK) == 0) return DOSE_ACCESSDENIED;
+        if (rename(src.c_str(), dst.c_str()) != 0) return doserrno(errno);
+    }
+    dosforgetfolder(ef.Dir);
+    dosforgetfolder(et.Dir);
+    dosforgetfolder(src);
+    return DOSE_OK;
+}
+
+int dosmkdir(const char *path)
+{
+    DosPath p;
+    HostEntry e;
+    int r = locate(path, p, e);
+    if (r) return r;
+    if (isdevice(p) || p.Parts.empty()) return DOSE_ACCESSDENIED;
+    if ((r = doswritable(p.Drive))) return r;
+    if (e.Exists) return DOSE_ACCESSDENIED;
+    if (e.Short.empty()) return DOSE_PATHNOTFOUND;
+    if (mkdir(hostjoin(e.Dir, e.Name).c_str(), 0777) != 0) return doserrno(errno);
+    dosforgetfolder(e.Dir);
+    return DOSE_OK;
+}
+
+int dosrmdir(const char *path)
+{
+    DosPath p;
+    HostEntry e;
+    int r = locate(path, p, e);
+    if (r) return r;
+    if (p.Parts.empty()) return DOSE_CURRENTDIR;
+    if (!e.Exists || !e.IsDir) return DOSE_PATHNOTFOUND;
+    if ((r = doswritable(p.Drive))) return r;
+    std::string dos = dospathof(p);
+    std::string cur = doskernel()->Drives[p.Drive].CurDir;
+    if (cur == dos || (cur.size() > dos.size() && cur.compare(0, dos.size(), dos) == 0 &&
+                       cur[dos.size()] == '\\'))
+        return DOSE_CURRENTDIR;
+    std::string host = hostjoin(e.Dir, e.Name);
+    if (e.IsLink) {
+        // the link goes; the folder it points to is not ours to empty
+        if (unlink(host.c_str()) != 0) return doserrno(errno);
+    } else if (rmdir(host.c_str()) != 0) {
+        return errno == ENOENT ? DOSE_PATHNOTFOUND : DOSE_ACCESSDENIED;
+    }
+    dosforgetfolder(e.Dir);
+    dosforgetfolder(host);
+    return DOSE_OK;
+}
+
+int doschdir(const char *path)
+{
+    DosPath p;
+    HostEntry e;
+    int r = locate(path, p, e);
+    if (r) return r;
+    if (!e.Exists || !e.IsDir) return DOSE_PATHNOTFOUND;
+    std::string dir = e.DosDir;
+    if (!p.Parts.empty()) dir += (dir.size() > 1 ? "\\" : "") + e.Short;
+    if (dir.size() >= DOSK_DIRMAX) return DOSE_PATHNOTFOUND;
+    std::strcpy(doskernel()->Drives[p.Drive].CurDir, dir.c_str());
+    return DOSE_OK;
+}
+
+int dosgetattr(const char *path, int *attr)
+{
+    *attr = 0;
+    DosPath p;
+    HostEntry e;
+    int r = locate(path, p, e);
+    if (r) return r;
+    if (isdevice(p)) return DOSE_OK;
+    if (!e.Exists) return DOSE_FILENOTFOUND;
+    int a = attrof(e);
+    if (a < 0) return DOSE_FILENOTFOUND;
+    *attr = a;
+    return DOSE_OK;
+}
+
+// Only read-only can be kept by the host; hidden comes from the name, and
+// archive and system have no host form, so those bits are accepted and dropped.
+int dossetattr(const char *path, int attr)
+{
+    DosPath p;
+    HostEntry e;
+    int r = locate(path, p, e);
+    if (r) return r;
+    if (isdevice(p)) return DOSE_OK;
+    if (!e.Exists) return DOSE_FILENOTFOUND;
+    if (attr & (FA_DIRECTORY | FA_VOLUMEID)) return DOSE_ACCESSDENIED;
+    if ((r = doswritable(p.Drive))) return r;
+    if (e.Name.empty()) return DOSE_ACCESSDENIED;
+    std::string host = hostjoin(e.Dir, e.Name);
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return doserrno(errno);
+    mode_t mode = st.st_mode & 07777;
+    mode_t want = attr & FA_READONLY ? mode & ~static_cast<mode_t>(0222) : mode | S_IWUSR;
+    if (want != mode && chmod(host.c_str(), want) != 0) return doserrno(errno);
+    return DOSE_OK;
+}
+
+static int drivenumber(int drive)
+{
+    return drive == 0 ? dosgetdrive() : drive - 1;
+}
+
+int64_t dosdiskfree(int drive)
+{
+    int n = drivenumber(drive);
+    if (dosdriveready(n)) return -1;
+    struct statvfs vfs;
+    if (statvfs(doskernel()->Drives[n].Host, &vfs) != 0) return -1;
+    return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
+}
+
+int64_t dosdisksize(int drive)
+{
+    int n = drivenumber(drive);
+    if (dosdriveready(n)) return -1;
+    struct statvfs vfs;
+    if (statvfs(doskernel()->Drives[n].Host, &vfs) != 0) return -1;
+    return static_cast<int64_t>(vfs.f_blocks) * static_cast<int64_t>(vfs.f_frsize);
+}

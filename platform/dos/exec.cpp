@@ -1,0 +1,191 @@
+// Running a program by its DOS path and waiting for it.  Programs of ours
+// are executed directly and attach to the machine themselves; every other
+// kind goes to the exec hook that COMMAND.COM installs (host programs on a
+// pseudo-terminal, DOS programs in DOSBox).
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <elf.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "kernel.h"
+#include "pc.h"
+
+static DosExecHook ExecHook;
+
+void dossetexechook(DosExecHook hook) { ExecHook = hook; }
+
+int dosexitcode() { return doskernel()->ErrorLevel; }
+
+static bool readat(int fd, off_t off, void *buf, size_t n)
+{
+    return pread(fd, buf, n, off) == static_cast<ssize_t>(n);
+}
+
+// True when a 64-bit ELF file has a section named ".ventrix".
+static bool hasventrixsection(int fd)
+{
+    Elf64_Ehdr eh;
+    if (!readat(fd, 0, &eh, sizeof eh) || eh.e_ident[EI_CLASS] != ELFCLASS64) return false;
+    if (eh.e_shoff == 0 || eh.e_shstrndx >= eh.e_shnum || eh.e_shentsize != sizeof(Elf64_Shdr) ||
+        eh.e_shnum > 4096)
+        return false;
+    Elf64_Shdr strs;
+    if (!readat(fd, static_cast<off_t>(eh.e_shoff + eh.e_shstrndx * sizeof(Elf64_Shdr)), &strs, sizeof strs))
+        return false;
+    for (int i = 0; i < eh.e_shnum; i++) {
+        Elf64_Shdr sh;
+        if (!readat(fd, static_cast<off_t>(eh.e_shoff + i * sizeof(Elf64_Shdr)), &sh, sizeof sh)) return false;
+        char name[9] = {};
+        if (sh.sh_name >= strs.sh_size) continue;
+        // the name with its NUL: the string table always ends in one
+        if (!readat(fd, static_cast<off_t>(strs.sh_offset + sh.sh_name), name, 9)) continue;
+        if (std::memcmp(name, ".ventrix", 9) == 0) return true;
+    }
+    return false;
+}
+
+ProgramKind dosprogramkind(const char *hostpath)
+{
+    int fd = open(hostpath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return PROG_NONE;
+    struct stat st;
+    unsigned char head[4] = {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ssize_t n = ok ? pread(fd, head, sizeof head, 0) : 0;
+    bool exec = ok && (st.st_mode & 0111);
+    ProgramKind kind = PROG_NONE;
+    if (n >= 4 && std::memcmp(head, ELFMAG, SELFMAG) == 0) {
+        if (exec) kind = hasventrixsection(fd) ? PROG_OURS : PROG_HOST;
+    } else if (n >= 2 && head[0] == '#' && head[1] == '!') {
+        if (exec) kind = PROG_HOST;
+    } else if (n >= 2 && head[0] == 'M' && head[1] == 'Z') {
+        kind = PROG_DOS;
+    } else if (ok) {
+        const char *dot = std::strrchr(hostpath, '.');
+        if (dot && !std::strchr(dot, '/') && strcasecmp(dot, ".COM") == 0) kind = PROG_DOS;
+    }
+    close(fd);
+    return kind;
+}
+
+std::vector<std::string> doshostargs(const std::string &cmdtail)
+{
+    std::vector<std::string> args = dossplittail(cmdtail);
+    for (auto &a : args) {
+        // switches and host paths both begin with '/': leave them alone
+        if (a.empty() || a[0] == '/' || a.find_first_of("*?") != std::string::npos) continue;
+        bool pathlike = (a.size() >= 2 && a[1] == ':') || a.find('\\') != std::string::npos;
+        if (!pathlike) continue;
+        std::string host;
+        struct stat st;
+        if (doshostpath(a.c_str(), host) == DOSE_OK && lstat(host.c_str(), &st) == 0) a = host;
+    }
+    return args;
+}
+
+// The host folder of the current drive's current directory, where the
+// program starts (our programs do not need it, host programs do).
+static std::string currenthostdir()
+{
+    std::string host;
+    if (doshostpath(".", host) != DOSE_OK) return "";
+    return host;
+}
+
+// Forks and executes; the child gets this program's DOS state in its
+// environment.  Returns the exit code, or -1 (errno set) when it could not start.
+static int runchild(const std::string &host, const std::vector<std::string> &argv,
+                    const std::string &dospath, const std::string &tail, bool ours)
+{
+    std::string cwd = currenthostdir();
+    std::string env = dosencodeenv(dosenvironment());
+    std::string drives = pcstandalone() ? dosdrivesspec() : "";
+    std::vector<char *> args;
+    for (auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return -1;
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(report[0]);
+        close(report[1]);
+        return -1;
+    }
+    if (pid == 0) {
+        if (ours) {
+            setenv(PROGRAM_VAR, dospath.c_str(), 1);
+            setenv(TAIL_VAR, tail.c_str(), 1);
+            setenv(DOSENV_VAR, env.c_str(), 1);
+            if (!drives.empty()) setenv("VENTRIX_DRIVES", drives.c_str(), 1);
+            int shared = pcsharedfd();
+            if (shared >= 0) fcntl(shared, F_SETFD, 0);
+        }
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) {}
+        signal(SIGPIPE, SIG_DFL);
+        execv(host.c_str(), args.data());
+        int err = errno;
+        if (write(report[1], &err, sizeof err) < 0) {}
+        _exit(127);
+    }
+    close(report[1]);
+    int err = 0;
+    ssize_t got;
+    do got = read(report[0], &err, sizeof err);
+    while (got < 0 && errno == EINTR);
+    close(report[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (got == sizeof err) {
+        errno = err;
+        return -1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+}
+
+int dosexec(const char *path, const char *cmdtail)
+{
+    DosPath p;
+    int r = dosparsepath(path, p);
+    if (r) return r;
+    if ((r = dosdriveready(p.Drive))) return r;
+    HostEntry e;
+    if ((r = dosresolve(p, e))) return r;
+    if (!e.Exists) return DOSE_FILENOTFOUND;
+    if (e.IsDir) return DOSE_ACCESSDENIED;
+    std::string host = hostjoin(e.Dir, e.Name);
+    std::string dospath = std::string(1, static_cast<char>('A' + p.Drive)) + ":" + e.DosDir;
+    if (dospath.back() != '\\') dospath += '\\';
+    dospath += e.Short;
+    std::string tail = cmdtail ? cmdtail : "";
+
+    ProgramKind kind = dosprogramkind(host.c_str());
+    int code;
+    if (kind == PROG_NONE) return DOSE_BADFORMAT;
+    if (kind == PROG_OURS) {
+        std::vector<std::string> argv = dossplittail(tail);
+        argv.insert(argv.begin(), dospath);
+        code = runchild(host, argv, dospath, tail, true);
+    } else if (ExecHook) {
+        code = ExecHook(kind, host, dospath, tail);
+    } else if (kind == PROG_HOST) {
+        std::vector<std::string> argv = doshostargs(tail);
+        argv.insert(argv.begin(), host);
+        code = runchild(host, argv, dospath, tail, false);
+    } else {
+        return DOSE_FILENOTFOUND;
+    }
+    // the program may have changed any folder we hold a table of
+    dosforgetall();
+    if (code < 0) return DOSE_ACCESSDENIED;
+    doskernel()->ErrorLevel = code & 0xFF;
+    return DOSE_OK;
+}

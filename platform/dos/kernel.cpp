@@ -1,0 +1,255 @@
+// The drive table, the current drive and the current directory of each
+// drive.  They live in the shared block so they outlive every program; a
+// program without a machine lays them out from VENTRIX_DRIVES.
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kernel.h"
+#include "pc.h"
+
+static void copyfield(char *dst, size_t size, const std::string &src)
+{
+    size_t n = src.size() < size - 1 ? src.size() : size - 1;
+    std::memcpy(dst, src.data(), n);
+    dst[n] = 0;
+}
+
+static std::string trim(const std::string &s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) a++;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) b--;
+    return s.substr(a, b - a);
+}
+
+static std::string upper(std::string s)
+{
+    for (auto &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool dosparsedrive(KernelDrive &d, char letter, const std::string &text, std::string &error)
+{
+    std::memset(&d, 0, sizeof d);
+    std::strcpy(d.CurDir, "\\");
+    d.Floppy = letter == 'A' || letter == 'B';
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        fields.push_back(trim(text.substr(start, comma == std::string::npos ? std::string::npos
+                                                                          : comma - start)));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::string host = fields[0];
+    for (size_t i = 1; i < fields.size(); i++) {
+        std::string f = fields[i];
+        std::string key = upper(f.substr(0, f.find('=')));
+        if (key == "RO") d.ReadOnly = 1;
+        else if (key == "FLOPPY") d.Floppy = 1;
+        else if (key == "UNFORMATTED") d.Unformatted = 1;
+        else if (key == "LABEL" && f.find('=') != std::string::npos) {
+            std::string label = upper(trim(f.substr(f.find('=') + 1)));
+            if (label.size() > 11) label.resize(11);
+            copyfield(d.Label, sizeof d.Label, label);
+        } else if (key == "CWD" && f.find('=') != std::string::npos) {
+            std::string dir = upper(trim(f.substr(f.find('=') + 1)));
+            if (dir.empty() || dir[0] != '\\') dir = "\\" + dir;
+            copyfield(d.CurDir, sizeof d.CurDir, dir);
+        } else if (!f.empty()) {
+            error = std::string("drive ") + letter + ": unknown option \"" + f + "\"";
+            return false;
+        }
+    }
+    if (host.size() >= DOSK_HOSTMAX) {
+        error = std::string("drive ") + letter + ": folder name too long";
+        return false;
+    }
+    if (host.empty() && !d.Floppy) {
+        error = std::string("drive ") + letter + ": no folder given";
+        return false;
+    }
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    copyfield(d.Host, sizeof d.Host, host);
+    d.Mapped = 1;
+    d.Changed = d.Floppy && !host.empty();
+    return true;
+}
+
+bool dosparsedrives(DosKernelState *k, const char *spec, std::string &error)
+{
+    bool first = true;
+    std::string s = spec;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t semi = s.find(';', start);
+        std::string item = trim(s.substr(start, semi == std::string::npos ? std::string::npos
+                                                                          : semi - start));
+        start = semi == std::string::npos ? s.size() + 1 : semi + 1;
+        if (item.empty()) continue;
+        if (item.size() < 2 || !std::isalpha(static_cast<unsigned char>(item[0])) || item[1] != '=') {
+            error = "bad drive entry \"" + item + "\" (want X=PATH[,ro][,floppy][,label=NAME])";
+            return false;
+        }
+        char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(item[0])));
+        KernelDrive d;
+        if (!dosparsedrive(d, letter, item.substr(2), error)) return false;
+        k->Drives[letter - 'A'] = d;
+        if (first) k->CurDrive = static_cast<uint32_t>(letter - 'A');
+        first = false;
+    }
+    k->Generation++;
+    return true;
+}
+
+std::string dosdrivesspec()
+{
+    DosKernelState *k = doskernel();
+    std::string spec;
+    for (int i = 0; i < 26; i++) {
+        int n = (i + static_cast<int>(k->CurDrive)) % 26;
+        const KernelDrive &d = k->Drives[n];
+        if (!d.Mapped) continue;
+        if (!spec.empty()) spec += ';';
+        spec += static_cast<char>('A' + n);
+        spec += '=';
+        spec += d.Host;
+        if (d.ReadOnly) spec += ",ro";
+        if (d.Floppy) spec += ",floppy";
+        if (d.Unformatted) spec += ",unformatted";
+        if (d.Label[0]) spec += std::string(",label=") + d.Label;
+        if (std::strcmp(d.CurDir, "\\") != 0) spec += std::string(",cwd=") + d.CurDir;
+    }
+    return spec;
+}
+
+// A kernel nobody has booted: drives from VENTRIX_DRIVES, or the working
+// folder as C: so a program started from a Linux shell still has a disk.
+static void standalonekernel(DosKernelState *k)
+{
+    std::memset(k, 0, sizeof *k);
+    for (int i = 0; i < 26; i++) std::strcpy(k->Drives[i].CurDir, "\\");
+    for (int i = 0; i < 2; i++) k->Drives[i].Floppy = 1, k->Drives[i].Mapped = 1;
+    k->CurDrive = 2;
+    const char *spec = std::getenv("VENTRIX_DRIVES");
+    std::string error;
+    if (spec && *spec) {
+        if (!dosparsedrives(k, spec, error))
+            std::fprintf(stderr, "VENTRIX_DRIVES: %s\n", error.c_str());
+    } else {
+        char cwd[DOSK_HOSTMAX];
+        if (getcwd(cwd, sizeof cwd)) {
+            KernelDrive &c = k->Drives[2];
+            dosparsedrive(c, 'C', cwd, error);
+        }
+    }
+    k->Magic = DOSK_MAGIC;
+}
+
+DosKernelState *doskernel()
+{
+    auto *k = reinterpret_cast<DosKernelState *>(pcshared()->DosKernel);
+    if (k->Magic != DOSK_MAGIC) standalonekernel(k);
+    return k;
+}
+
+int64_t dosnowms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int dosdriveready(int drive)
+{
+    if (drive < 0 || drive >= 26) return DOSE_INVALIDDRIVE;
+    const KernelDrive &d = doskernel()->Drives[drive];
+    if (!d.Mapped) return DOSE_INVALIDDRIVE;
+    if (!d.Host[0] || d.Unformatted) return DOSE_NOTREADY;
+    struct stat st;
+    if (stat(d.Host, &st) != 0 || !S_ISDIR(st.st_mode))
+        return d.Floppy ? DOSE_NOTREADY : DOSE_INVALIDDRIVE;
+    return DOSE_OK;
+}
+
+int doswritable(int drive)
+{
+    int r = dosdriveready(drive);
+    if (r) return r;
+    return doskernel()->Drives[drive].ReadOnly ? DOSE_WRITEPROTECT : DOSE_OK;
+}
+
+int dosgetdrive() { return static_cast<int>(doskernel()->CurDrive); }
+
+void dossetdrive(int drive)
+{
+    if (drive < 0 || drive >= 26) return;
+    DosKernelState *k = doskernel();
+    if (k->Drives[drive].Mapped) k->CurDrive = static_cast<uint32_t>(drive);
+}
+
+int doslastdrive() { return 26; }
+
+int dosgetdir(int drive, std::string &dir)
+{
+    DosKernelState *k = doskernel();
+    int n = drive == 0 ? static_cast<int>(k->CurDrive) : drive - 1;
+    if (n < 0 || n >= 26 || !k->Drives[n].Mapped) return DOSE_INVALIDDRIVE;
+    dir = std::string(1, static_cast<char>('A' + n)) + ":" + k->Drives[n].CurDir;
+    return DOSE_OK;
+}
+
+bool dosdriveinfo(char letter, DriveInfo &info)
+{
+    int n = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    info = DriveInfo{};
+    if (n < 0 || n >= 26) return false;
+    const KernelDrive &d = doskernel()->Drives[n];
+    info.Mapped = d.Mapped && d.Host[0];
+    info.ReadOnly = d.ReadOnly;
+    info.Floppy = d.Floppy;
+    info.Unformatted = d.Unformatted;
+    info.Host = d.Host;
+    info.Label = d.Label;
+    return d.Mapped;
+}
+
+bool dosmapdrive(char letter, const DriveInfo &info)
+{
+    int n = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    if (n < 0 || n >= 26 || info.Host.size() >= DOSK_HOSTMAX) return false;
+    DosKernelState *k = doskernel();
+    KernelDrive &d = k->Drives[n];
+    bool floppy = info.Floppy || n < 2;
+    if (info.Host.empty() && !floppy) {
+        std::memset(&d, 0, sizeof d);   // the letter goes away
+        std::strcpy(d.CurDir, "\\");
+    } else {
+        bool changed = info.Host != d.Host || info.Unformatted != (d.Unformatted != 0);
+        std::string cur = d.CurDir;
+        std::memset(&d, 0, sizeof d);
+        d.Mapped = 1;
+        d.ReadOnly = info.ReadOnly;
+        d.Floppy = floppy;
+        d.Unformatted = info.Unformatted;
+        d.Changed = floppy && changed && !info.Host.empty();
+        copyfield(d.Host, sizeof d.Host, info.Host);
+        copyfield(d.Label, sizeof d.Label, upper(info.Label));
+        copyfield(d.CurDir, sizeof d.CurDir, changed ? std::string("\\") : cur);
+    }
+    k->Generation++;
+    dosforgetall();
+    return true;
+}
+
+std::string dosvolumelabel(char letter)
+{
+    DriveInfo info;
+    if (!dosdriveinfo(letter, info)) return "";
+    return info.Label;
+}

@@ -1,0 +1,177 @@
+// The DOS kernel's tables inside the machine's shared block, and the helpers
+// the DOS layer's own files share.  Nothing here is for programs: they use
+// dos.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dos.h"
+#include "shared.h"
+
+enum {
+    DOSK_MAGIC = 0x4B534F44u,   // "DOSK"
+    DOSK_HOSTMAX = 1024,        // a host folder of a drive, a port's target
+    DOSK_DIRMAX = 256,          // a current directory, without the drive
+    DOSK_PORTS = 7,             // LPT1..LPT3, COM1..COM4
+    DOS_PATHMAX = 250,          // longest DOS path we build or accept
+};
+
+struct KernelDrive {
+    uint8_t Mapped;
+    uint8_t ReadOnly;
+    uint8_t Floppy;
+    uint8_t Unformatted;
+    uint8_t Changed;            // the next floppy verify answers "disk changed"
+    uint8_t Pad[3];
+    char Host[DOSK_HOSTMAX];    // host folder, no trailing slash (except "/")
+    char Label[12];             // volume label, empty when none
+    char CurDir[DOSK_DIRMAX];   // "\" or "\DOS\TEMP"
+};
+
+struct KernelPort {
+    uint8_t IsCommand;          // Target is a host command fed on its input
+    uint8_t Pad[3];
+    char Target[DOSK_HOSTMAX];  // spool file (host path) or command; empty: none
+};
+
+struct DosKernelState {
+    uint32_t Magic;
+    uint32_t CurDrive;          // 0 = A
+    int32_t ErrorLevel;         // exit code of the last program run
+    uint32_t Generation;        // bumped whenever the drive table changes
+    KernelDrive Drives[26];
+    KernelPort Ports[DOSK_PORTS];
+    char MachineDir[DOSK_HOSTMAX];
+    char DosBox[DOSK_HOSTMAX];
+};
+static_assert(sizeof(DosKernelState) <= DOSKERNEL_SIZE, "the DOS kernel must fit its place");
+
+// The kernel of this machine; filled from VENTRIX_DRIVES when no machine
+// has booted it.
+DosKernelState *doskernel();
+// Lays the drive table out from a VENTRIX_DRIVES text; false and a message
+// when an entry is malformed.
+bool dosparsedrives(DosKernelState *k, const char *spec, std::string &error);
+// The same text for the current state: current drive first, with the
+// current directories, so a child in standalone mode starts where we are.
+std::string dosdrivesspec();
+// Sets one drive from a "PATH[,ro][,floppy][,unformatted][,label=NAME]" text.
+bool dosparsedrive(KernelDrive &d, char letter, const std::string &text, std::string &error);
+
+// ---- paths ----
+
+// A DOS path taken apart and checked against the drive table.
+struct DosPath {
+    int Drive;                          // 0 = A
+    std::vector<std::string> Parts;     // upper case components below the root
+};
+// Parses a DOS path against the current drive and directories; ".." never
+// climbs above the root.  DOSE_INVALIDDRIVE for a bad letter.
+int dosparsepath(const char *path, DosPath &p);
+// The drive is mapped and ready: 0, or 15 / 152.
+int dosdriveready(int drive);
+// DOSE_WRITEPROTECT when the drive cannot be written.
+int doswritable(int drive);
+
+// The result of resolving a parsed path on the host.
+struct HostEntry {
+    std::string Dir;        // host folder holding the entry (the drive root for the root)
+    std::string Name;       // the entry's host name; empty for the root
+    std::string Short;      // its 8.3 name (the name to create when missing)
+    std::string DosDir;     // DOS path of Dir without the drive: "\" or "\A\B"
+    bool Exists;
+    bool IsDir;             // after following a link
+    bool IsLink;
+};
+// Resolves every directory of p on the host, then the last part.
+// DOSE_PATHNOTFOUND when a directory on the way is missing.
+int dosresolve(const DosPath &p, HostEntry &e);
+// Host path of a resolved entry.
+std::string hostjoin(const std::string &dir, const std::string &name);
+
+// ---- names ----
+
+// One entry of a host folder in the 8.3 view.
+struct AliasEntry {
+    std::string Long;       // host name
+    char Short[13];         // 8.3 name in upper case
+    uint8_t Type;           // d_type as readdir gave it
+};
+struct FolderTable {
+    std::string Host;
+    uint64_t Dev, Ino;
+    int64_t MtimeNs;
+    int64_t Checked;        // steady clock ms of the last check against the host
+    uint64_t Used;          // for eviction
+    std::vector<AliasEntry> Entries;          // host order
+    std::vector<int> ByShort;                 // indices sorted by Short
+};
+// The folder's 8.3 table, from the cache when it is still good; null when
+// the folder cannot be read.  A search holds on to the table it walks.
+std::shared_ptr<FolderTable> dosfoldertable(const std::string &host);
+// Forgets the cached table of a folder (after we changed it) or all of them
+// (after another program ran).
+void dosforgetfolder(const std::string &host);
+void dosforgetall();
+// Index of the entry with this 8.3 name (upper case), or -1.
+int dosfindshort(const FolderTable &t, const char *name);
+// Index of the entry with this host name (case-insensitive), or -1.
+int dosfindlong(const FolderTable &t, const std::string &name);
+// Gives every name of a folder its 8.3 alias, in place.
+void dosassignaliases(std::vector<AliasEntry> &entries);
+// True when name is a valid 8.3 name in DOS's character set (any case).
+bool dosfits83(const std::string &name);
+// A DOS name as DOS would store it: upper case, cut to 8.3; empty when it
+// holds a character DOS refuses.
+std::string dosnormalname(const std::string &name);
+// True when the name is a device (NUL, CON, PRN, AUX, LPT1..3, COM1..4,
+// with or without an extension); its number in *dev.
+bool dosdevicename(const std::string &name, int *dev);
+
+// ---- entries ----
+
+// Attributes, time and size of a host entry (following links).
+struct EntryInfo {
+    uint8_t Attr;
+    uint32_t Time;
+    int32_t Size;
+    uint64_t Dev, Ino;
+    bool IsLink;
+};
+bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info);
+uint32_t dospacktime(int64_t unixsec);
+bool dosreadonlymode(uint32_t mode, uint32_t uid, uint32_t gid);
+
+// ---- devices ----
+
+enum {
+    DEV_NONE = 0, DEV_NUL, DEV_CON,
+    DEV_LPT1, DEV_LPT2, DEV_LPT3,
+    DEV_COM1, DEV_COM2, DEV_COM3, DEV_COM4,
+    DEV_STDFD = 20,     // a standard descriptor that is not the console
+};
+// Whether a port (0..2 LPT1..3, 3..6 COM1..4) can take output now:
+// PORT_READY, PORT_FAILED (no mapping, the file or command cannot be
+// used) or PORT_FULL (its disk is full).
+enum { PORT_READY, PORT_FAILED, PORT_FULL };
+int dosportstate(int port);
+int dosopendevice(DosFile &f, int dev, int mode);
+int dosdevicewrite(DosFile &f, const void *buf, uint32_t n);
+int dosdeviceread(DosFile &f, void *buf, uint32_t n, uint32_t *got);
+int dosdeviceclose(DosFile &f);
+
+// ---- environment and programs ----
+
+#define DOSENV_VAR "VENTRIX_DOSENV"     // the DOS environment a program starts with
+#define PROGRAM_VAR "VENTRIX_PROGRAM"   // its own DOS path
+#define TAIL_VAR "VENTRIX_TAIL"         // its command tail
+std::string dosencodeenv(const std::vector<std::string> &env);
+std::vector<std::string> dosdecodeenv(const std::string &text);
+std::vector<std::string> dosdefaultenv();
+
+// Host errno to a DOS result code.
+int doserrno(int err);
+int64_t dosnowms();

@@ -1,0 +1,255 @@
+// DOS path syntax over the drive table: drive letters, backslashes or
+// slashes, "." and "..", relative paths against each drive's current
+// directory; and their resolution to host entries through the 8.3 tables.
+// A DOS path never climbs above its drive's root, whatever ".." it holds.
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kernel.h"
+
+int doserrno(int err)
+{
+    switch (err) {
+    case 0: return DOSE_OK;
+    case ENOENT: return DOSE_FILENOTFOUND;
+    case ENOTDIR: return DOSE_PATHNOTFOUND;
+    case EMFILE: case ENFILE: return DOSE_TOOMANYOPEN;
+    case EROFS: return DOSE_WRITEPROTECT;
+    case ENOSPC: case EDQUOT: case EFBIG: return DOSE_DISKFULL;
+    case EXDEV: return DOSE_NOTSAMEDEVICE;
+    default: return DOSE_ACCESSDENIED;
+    }
+}
+
+static void splitinto(const std::string &s, std::vector<std::string> &parts)
+{
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t sep = s.find_first_of("\\/", start);
+        std::string part = s.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
+        start = sep == std::string::npos ? s.size() + 1 : sep + 1;
+        while (!part.empty() && part.back() == ' ') part.pop_back();
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        for (auto &c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        parts.push_back(part);
+    }
+}
+
+int dosparsepath(const char *path, DosPath &p)
+{
+    DosKernelState *k = doskernel();
+    std::string s = path ? path : "";
+    p.Parts.clear();
+    p.Drive = static_cast<int>(k->CurDrive);
+    if (s.size() >= 2 && s[1] == ':') {
+        if (!std::isalpha(static_cast<unsigned char>(s[0]))) return DOSE_INVALIDDRIVE;
+        p.Drive = std::toupper(static_cast<unsigned char>(s[0])) - 'A';
+        s = s.substr(2);
+    }
+    if (p.Drive < 0 || p.Drive >= 26 || !k->Drives[p.Drive].Mapped) return DOSE_INVALIDDRIVE;
+    if (s.empty() || (s[0] != '\\' && s[0] != '/')) splitinto(k->Drives[p.Drive].CurDir, p.Parts);
+    splitinto(s, p.Parts);
+    size_t len = 3;
+    for (auto &part : p.Parts) len += part.size() + 1;
+    if (len > DOS_PATHMAX) return DOSE_PATHNOTFOUND;
+    return DOSE_OK;
+}
+
+std::string hostjoin(const std::string &dir, const std::string &name)
+{
+    if (name.empty()) return dir;
+    if (!dir.empty() && dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+static std::string lower(std::string s)
+{
+    for (auto &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Finds one DOS name in a host folder: its 8.3 name, or failing that the
+// host name itself (so long names typed in full still work).
+static int lookup(const FolderTable &t, const std::string &name)
+{
+    int i = dosfindshort(t, name.c_str());
+    if (i < 0 && !dosfits83(name)) i = dosfindlong(t, name);
+    return i;
+}
+
+static bool isdirentry(const std::string &dir, const AliasEntry &a, bool *islink)
+{
+    *islink = a.Type == DT_LNK;
+    if (a.Type == DT_DIR) return true;
+    if (a.Type != DT_LNK && a.Type != DT_UNKNOWN) return false;
+    struct stat st;
+    std::string host = hostjoin(dir, a.Long);
+    if (a.Type == DT_UNKNOWN && lstat(host.c_str(), &st) == 0) *islink = S_ISLNK(st.st_mode);
+    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int dosresolve(const DosPath &p, HostEntry &e)
+{
+    const KernelDrive &d = doskernel()->Drives[p.Drive];
+    e = HostEntry{};
+    e.Dir = d.Host;
+    e.DosDir = "\\";
+    if (p.Parts.empty()) {
+        e.Exists = e.IsDir = true;
+        return DOSE_OK;
+    }
+    for (size_t i = 0; i + 1 < p.Parts.size(); i++) {
+        auto t = dosfoldertable(e.Dir);
+        if (!t) return DOSE_PATHNOTFOUND;
+        int n = lookup(*t, p.Parts[i]);
+        bool link;
+        if (n < 0 || !isdirentry(e.Dir, t->Entries[n], &link)) return DOSE_PATHNOTFOUND;
+        e.Dir = hostjoin(e.Dir, t->Entries[n].Long);
+        if (e.DosDir.size() > 1) e.DosDir += '\\';
+        e.DosDir += t->Entries[n].Short;
+    }
+    auto t = dosfoldertable(e.Dir);
+    if (!t) return DOSE_PATHNOTFOUND;
+    const std::string &last = p.Parts.back();
+    int n = lookup(*t, last);
+    if (n >= 0) {
+        e.Exists = true;
+        e.Name = t->Entries[n].Long;
+        e.Short = t->Entries[n].Short;
+        e.IsDir = isdirentry(e.Dir, t->Entries[n], &e.IsLink);
+    } else {
+        e.Short = dosnormalname(last);
+        e.Name = lower(e.Short);
+    }
+    return DOSE_OK;
+}
+
+int dosfullpath(const char *path, std::string &full)
+{
+    DosPath p;
+    int r = dosparsepath(path, p);
+    if (r) return r;
+    full = std::string(1, static_cast<char>('A' + p.Drive)) + ":";
+    if (p.Parts.empty()) full += '\\';
+    for (auto &part : p.Parts) full += "\\" + part;
+    return DOSE_OK;
+}
+
+int doshostpath(const char *path, std::string &host)
+{
+    DosPath p;
+    int r = dosparsepath(path, p);
+    if (r) return r;
+    if ((r = dosdriveready(p.Drive))) return r;
+    HostEntry e;
+    if ((r = dosresolve(p, e))) return r;
+    if (!e.Exists && e.Name.empty()) return DOSE_PATHNOTFOUND;
+    host = hostjoin(e.Dir, e.Name);
+    return DOSE_OK;
+}
+
+// ---- entries ----
+
+uint32_t dospacktime(int64_t unixsec)
+{
+    time_t t = static_cast<time_t>(unixsec);
+    struct tm tm;
+    if (!localtime_r(&t, &tm)) return (0u << 25) | (1u << 21) | (1u << 16);
+    int year = tm.tm_year + 1900;
+    if (year < 1980) return (0u << 25) | (1u << 21) | (1u << 16);   // 1980-01-01 00:00:00
+    if (year > 2107)
+        return (127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u;
+    uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+    uint32_t time = static_cast<uint32_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
+    return date << 16 | time;
+}
+
+// Read-only means "we may not write it".  The owner's write bit decides for
+// the owner and for root (who could write anything), so a file made
+// read-only by chmod looks read-only to every user of the machine.
+bool dosreadonlymode(uint32_t mode, uint32_t uid, uint32_t gid)
+{
+    uid_t me = geteuid();
+    if (me == 0 || me == uid) return !(mode & S_IWUSR);
+    if (getegid() == gid) return !(mode & S_IWGRP);
+    return !(mode & S_IWOTH);
+}
+
+bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info)
+{
+    struct stat st, lst;
+    std::string host = hostjoin(dir, name);
+    bool ok = dirfd >= 0 ? fstatat(dirfd, name, &lst, AT_SYMLINK_NOFOLLOW) == 0
+                         : lstat(host.c_str(), &lst) == 0;
+    if (!ok) return false;
+    info.IsLink = S_ISLNK(lst.st_mode);
+    st = lst;
+    if (info.IsLink) {
+        bool followed = dirfd >= 0 ? fstatat(dirfd, name, &st, 0) == 0 : stat(host.c_str(), &st) == 0;
+        if (!followed) st = lst;   // a dangling link shows as a plain file
+    }
+    uint8_t attr = 0;
+    if (S_ISDIR(st.st_mode)) attr |= FA_DIRECTORY;
+    else attr |= FA_ARCHIVE;
+    if (name[0] == '.') attr |= FA_HIDDEN;
+    if (dosreadonlymode(st.st_mode, st.st_uid, st.st_gid)) attr |= FA_READONLY;
+    info.Attr = attr;
+    info.Time = dospacktime(st.st_mtim.tv_sec);
+    int64_t size = S_ISDIR(st.st_mode) ? 0 : st.st_size;
+    info.Size = size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
+    info.Dev = st.st_dev;
+    info.Ino = st.st_ino;
+    return true;
+}
+
+int dosfromhost(const char *hostpath, std::string &dospath)
+{
+    char real[4096];
+    if (!realpath(hostpath, real)) return DOSE_PATHNOTFOUND;
+    DosKernelState *k = doskernel();
+    int best = -1;
+    size_t bestlen = 0;
+    std::string path = real;
+    for (int i = 0; i < 26; i++) {
+        const KernelDrive &d = k->Drives[i];
+        if (!d.Mapped || !d.Host[0]) continue;
+        char root[4096];
+        if (!realpath(d.Host, root)) continue;
+        std::string r = root;
+        bool inside = path == r || (path.compare(0, r.size(), r) == 0 &&
+                                    (r == "/" || path[r.size()] == '/'));
+        if (inside && r.size() >= bestlen) best = i, bestlen = r.size();
+    }
+    if (best < 0) return DOSE_PATHNOTFOUND;
+    std::string dir = k->Drives[best].Host;
+    dospath = std::string(1, static_cast<char>('A' + best)) + ":";
+    std::string rest = path.substr(bestlen);
+    size_t start = 0;
+    while (start < rest.size()) {
+        size_t slash = rest.find('/', start);
+        std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        start = slash == std::string::npos ? rest.size() : slash + 1;
+        if (part.empty()) continue;
+        auto t = dosfoldertable(dir);
+        if (!t) return DOSE_PATHNOTFOUND;
+        int n = -1;
+        for (size_t i = 0; i < t->Entries.size(); i++)
+            if (t->Entries[i].Long == part) n = static_cast<int>(i);
+        if (n < 0 || !t->Entries[static_cast<size_t>(n)].Short[0]) return DOSE_PATHNOTFOUND;
+        dospath += "\\" + std::string(t->Entries[static_cast<size_t>(n)].Short);
+        dir = hostjoin(dir, part);
+    }
+    if (dospath.size() == 2) dospath += '\\';
+    return DOSE_OK;
+}

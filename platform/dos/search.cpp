@@ -1,0 +1,258 @@
+// Find first / find next: DOS's directory search over a folder's 8.3 table.
+// Each search holds a slot with the table it walks and the folder open, so
+// a listing costs one readdir and one fstatat per entry returned.  Programs
+// seldom end their searches, so the oldest slot is taken when all are busy.
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kernel.h"
+
+enum { SEARCH_SLOTS = 64 };
+
+struct SearchSlot {
+    bool Used;
+    uint64_t Stamp;
+    int Serial;         // tells a stale handle from the slot's new search
+    std::shared_ptr<FolderTable> Table;
+    int Fd;
+    int Attr;
+    char Pattern[13];
+    int Pos;            // -3 label, -2 ".", -1 "..", then table entries
+    bool Root;
+    bool Label;
+    std::string DosDir;  // drive letter and folder, for the label
+    char LabelName[13];
+};
+
+static SearchSlot Slots[SEARCH_SLOTS];
+static uint64_t SlotClock;
+static int SerialClock;
+
+static int handleof(int slot) { return Slots[slot].Serial << 6 | slot; }
+
+static int slotof(int handle)
+{
+    if (handle < 0) return -1;
+    int slot = handle & 63;
+    if (!Slots[slot].Used || Slots[slot].Serial != handle >> 6) return -1;
+    return slot;
+}
+
+static void freeslot(int i)
+{
+    SearchSlot &s = Slots[i];
+    if (s.Fd >= 0) close(s.Fd);
+    s = SearchSlot{};
+    s.Fd = -1;
+}
+
+static int takeslot()
+{
+    int best = 0;
+    for (int i = 0; i < SEARCH_SLOTS; i++) {
+        if (!Slots[i].Used) {
+            best = i;
+            break;
+        }
+        if (Slots[i].Stamp < Slots[best].Stamp) best = i;
+    }
+    if (Slots[best].Used) freeslot(best);
+    Slots[best].Used = true;
+    Slots[best].Stamp = ++SlotClock;
+    Slots[best].Fd = -1;
+    SerialClock = (SerialClock + 1) & 0xFFFFFF;
+    Slots[best].Serial = SerialClock;
+    return best;
+}
+
+static bool haswildcards(const char *pattern)
+{
+    return std::strpbrk(pattern, "*?") != nullptr;
+}
+
+// DOS keeps a label of up to 11 characters as name and extension.
+static void labelname(const char *label, char out[13])
+{
+    size_t n = std::strlen(label);
+    std::memset(out, 0, 13);
+    if (n <= 8) {
+        std::memcpy(out, label, n);
+        return;
+    }
+    std::memcpy(out, label, 8);
+    out[8] = '.';
+    std::memcpy(out + 9, label + 8, n - 8);
+}
+
+static void fillrec(SearchRec &r, const char *name, const EntryInfo &info)
+{
+    std::memset(r.Name, 0, sizeof r.Name);
+    std::memcpy(r.Name, name, std::min<size_t>(std::strlen(name), 12));
+    r.Attr = info.Attr;
+    r.Time = info.Time;
+    r.Size = info.Size;
+    r.IsLink = info.IsLink;
+    r.Dev = info.Dev;
+    r.Ino = info.Ino;
+}
+
+// Hidden, system and directory entries only when the mask asks for them.
+static bool wanted(int attr, uint8_t entry)
+{
+    return (entry & (FA_HIDDEN | FA_SYSFILE | FA_DIRECTORY) & ~attr) == 0;
+}
+
+static int nextmatch(int slot, SearchRec &r)
+{
+    SearchSlot &s = Slots[slot];
+    s.Stamp = ++SlotClock;
+    bool dirsonly = (s.Attr & FA_DIRSONLY) && (s.Attr & FA_DIRECTORY);
+    if (s.Pos == -3) {
+        s.Pos = -2;
+        if (s.Label && doswildmatch(s.Pattern, s.LabelName)) {
+            EntryInfo info{};
+            info.Attr = FA_VOLUMEID;
+            info.Time = dospacktime(std::time(nullptr));
+            fillrec(r, s.LabelName, info);
+            return DOSE_OK;
+        }
+    }
+    if (s.Attr == FA_VOLUMEID) return DOSE_NOMOREFILES;   // DOS: the label alone
+    while (s.Pos < 0) {
+        const char *name = s.Pos == -2 ? "." : "..";
+        s.Pos++;
+        if (s.Root || !(s.Attr & FA_DIRECTORY) || !doswildmatch(s.Pattern, name)) continue;
+        EntryInfo info{};
+        if (!dosstatentry(s.Fd, s.Table->Host.c_str(), name, info)) continue;
+        info.Attr = FA_DIRECTORY;
+        fillrec(r, name, info);
+        return DOSE_OK;
+    }
+    const auto &entries = s.Table->Entries;
+    while (s.Pos < static_cast<int>(entries.size())) {
+        const AliasEntry &a = entries[static_cast<size_t>(s.Pos++)];
+        if (!a.Short[0] || !doswildmatch(s.Pattern, a.Short)) continue;
+        if (a.Long[0] == '.' && !(s.Attr & FA_HIDDEN)) continue;
+        if (a.Type == DT_DIR && !(s.Attr & FA_DIRECTORY)) continue;
+        if (dirsonly && a.Type != DT_DIR && a.Type != DT_LNK && a.Type != DT_UNKNOWN) continue;
+        EntryInfo info;
+        if (!dosstatentry(s.Fd, s.Table->Host.c_str(), a.Long.c_str(), info)) continue;
+        if (!wanted(s.Attr, info.Attr)) continue;
+        if (dirsonly && !(info.Attr & FA_DIRECTORY)) continue;
+        fillrec(r, a.Short, info);
+        return DOSE_OK;
+    }
+    return DOSE_NOMOREFILES;
+}
+
+// A device named as the pattern is found in any folder, which is how
+// "IF EXIST C:\DIR\NUL" tells that a directory exists.
+static int founddevice(const char *name, SearchRec &r)
+{
+    EntryInfo info{};
+    info.Time = dospacktime(std::time(nullptr));
+    fillrec(r, name, info);
+    r.Handle = -1;
+    return DOSE_OK;
+}
+
+int dosfindfirst(const char *path, int attr, SearchRec &r)
+{
+    std::memset(&r, 0, sizeof r);
+    r.Handle = -1;
+    std::string s = path ? path : "";
+    size_t cut = s.find_last_of("\\/:");
+    std::string dir = cut == std::string::npos ? "" : s.substr(0, cut + 1);
+    std::string pattern = cut == std::string::npos ? s : s.substr(cut + 1);
+    while (!pattern.empty() && pattern.back() == ' ') pattern.pop_back();
+    DosPath p;
+    int e = dosparsepath(dir.c_str(), p);
+    if (e) return e;
+    if ((e = dosdriveready(p.Drive))) return e;
+    if (pattern.empty()) return DOSE_PATHNOTFOUND;
+    HostEntry h;
+    if ((e = dosresolve(p, h))) return e;
+    if (!h.Exists || !h.IsDir) return DOSE_PATHNOTFOUND;
+    std::string folder = hostjoin(h.Dir, h.Name);
+    auto table = dosfoldertable(folder);
+    if (!table) return DOSE_PATHNOTFOUND;
+
+    for (auto &c : pattern) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    int dev;
+    if (!haswildcards(pattern.c_str()) && dosdevicename(pattern, &dev))
+        return founddevice(pattern.substr(0, pattern.find('.')).c_str(), r);
+    std::string pat = pattern;
+    if (!haswildcards(pat.c_str()) && !dosfits83(pat)) {
+        // a long host name given in full finds its entry
+        int n = dosfindlong(*table, pattern);
+        pat = n >= 0 ? table->Entries[static_cast<size_t>(n)].Short : dosnormalname(pat);
+        if (pat.empty()) return DOSE_FILENOTFOUND;
+    }
+
+    int slot = takeslot();
+    SearchSlot &ss = Slots[slot];
+    ss.Table = table;
+    ss.Fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ss.Attr = attr;
+    std::memcpy(ss.Pattern, pat.c_str(), std::min<size_t>(pat.size(), 12));
+    ss.Pos = -3;
+    ss.Root = p.Parts.empty();
+    const KernelDrive &d = doskernel()->Drives[p.Drive];
+    ss.Label = ss.Root && (attr & FA_VOLUMEID) && d.Label[0];
+    labelname(d.Label, ss.LabelName);
+    e = nextmatch(slot, r);
+    if (e) {
+        freeslot(slot);
+        return e;
+    }
+    r.Handle = handleof(slot);
+    return DOSE_OK;
+}
+
+int dosfindnext(SearchRec &r)
+{
+    int slot = slotof(r.Handle);
+    if (slot < 0) return DOSE_NOMOREFILES;
+    int e = nextmatch(slot, r);
+    if (e) {
+        freeslot(slot);
+        r.Handle = -1;
+    }
+    return e;
+}
+
+void dosfindclose(SearchRec &r)
+{
+    int slot = slotof(r.Handle);
+    if (slot >= 0) freeslot(slot);
+    r.Handle = -1;
+}
+
+int dosdirid(const char *path, uint64_t *dev, uint64_t *ino)
+{
+    std::string host;
+    int e = doshostpath(path, host);
+    if (e) return e;
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return DOSE_PATHNOTFOUND;
+    if (!S_ISDIR(st.st_mode)) return DOSE_PATHNOTFOUND;
+    *dev = st.st_dev;
+    *ino = st.st_ino;
+    return DOSE_OK;
+}
+
+int dosislink(const char *path, bool *islink)
+{
+    std::string host;
+    int e = doshostpath(path, host);
+    if (e) return e;
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0) return DOSE_FILENOTFOUND;
+    *islink = S_ISLNK(st.st_mode);
+    return DOSE_OK;
+}
