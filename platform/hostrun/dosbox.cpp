@@ -1,0 +1,275 @@
+// Real DOS programs run in DOSBox, with the machine's drives mounted at the
+// same letters and the same current drive and directory.  DOSBox does not
+// hand back the program's exit code, so the program runs from a small batch
+// file on a drive of our own that writes its ERRORLEVEL into a file there.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <ftw.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "hostrun.h"
+#include "pc.h"
+
+static const char BatchName[] = "VTXRUN.BAT";
+static const char CodeName[] = "VTXRUN.RC";
+
+static bool executable(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+static std::string searchpath(const std::string &name)
+{
+    if (name.find('/') != std::string::npos) return executable(name) ? name : "";
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    for (;;) {
+        size_t end = dirs.find(':', start);
+        std::string dir = dirs.substr(start, end == std::string::npos ? end : end - start);
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (executable(candidate)) return candidate;
+        if (end == std::string::npos) return "";
+        start = end + 1;
+    }
+}
+
+std::string finddosbox(const std::string &configured)
+{
+    if (!configured.empty()) {
+        std::string found = searchpath(configured);
+        if (!found.empty()) return found;
+    }
+    return searchpath("dosbox");
+}
+
+std::string dosboxconf(bool headless)
+{
+    std::string conf =
+        "# Written for one program by the machine; removed when it ends.\n"
+        "[sdl]\n"
+        "fullscreen=false\n"
+        "output=surface\n"
+        "autolock=false\n"
+        "waitonerror=false\n"
+        "[dosbox]\n"
+        "machine=svga_s3\n"
+        "memsize=16\n"
+        "[cpu]\n"
+        "core=auto\n"
+        "cycles=auto\n"
+        "[midi]\n"
+        "mpu401=none\n"
+        "mididevice=none\n";
+    if (headless) {
+        conf += "[mixer]\n"
+                "nosound=true\n"
+                "[speaker]\n"
+                "pcspeaker=false\n";
+    }
+    return conf;
+}
+
+// The batch file runs the program, then finds its ERRORLEVEL the only way a
+// batch file can (IF ERRORLEVEL n is true for n and above) and writes it.
+std::string dosboxbatch(const DosBoxRun &run, char helper)
+{
+    std::string bat = "@echo off\r\n";
+    std::string line = run.Program;
+    if (!run.Tail.empty() && run.Tail[0] != ' ') line += ' ';
+    line += run.Tail;
+    for (auto &c : line) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    bat += line + "\r\n";
+    for (int n = 255; n >= 1; n--) bat += "if errorlevel " + std::to_string(n) + " goto e" + std::to_string(n) + "\r\n";
+    std::string out = std::string(" >") + helper + ":\\" + CodeName + "\r\n";
+    bat += "echo 0" + out + "goto end\r\n";
+    for (int n = 1; n <= 255; n++) bat += ":e" + std::to_string(n) + "\r\necho " + std::to_string(n) + out + "goto end\r\n";
+    bat += ":end\r\n";
+    return bat;
+}
+
+// DOSBox 0.74 has no read-only mount of a folder; a CD-ROM drive is the one
+// kind it never writes to, so a write-protected drive is mounted as that.
+static std::string mountcommand(const DosBoxDrive &d)
+{
+    std::string cmd = std::string("mount ") + d.Letter + " \"" + d.Host + "\"";
+    if (d.ReadOnly) cmd += " -t cdrom";
+    else if (d.Floppy) cmd += " -t floppy";
+    return cmd;
+}
+
+std::vector<std::string> dosboxargs(const DosBoxRun &run, const std::string &tmpdir, char helper)
+{
+    std::vector<std::string> args = {"-conf", tmpdir + "/dosbox.conf"};
+    for (const auto &d : run.Drives) {
+        // DOSBox keeps Z: for itself; a folder whose name DOSBox cannot
+        // quote is left out rather than mounted wrongly.
+        if (d.Letter == 'Z' || d.Letter == helper || d.Host.find('"') != std::string::npos) continue;
+        args.push_back("-c");
+        args.push_back(mountcommand(d));
+    }
+    args.push_back("-c");
+    args.push_back(std::string("mount ") + helper + " \"" + tmpdir + "\"");
+    args.push_back("-c");
+    args.push_back(std::string(1, run.Drive) + ":");
+    args.push_back("-c");
+    args.push_back("cd " + (run.Dir.empty() ? std::string("\\") : run.Dir));
+    args.push_back("-c");
+    args.push_back(std::string("call ") + helper + ":\\" + BatchName);
+    args.push_back("-c");
+    args.push_back("exit");
+    return args;
+}
+
+// A letter none of the machine's drives uses, from Y: down.
+static char helperletter(const DosBoxRun &run)
+{
+    for (char l = 'Y'; l >= 'D'; l--) {
+        bool used = false;
+        for (const auto &d : run.Drives) used = used || d.Letter == l;
+        if (!used && l != run.Drive) return l;
+    }
+    return 0;
+}
+
+static void say(const std::string &line)
+{
+    if (conisconsole(2)) {
+        conputs(line.c_str());
+        conputs("\r\n");
+    } else {
+        std::string text = line + "\r\n";
+        (void)!write(2, text.data(), text.size());
+    }
+}
+
+static bool writefile(const std::string &path, const std::string &text)
+{
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+static int removeentry(const char *path, const struct stat *, int, FTW *)
+{
+    return remove(path);
+}
+
+// DOSBox gets a small environment too: its display, and a home of its own
+// so that it leaves no configuration in the user's.
+static std::vector<std::string> dosboxenvironment(const std::string &tmpdir, bool headless)
+{
+    std::vector<std::string> env = {"HOME=" + tmpdir};
+    for (const char *keep : {"PATH", "LANG", "DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY",
+                             "XDG_RUNTIME_DIR", "TZ"}) {
+        const char *v = std::getenv(keep);
+        if (v) env.push_back(std::string(keep) + "=" + v);
+    }
+    if (headless || !std::getenv("DISPLAY")) {
+        env.push_back("SDL_VIDEODRIVER=dummy");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+    }
+    return env;
+}
+
+static pid_t startdosbox(const std::string &program, const std::vector<std::string> &args,
+                         const std::vector<std::string> &env, const std::string &log)
+{
+    std::vector<char *> argv, envp;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto &e : env) envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
+    int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        if (in >= 0) dup2(in, 0);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        // The shared block and every other descriptor stay behind.
+        long max = sysconf(_SC_OPEN_MAX);
+        if (max < 0 || max > 65536) max = 65536;
+        for (int fd = 3; fd < max; fd++) close(fd);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
+    return pid;
+}
+
+// Waits for DOSBox; the machine turning off ends it.
+static int waitdosbox(pid_t pid)
+{
+    bool ended = false;
+    for (;;) {
+        int status;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return status;
+        if (r < 0 && errno != EINTR) return -1;
+        if (pcshared()->PowerOff && !ended) {
+            kill(-pid, SIGTERM);
+            ended = true;
+        }
+        poll(nullptr, 0, 20);
+    }
+}
+
+int rundosbox(const DosBoxRun &run)
+{
+    std::string program = finddosbox(run.DosBox);
+    if (program.empty()) {
+        say("DOSBox is needed to run DOS programs; install it with \"apt-get install dosbox\"");
+        return 1;
+    }
+    char helper = helperletter(run);
+    const char *tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/vtxdosbox.XXXXXX";
+    if (!helper || !mkdtemp(tmpl.data())) {
+        say("Cannot prepare DOSBox for " + run.Program);
+        return 1;
+    }
+    const std::string &dir = tmpl;
+    int code = 1;
+    if (!writefile(dir + "/dosbox.conf", dosboxconf(run.Headless)) ||
+        !writefile(dir + "/" + BatchName, dosboxbatch(run, helper))) {
+        say("Cannot prepare DOSBox for " + run.Program);
+    } else {
+        pid_t pid = startdosbox(program, dosboxargs(run, dir, helper),
+                                dosboxenvironment(dir, run.Headless), dir + "/dosbox.log");
+        int status = pid > 0 ? waitdosbox(pid) : -1;
+        std::string rc;
+        FILE *f = std::fopen((dir + "/" + CodeName).c_str(), "rb");
+        if (f) {
+            char buf[16] = {};
+            size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+            std::fclose(f);
+            rc.assign(buf, n);
+        }
+        if (!rc.empty() && rc[0] >= '0' && rc[0] <= '9') {
+            code = std::atoi(rc.c_str());
+        } else {
+            say("DOSBox ended without running " + run.Program +
+                (status == -1 ? std::string(" (it could not be started)") : std::string()));
+        }
+    }
+    nftw(dir.c_str(), removeentry, 16, FTW_DEPTH | FTW_PHYS);
+    return code;
+}

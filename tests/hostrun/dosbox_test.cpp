@@ -1,0 +1,145 @@
+// DOS programs through DOSBox: a .COM file assembled by hand creates a file
+// through int 21h and ends with an exit code, in a folder mounted as C:.
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "hostrun.h"
+#include "testblock.h"
+
+// MKFILE.COM: creates HELLO.TXT in the current directory, writes one line to
+// it and ends with exit code 3; when the file cannot be created it ends with
+// exit code 2.
+//
+//   0100  B4 3C        mov ah,3Ch        ; create
+//   0102  31 C9        xor cx,cx         ; normal attributes
+//   0104  BA 25 01     mov dx,0125h      ; the name
+//   0107  CD 21        int 21h
+//   0109  72 15        jc 0120h
+//   010B  89 C3        mov bx,ax         ; the handle
+//   010D  B4 40        mov ah,40h        ; write
+//   010F  B9 0D 00     mov cx,13
+//   0112  BA 2F 01     mov dx,012Fh      ; the text
+//   0115  CD 21        int 21h
+//   0117  B4 3E        mov ah,3Eh        ; close
+//   0119  CD 21        int 21h
+//   011B  B8 03 4C     mov ax,4C03h      ; exit, code 3
+//   011E  CD 21        int 21h
+//   0120  B8 02 4C     mov ax,4C02h      ; exit, code 2
+//   0123  CD 21        int 21h
+//   0125  "HELLO.TXT",0
+//   012F  "Made in DOS",13,10
+static const unsigned char MkFile[] = {
+    0xB4, 0x3C, 0x31, 0xC9, 0xBA, 0x25, 0x01, 0xCD, 0x21, 0x72, 0x15, 0x89, 0xC3,
+    0xB4, 0x40, 0xB9, 0x0D, 0x00, 0xBA, 0x2F, 0x01, 0xCD, 0x21, 0xB4, 0x3E, 0xCD,
+    0x21, 0xB8, 0x03, 0x4C, 0xCD, 0x21, 0xB8, 0x02, 0x4C, 0xCD, 0x21,
+    'H', 'E', 'L', 'L', 'O', '.', 'T', 'X', 'T', 0,
+    'M', 'a', 'd', 'e', ' ', 'i', 'n', ' ', 'D', 'O', 'S', 13, 10,
+};
+
+static void writecom(const std::string &path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(MkFile), sizeof MkFile);
+}
+
+struct DosBoxTest : testing::Test {
+    std::string Dir;
+    void SetUp() override
+    {
+        testblock();
+        Dir = maketempdir();
+        ASSERT_FALSE(Dir.empty());
+        ASSERT_EQ(mkdir((Dir + "/c").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((Dir + "/c/work").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((Dir + "/d").c_str(), 0755), 0);
+        writecom(Dir + "/c/MKFILE.COM");
+    }
+    void TearDown() override { removetempdir(Dir); }
+    DosBoxRun run(char drive, const std::string &dir)
+    {
+        DosBoxRun r;
+        r.Drives = {{'C', Dir + "/c", false, false}, {'D', Dir + "/d", true, false}};
+        r.Drive = drive;
+        r.Dir = dir;
+        r.Program = "C:\\MKFILE.COM";
+        r.Headless = true;
+        return r;
+    }
+};
+
+TEST_F(DosBoxTest, CommandLineMountsTheDrivesAtTheirLetters)
+{
+    DosBoxRun r = run('C', "\\WORK");
+    r.Drives.push_back({'A', Dir + "/a", false, true});
+    r.Drives.push_back({'Z', Dir + "/z", true, false});
+    std::vector<std::string> args = dosboxargs(r, "/tmp/x", 'Y');
+    auto has = [&](const std::string &a) { return std::find(args.begin(), args.end(), a) != args.end(); };
+    EXPECT_EQ(args[0], "-conf");
+    EXPECT_EQ(args[1], "/tmp/x/dosbox.conf");
+    EXPECT_TRUE(has("mount C \"" + Dir + "/c\""));
+    EXPECT_TRUE(has("mount D \"" + Dir + "/d\" -t cdrom"));   // read-only
+    EXPECT_TRUE(has("mount A \"" + Dir + "/a\" -t floppy"));
+    EXPECT_FALSE(has("mount Z \"" + Dir + "/z\" -t cdrom"));  // DOSBox keeps its own Z:
+    EXPECT_TRUE(has("mount Y \"/tmp/x\""));
+    EXPECT_TRUE(has("C:"));
+    EXPECT_TRUE(has("cd \\WORK"));
+    EXPECT_TRUE(has("call Y:\\VTXRUN.BAT"));
+    EXPECT_EQ(args.back(), "exit");
+}
+
+TEST_F(DosBoxTest, BatchRunsTheProgramAndKeepsItsErrorlevel)
+{
+    DosBoxRun r = run('C', "\\");
+    r.Tail = " /X FILE.TXT";
+    std::string bat = dosboxbatch(r, 'Y');
+    EXPECT_NE(bat.find("\r\nC:\\MKFILE.COM /X FILE.TXT\r\n"), std::string::npos);
+    EXPECT_NE(bat.find("if errorlevel 255 goto e255\r\n"), std::string::npos);
+    EXPECT_NE(bat.find(":e3\r\necho 3 >Y:\\VTXRUN.RC\r\n"), std::string::npos);
+    EXPECT_NE(bat.find("echo 0 >Y:\\VTXRUN.RC\r\n"), std::string::npos);
+    EXPECT_EQ(dosboxconf(true).find("[sdl]\nfullscreen=false\noutput=surface\n"), 
+              dosboxconf(true).find("[sdl]"));
+    EXPECT_NE(dosboxconf(true).find("nosound=true"), std::string::npos);
+}
+
+TEST_F(DosBoxTest, ProgramCreatesItsFileInTheMappedFolder)
+{
+    if (finddosbox("").empty()) GTEST_SKIP() << "DOSBox is not installed";
+    EXPECT_EQ(rundosbox(run('C', "\\WORK")), 3);
+    EXPECT_EQ(readfile(Dir + "/c/work/HELLO.TXT"), "Made in DOS\r\n");
+}
+
+TEST_F(DosBoxTest, ReadOnlyDriveIsNotWritten)
+{
+    if (finddosbox("").empty()) GTEST_SKIP() << "DOSBox is not installed";
+    EXPECT_EQ(rundosbox(run('D', "\\")), 2);
+    EXPECT_NE(access((Dir + "/d/HELLO.TXT").c_str(), F_OK), 0);
+}
+
+TEST_F(DosBoxTest, WithoutDosBoxOneLineSaysHowToGetIt)
+{
+    std::string oldpath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", Dir.c_str(), 1);
+    DosBoxRun r = run('C', "\\");
+    r.DosBox = Dir + "/no-dosbox-here";
+    int saved = dup(2);
+    redirectfd(2, Dir + "/err.txt");
+    int code = rundosbox(r);
+    dup2(saved, 2);
+    close(saved);
+    setenv("PATH", oldpath.c_str(), 1);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(readfile(Dir + "/err.txt"),
+              "DOSBox is needed to run DOS programs; install it with \"apt-get install dosbox\"\r\n");
+    EXPECT_NE(access((Dir + "/c/HELLO.TXT").c_str(), F_OK), 0);
+}
+
+TEST_F(DosBoxTest, ConfiguredDosBoxIsPreferredToPath)
+{
+    std::string fake = Dir + "/mydosbox";
+    { std::ofstream(fake) << "#!/bin/sh\n"; }
+    chmod(fake.c_str(), 0755);
+    EXPECT_EQ(finddosbox(fake), fake);
+    EXPECT_EQ(finddosbox(Dir + "/absent"), finddosbox(""));
+}
