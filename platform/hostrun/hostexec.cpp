@@ -2,6 +2,8 @@
 // from dosexec, with its host path, DOS path and command tail.  Linux
 // programs get their arguments one by one, DOS paths among them turned into
 // host paths; DOS programs go to DOSBox with the machine's drives.
+#include <sys/stat.h>
+
 #include "dos.h"
 #include "hostrun.h"
 #include "pc.h"
@@ -15,14 +17,39 @@ static std::string hostcurrentdir()
     return ".";
 }
 
-// Arguments that name existing DOS paths arrive as host paths; the others as
-// they were typed, in the host's UTF-8.
-static std::vector<std::string> hostarguments(const std::string &cmdtail)
+// An argument that names an existing DOS path arrives as its host path:
+// one with a drive or a directory as the absolute host path, a bare name
+// (found in the current directory, where the program starts) as the host
+// entry's own name, so an 8.3 alias or a name typed in another case still
+// finds its file.  Switches (/X), options (-x, +5) and wildcards stay as
+// typed, as does a bare name that is already the host's; whatever is not
+// a path reaches the program in the host's UTF-8.
+static bool translatearg(std::string &arg)
 {
-    std::vector<std::string> plain = dossplittail(cmdtail);
-    std::vector<std::string> args = doshostargs(cmdtail);
-    for (size_t i = 0; i < args.size(); i++) {
-        if (i < plain.size() && args[i] == plain[i]) args[i] = cp437toutf8(args[i]);
+    if (arg.empty() || arg[0] == '/' || arg[0] == '-' || arg[0] == '+' ||
+        arg.find_first_of("*?") != std::string::npos)
+        return false;
+    bool pathlike = (arg.size() >= 2 && arg[1] == ':') || arg.find('\\') != std::string::npos ||
+                    arg == "." || arg == "..";
+    std::string host;
+    struct stat st;
+    if (doshostpath(arg.c_str(), host) != DOSE_OK || lstat(host.c_str(), &st) != 0) return false;
+    if (pathlike) {
+        arg = host;
+        return true;
+    }
+    size_t slash = host.find_last_of('/');
+    std::string name = slash == std::string::npos ? host : host.substr(slash + 1);
+    if (name.empty()) return false;
+    arg = name;
+    return true;
+}
+
+std::vector<std::string> hostarguments(const std::string &cmdtail)
+{
+    std::vector<std::string> args = dossplittail(cmdtail);
+    for (auto &a : args) {
+        if (!translatearg(a)) a = cp437toutf8(a);
     }
     return args;
 }

@@ -25,6 +25,8 @@ int rundosprogram(const std::string &dospath, const std::string &cmdtail);
 // tail's DOS paths into host paths and calls one of the two above.
 int hostexec(int kind, const std::string &hostpath, const std::string &dospath,
              const std::string &cmdtail);
+// The arguments a host program gets for a command tail (hostexec.cpp).
+std::vector<std::string> hostarguments(const std::string &cmdtail);
 
 // ---- the terminal a host program sees (vtscreen.cpp, vtkeys.cpp) ----
 // One 80 x 25 terminal at a time, kept in this module's own state.
