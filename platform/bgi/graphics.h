@@ -72,7 +72,8 @@ const char *grapherrormsg(int errorcode);
 int getgraphmode();
 void setgraphmode(int mode);
 void restorecrtmode();
-bool graphactive();                // true between initgraph and closegraph
+bool graphactive();                // graphics on: after initgraph or setgraphmode,
+                                   // until closegraph or restorecrtmode
 int registerbgidriver(void *driver);   // linked drivers: always accepted
 int registerbgifont(void *font);       // linked fonts: always accepted
 

@@ -1,0 +1,271 @@
+// Text: font 0, the 8 x 8 CP437 bitmap font scaled by whole pixels, and
+// font 2, the stroked font drawn as one-pixel lines and scaled freely.
+//
+// Sizes of the stroked font: size s puts s / 12 pixels on a font unit, so
+// at size 4, the shell's size, the capitals (21 font units) are 7 pixels
+// tall, 8 rows counting both ends.  setusercharsize replaces the size by
+// multx / divx and multy / divy of size 4.
+//
+// The text box is textwidth x textheight; justification places it around
+// (x, y) in screen terms: left, centre or right of x; above (bottom), around
+// or below (top) y.  A bottom-justified stroked text has its baseline on y;
+// descenders hang below the box.  Vertical text reads upwards, the tops of
+// the letters to the left.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "bgi.h"
+#include "fonts.h"
+#include "strokefont.h"
+
+// ---- the stroked font at the current scale ----
+
+struct Scale {
+    int NumX, DenX, NumY, DenY;   // pixels per font unit along and across the text
+    int Direction;
+};
+
+struct GlyphPoint {
+    int16_t X, Y;   // offset from the character's origin on the screen
+};
+
+// Each glyph rasterised once for the scale in use: drawing a character is
+// then a run over its pixels.  Filled on first use of each character.
+static Scale CachedScale;
+static bool CacheValid[STROKE_COUNT];
+static std::vector<GlyphPoint> CachedPixels[STROKE_COUNT];
+
+void textstylechanged() { CachedScale = {0, 0, 0, 0, -1}; }
+
+static Scale currentscale() {
+    Scale s;
+    if (Graph.UserSize) {
+        s.NumX = 4 * Graph.MultX;
+        s.DenX = 12 * Graph.DivX;
+        s.NumY = 4 * Graph.MultY;
+        s.DenY = 12 * Graph.DivY;
+    } else {
+        s.NumX = s.NumY = Graph.CharSize;
+        s.DenX = s.DenY = 12;
+    }
+    s.Direction = Graph.Direction;
+    return s;
+}
+
+// v font units in pixels, rounded to the nearest: floor(v * num / den + 1/2).
+static int scaleunits(long long v, int num, int den) {
+    long long a = 2 * v * num + den, b = 2LL * den;
+    return (int)(a >= 0 ? a / b : -((-a + b - 1) / b));
+}
+
+// Printable ASCII has glyphs; accented CP437 letters show their base
+// letter; anything else shows a question mark.
+static int strokeindex(uint8_t c) {
+    static const char folds[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao";   // 80h..A7h
+    if (c >= STROKE_FIRST && c <= STROKE_LAST)
+        return c - STROKE_FIRST;
+    if (c >= 0x80 && c < 0x80 + sizeof folds - 1)
+        return folds[c - 0x80] - STROKE_FIRST;
+    if (c == 0xAD)
+        return '!' - STROKE_FIRST;
+    if (c == 0xA8)
+        return '?' - STROKE_FIRST;
+    if (c == 0xFF)
+        return ' ' - STROKE_FIRST;
+    return '?' - STROKE_FIRST;
+}
+
+static const std::vector<GlyphPoint> &glyphpixels(int g, const Scale &s) {
+    if (CacheValid[g])
+        return CachedPixels[g];
+    std::vector<GlyphPoint> &pts = CachedPixels[g];
+    pts.clear();
+    const StrokeGlyph &glyph = strokeglyphs[g];
+    for (int i = 0; i < glyph.Count; i++) {
+        const StrokeSegment &seg = strokesegments[glyph.First + i];
+        int x1 = scaleunits(seg.X1, s.NumX, s.DenX), y1 = scaleunits(seg.Y1, s.NumY, s.DenY);
+        int x2 = scaleunits(seg.X2, s.NumX, s.DenX), y2 = scaleunits(seg.Y2, s.NumY, s.DenY);
+        linewalk(x1, y1, x2, y2, [&](int x, int y) {
+            if (s.Direction == VERT_DIR)
+                pts.push_back({(int16_t)y, (int16_t)-x});
+            else
+                pts.push_back({(int16_t)x, (int16_t)y});
+        });
+    }
+    // Strokes meet at their ends: set each pixel once.
+    std::sort(pts.begin(), pts.end(), [](const GlyphPoint &a, const GlyphPoint &b) {
+        return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+    });
+    pts.erase(std::unique(pts.begin(), pts.end(),
+                          [](const GlyphPoint &a, const GlyphPoint &b) {
+                              return a.X == b.X && a.Y == b.Y;
+                          }),
+              pts.end());
+    CacheValid[g] = true;
+    return pts;
+}
+
+static void usescale(const Scale &s) {
+    if (memcmp(&s, &CachedScale, sizeof s) != 0) {
+        CachedScale = s;
+        memset(CacheValid, 0, sizeof CacheValid);
+    }
+}
+
+static long long strokeadvance(const char *text) {
+    long long units = 0;
+    for (const uint8_t *p = (const uint8_t *)text; *p; p++)
+        units += strokeglyphs[strokeindex(*p)].Advance;
+    return units;
+}
+
+// Draws the stroked text with its first character's origin at (ox, oy):
+// the left end of the baseline (horizontal) or its bottom end (vertical).
+static void drawstroked(const char *text, int ox, int oy) {
+    Scale s = currentscale();
+    usescale(s);
+    const ClipRect &c = Graph.Clip;
+    uint8_t *vram = grafvram();
+    uint8_t color = (uint8_t)Graph.Color;
+    long long units = 0;
+    for (const uint8_t *p = (const uint8_t *)text; *p; p++) {
+        int g = strokeindex(*p);
+        int along = scaleunits(units, s.NumX, s.DenX);
+        units += strokeglyphs[g].Advance;
+        int cx = ox, cy = oy;
+        if (s.Direction == VERT_DIR)
+            cy -= along;
+        else
+            cx += along;
+        for (const GlyphPoint &pt : glyphpixels(g, s)) {
+            int x = cx + pt.X, y = cy + pt.Y;
+            if (x >= c.Left && x <= c.Right && y >= c.Top && y <= c.Bottom)
+                vram[y * SCREEN_W + x] = color;
+        }
+    }
+}
+
+// ---- the bitmap font ----
+
+static void block(int x, int y, int n, uint8_t color) {
+    const ClipRect &c = Graph.Clip;
+    int x2 = x + n - 1, y2 = y + n - 1;
+    if (x < c.Left) x = c.Left;
+    if (y < c.Top) y = c.Top;
+    if (x2 > c.Right) x2 = c.Right;
+    if (y2 > c.Bottom) y2 = c.Bottom;
+    uint8_t *vram = grafvram();
+    for (int yy = y; yy <= y2; yy++)
+        for (int xx = x; xx <= x2; xx++)
+            vram[yy * SCREEN_W + xx] = color;
+}
+
+// Draws the bitmap text in the box whose top-left corner is (left, top).
+static void drawbitmap(const char *text, int left, int top, int width) {
+    int s = Graph.CharSize;
+    uint8_t color = (uint8_t)Graph.Color;
+    int i = 0;
+    for (const uint8_t *p = (const uint8_t *)text; *p; p++, i++)
+        for (int r = 0; r < 8; r++) {
+            uint8_t bits = font8x8[*p][r];
+            for (int k = 0; bits && k < 8; k++)
+                if (bits & (0x80 >> k)) {
+                    int along = (i * 8 + k) * s, across = r * s;
+                    if (Graph.Direction == VERT_DIR)
+                        block(left + across, top + width - along - s, s, color);
+                    else
+                        block(left + along, top + across, s, color);
+                }
+        }
+}
+
+// ---- the interface ----
+
+void settextstyle(int font, int direction, int charsize) {
+    if (font < DEFAULT_FONT || font > GOTHIC_FONT) {
+        Graph.Result = grInvalidFontNum;
+        return;
+    }
+    if ((direction != HORIZ_DIR && direction != VERT_DIR) || charsize < 0) {
+        Graph.Result = grError;
+        return;
+    }
+    // Only the small font is linked in: the other stroked fonts take its
+    // shapes, which reads better than no text at all.
+    Graph.Font = font;
+    Graph.Direction = direction;
+    if (charsize > 10)
+        charsize = 10;
+    Graph.CharSize = charsize;
+    if (charsize == 0 && font != DEFAULT_FONT) {
+        Graph.UserSize = true;   // size from setusercharsize
+    } else {
+        Graph.UserSize = false;
+        if (charsize == 0)
+            Graph.CharSize = 1;
+    }
+}
+
+void settextjustify(int horiz, int vert) {
+    if (horiz < LEFT_TEXT || horiz > RIGHT_TEXT || vert < BOTTOM_TEXT || vert > TOP_TEXT) {
+        Graph.Result = grError;
+        return;
+    }
+    Graph.HorizJust = horiz;
+    Graph.VertJust = vert;
+}
+
+void setusercharsize(int multx, int divx, int multy, int divy) {
+    if (multx <= 0 || divx <= 0 || multy <= 0 || divy <= 0) {
+        Graph.Result = grError;
+        return;
+    }
+    Graph.MultX = multx;
+    Graph.DivX = divx;
+    Graph.MultY = multy;
+    Graph.DivY = divy;
+    if (Graph.Font != DEFAULT_FONT)
+        Graph.UserSize = true;
+}
+
+void gettextsettings(textsettingstype *ts) {
+    if (ts)
+        *ts = {Graph.Font, Graph.Direction, Graph.CharSize, Graph.HorizJust, Graph.VertJust};
+}
+
+int textwidth(const char *text) {
+    if (!text)
+        return 0;
+    if (Graph.Font == DEFAULT_FONT)
+        return (int)strlen(text) * 8 * Graph.CharSize;
+    Scale s = currentscale();
+    return scaleunits(strokeadvance(text), s.NumX, s.DenX);
+}
+
+int textheight(const char *text) {
+    if (Graph.Font == DEFAULT_FONT)
+        return 8 * Graph.CharSize;
+    Scale s = currentscale();
+    return scaleunits(strokecapheight, s.NumY, s.DenY) + 1;
+}
+
+void outtextxy(int x, int y, const char *text) {
+    if (!grafready() || !text || !*text)
+        return;
+    int w = textwidth(text), h = textheight(text);
+    bool vertical = Graph.Direction == VERT_DIR;
+    int boxw = vertical ? h : w, boxh = vertical ? w : h;
+    int ax = x + Graph.View.left, ay = y + Graph.View.top;
+    int left = Graph.HorizJust == LEFT_TEXT ? ax : Graph.HorizJust == CENTER_TEXT ? ax - boxw / 2
+                                                                                   : ax - boxw + 1;
+    int top = Graph.VertJust == TOP_TEXT ? ay : Graph.VertJust == CENTER_TEXT ? ay - boxh / 2
+                                                                               : ay - boxh + 1;
+    if (Graph.Font == DEFAULT_FONT)
+        drawbitmap(text, left, top, w);
+    else if (vertical)
+        drawstroked(text, left + h - 1, top + w - 1);
+    else
+        drawstroked(text, left, top + h - 1);
+    videochanged();
+}

@@ -1,0 +1,229 @@
+// Text in both fonts: placement by justification, widths and heights,
+// the bitmap glyphs' exact pixels, the stroked font's scaling.
+#include <cstring>
+
+#include "bgi_test.h"
+#include "fonts.h"
+
+// The pixels of the 8 x 8 glyph of c at (x, y), size 1.
+static bool glyphat(uint8_t c, int x, int y, int color) {
+    for (int r = 0; r < 8; r++)
+        for (int k = 0; k < 8; k++) {
+            bool on = font8x8[c][r] & (0x80 >> k);
+            if (px(x + k, y + r) != (on ? color : 0))
+                return false;
+        }
+    return true;
+}
+
+struct JustifyCase {
+    int H, V;
+    int Left, Top;   // where the box of "AB" at (100, 100) lands
+};
+
+TEST_F(GraphicsTest, BitmapTextJustification) {
+    const JustifyCase cases[] = {
+        {LEFT_TEXT, TOP_TEXT, 100, 100},      {LEFT_TEXT, BOTTOM_TEXT, 100, 93},
+        {CENTER_TEXT, CENTER_TEXT, 92, 96},   {RIGHT_TEXT, TOP_TEXT, 85, 100},
+        {RIGHT_TEXT, BOTTOM_TEXT, 85, 93},    {CENTER_TEXT, TOP_TEXT, 92, 100},
+    };
+    for (const JustifyCase &c : cases) {
+        cleardevice();
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+        settextjustify(c.H, c.V);
+        setcolor(WHITE);
+        outtextxy(100, 100, "AB");
+        EXPECT_TRUE(glyphat('A', c.Left, c.Top, WHITE) && glyphat('B', c.Left + 8, c.Top, WHITE))
+            << c.H << "/" << c.V;
+    }
+}
+
+TEST_F(GraphicsTest, BitmapTextSizesAndEveryByte) {
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    EXPECT_EQ(textwidth("Hello"), 40);
+    EXPECT_EQ(textheight("Hello"), 8);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 3);
+    EXPECT_EQ(textwidth("Hello"), 120);
+    EXPECT_EQ(textheight("Hello"), 24);
+    // Size 3: each glyph pixel a 3 x 3 block.
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(LIGHTGREEN);
+    const char arrow[] = {24, 0};
+    outtextxy(10, 10, arrow);
+    for (int r = 0; r < 24; r++)
+        for (int k = 0; k < 24; k++) {
+            bool on = font8x8[24][r / 3] & (0x80 >> (k / 3));
+            ASSERT_EQ(px(10 + k, 10 + r), on ? LIGHTGREEN : 0) << k << "," << r;
+        }
+    // Bytes above 127 are CP437 characters.
+    cleardevice();
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    const char box[] = {(char)0xC9, (char)0xCD, (char)0xBB, 0};
+    outtextxy(0, 0, box);
+    EXPECT_TRUE(glyphat(0xC9, 0, 0, LIGHTGREEN));
+    EXPECT_TRUE(glyphat(0xCD, 8, 0, LIGHTGREEN));
+    EXPECT_TRUE(glyphat(0xBB, 16, 0, LIGHTGREEN));
+}
+
+TEST_F(GraphicsTest, BitmapTextVerticalReadsUpwards) {
+    settextstyle(DEFAULT_FONT, VERT_DIR, 1);
+    settextjustify(LEFT_TEXT, BOTTOM_TEXT);
+    setcolor(WHITE);
+    outtextxy(50, 100, "L");
+    // Glyph row r becomes column 50 + r; glyph column k becomes row 100 - k.
+    for (int r = 0; r < 8; r++)
+        for (int k = 0; k < 8; k++) {
+            bool on = font8x8['L'][r] & (0x80 >> k);
+            EXPECT_EQ(px(50 + r, 100 - k), on ? WHITE : 0) << r << "," << k;
+        }
+}
+
+TEST_F(GraphicsTest, BitmapTextClipsByPixel) {
+    setviewport(0, 0, 3, 479, 1);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(WHITE);
+    outtextxy(0, 0, "\xDB\xDB");   // full blocks
+    EXPECT_EQ(boxmismatches({0, 0, 3, 7}, WHITE), 0);
+}
+
+// The stroked H at size 4: stems at columns 1 and 6, crossbar on row 3,
+// eight rows from the top of the capitals to the baseline.
+static const std::vector<std::string> strokedH = {
+    ".F....F", ".F....F", ".F....F", ".FFFFFF", ".F....F", ".F....F", ".F....F", ".F....F",
+};
+
+TEST_F(GraphicsTest, StrokedFontShapeAtTheShellSize) {
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(WHITE);
+    outtextxy(20, 30, "H");
+    EXPECT_EQ(picture(20, 30, 7, 8), strokedH);
+    Box b = inkbox();
+    EXPECT_EQ(b.Top, 30);
+    EXPECT_EQ(b.Bottom, 37);
+    EXPECT_EQ(textheight("H"), 8);
+    EXPECT_EQ(textwidth("H"), 7);
+    // A popup row is 20 virtual units (9.6 pixels): capitals and descenders fit.
+    cleardevice();
+    outtextxy(20, 30, "Hgjpqy");
+    b = inkbox();
+    EXPECT_LE(b.Bottom - b.Top + 1, 10);
+}
+
+struct StrokeJustifyCase {
+    int H, V;
+    int Left, Top;   // the top-left of the H's 7 x 8 picture for (100, 100)
+};
+
+TEST_F(GraphicsTest, StrokedTextJustification) {
+    const StrokeJustifyCase cases[] = {
+        {LEFT_TEXT, TOP_TEXT, 100, 100},     {LEFT_TEXT, BOTTOM_TEXT, 100, 93},
+        {CENTER_TEXT, CENTER_TEXT, 97, 96},  {RIGHT_TEXT, BOTTOM_TEXT, 94, 93},
+        {RIGHT_TEXT, CENTER_TEXT, 94, 96},   {CENTER_TEXT, TOP_TEXT, 97, 100},
+    };
+    for (const StrokeJustifyCase &c : cases) {
+        cleardevice();
+        settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+        settextjustify(c.H, c.V);
+        setcolor(WHITE);
+        outtextxy(100, 100, "H");
+        EXPECT_EQ(picture(c.Left, c.Top, 7, 8), strokedH) << c.H << "/" << c.V;
+        Box b = inkbox();
+        EXPECT_EQ(b.Bottom - b.Top, 7) << c.H << "/" << c.V;   // nothing else drawn
+    }
+}
+
+TEST_F(GraphicsTest, StrokedTextWidths) {
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    struct Case {
+        const char *Text;
+        int Width;
+    } cases[] = {{"", 0}, {"H", 7}, {"Ventrix", 35}, {"iiii", 11}, {"Ok", 13}};
+    for (const Case &c : cases)
+        EXPECT_EQ(textwidth(c.Text), c.Width) << c.Text;
+    // The width adds up the characters before rounding: no drift on long lines.
+    std::string row(40, 'i');
+    EXPECT_EQ(textwidth(row.c_str()), 107);   // 40 x 8 units / 3
+    // Twice the size, twice the width (within rounding).
+    settextstyle(SMALL_FONT, HORIZ_DIR, 8);
+    EXPECT_NEAR(textwidth("Ventrix"), 70, 1);
+    EXPECT_EQ(textheight("H"), 15);
+    // The drawn text stays inside its measured width.
+    cleardevice();
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(WHITE);
+    outtextxy(10, 10, "Ventrix");
+    Box b = inkbox();
+    EXPECT_GE(b.Left, 10);
+    EXPECT_LE(b.Right, 10 + textwidth("Ventrix") - 1);
+}
+
+TEST_F(GraphicsTest, UserCharSizeZoomsSmoothly) {
+    settextstyle(SMALL_FONT, HORIZ_DIR, 1);
+    setusercharsize(1, 1, 1, 1);   // user size 1 is size 4
+    EXPECT_EQ(textwidth("Ventrix"), 35);
+    EXPECT_EQ(textheight("H"), 8);
+    int lastw = -1, lasth = -1;
+    for (int i = 1; i <= 150; i++) {
+        setusercharsize(i, 10, i, 10);
+        int w = textwidth("Ventrix"), h = textheight("H");
+        EXPECT_GE(w, lastw) << i;   // never shrinks as the zoom grows
+        EXPECT_GE(h, lasth) << i;
+        EXPECT_NEAR(w, 35 * i / 10, 1) << i;
+        lastw = w;
+        lasth = h;
+    }
+    EXPECT_EQ(lasth, 106);   // 15 times 7 pixels, both ends counted
+    // The smallest zoom draws next to nothing around the centre.
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setusercharsize(1, 10, 1, 10);
+    setcolor(BLUE);
+    outtextxy(320, 200, "Ventrix");
+    Box b = inkbox();
+    EXPECT_GE(b.Left, 316);
+    EXPECT_LE(b.Right, 324);
+    EXPECT_GE(b.Top, 198);
+    EXPECT_LE(b.Bottom, 202);
+    // settextstyle with a size ends the user size.
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    EXPECT_EQ(textwidth("Ventrix"), 35);
+    // The bitmap font ignores the user size.
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+    setusercharsize(5, 1, 5, 1);
+    EXPECT_EQ(textwidth("A"), 16);
+}
+
+TEST_F(GraphicsTest, StrokedTextVerticalAndClipped) {
+    settextstyle(SMALL_FONT, VERT_DIR, 4);
+    settextjustify(LEFT_TEXT, BOTTOM_TEXT);
+    setcolor(WHITE);
+    outtextxy(100, 200, "H");
+    // Turned a quarter left: the stems become rows, the tops of the letter
+    // face left.  The box is 8 wide and 7 high, its bottom-left at (100, 200).
+    EXPECT_EQ(picture(100, 194, 8, 7), (std::vector<std::string>{
+                                           "FFFFFFFF", "...F....", "...F....", "...F....",
+                                           "...F....", "FFFFFFFF", "........"}));
+    cleardevice();
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setviewport(20, 30, 23, 479, 1);
+    outtextxy(0, 0, "H");
+    EXPECT_EQ(picture(20, 30, 4, 8), (std::vector<std::string>{
+                                         ".F..", ".F..", ".F..", ".FFF", ".F..", ".F..", ".F..",
+                                         ".F.."}));
+}
+
+TEST_F(GraphicsTest, StrokedFontOutsideAscii) {
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    EXPECT_EQ(textwidth("\x82"), textwidth("e"));   // accented letters show the base letter
+    EXPECT_EQ(textwidth("\x01"), textwidth("?"));
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(WHITE);
+    outtextxy(0, 0, "\x82");
+    std::vector<std::string> accented = picture(0, 0, 8, 10);
+    cleardevice();
+    outtextxy(0, 0, "e");
+    EXPECT_EQ(picture(0, 0, 8, 10), accented);
+}
