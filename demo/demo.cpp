@@ -252,18 +252,29 @@ static void showclick(int x, int y, int buttons)
     statusline(DEMO_LINE_CLICK, text);
 }
 
-static int ShownSecond = -1;
+// The clock line as it should read now; it is redrawn when that changes,
+// which a moved clock does as well as a passing second.
+static char ShownClock[40];
 
-static void showclock()
+static void clocktext(char *text, size_t size)
 {
     PcDate d = getdate();
     PcTime t = gettime();
-    if (t.Second == ShownSecond) return;
-    ShownSecond = t.Second;
-    char text[80];
-    snprintf(text, sizeof text, "Clock: %04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day,
-             t.Hour, t.Minute, t.Second);
-    statusline(DEMO_LINE_CLOCK, text);
+    snprintf(text, size, "Clock: %04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day, t.Hour,
+             t.Minute, t.Second);
+}
+
+static bool clockchanged()
+{
+    char text[sizeof ShownClock];
+    clocktext(text, sizeof text);
+    return strcmp(text, ShownClock) != 0;
+}
+
+static void showclock()
+{
+    clocktext(ShownClock, sizeof ShownClock);
+    statusline(DEMO_LINE_CLOCK, ShownClock);
 }
 
 int main()
@@ -296,8 +307,7 @@ int main()
             buttons = r.bx, x = r.cx, y = r.dx;
         }
         bool key = keypressed();
-        PcTime t = gettime();
-        bool tick = t.Second != ShownSecond;
+        bool tick = clockchanged();
         bool click = buttons != 0 && buttons != held;
         held = buttons;
         if (!key && !click && !tick) continue;

@@ -57,9 +57,9 @@ struct Machine {
     int64_t SavedOffset = 0;
     std::string Why;         // the one line said when the machine fails
     int ExitCode = 0;
-    // a headless machine without a script whose program waits for nothing
-    int64_t StuckSinceMs = -1;
-    uint32_t StuckVideoSeq = 0;
+    // how long a program has kept waiting for input (see waitingms)
+    int64_t WaitingSinceMs = -1;
+    int64_t LastWaitingMs = 0;
 };
 
 // The top-level program has ended: the machine turns off.
@@ -83,23 +83,19 @@ static Ending programended(Machine &m, int status)
     return END_OFF;
 }
 
-// Headless, with nothing to give input: a program that keeps waiting with an
-// unchanging screen waits for ever.
-static bool stuck(Machine &m, int64_t now)
+// How long a program has been waiting for input, or -1.  It counts as waiting
+// while the machine keeps finding it asleep in the idle wait; half a second
+// without that (it is working) starts the count again.  A clock it redraws
+// does not count as work.
+static int64_t waitingms(Machine &m, int64_t now)
 {
-    SharedState *s = m.S;
-    uint32_t vseq = s->VideoSeq;
-    bool caughtup = s->IdleSeq == s->InputSeq;
-    if (!caughtup || vseq != m.StuckVideoSeq) {
-        m.StuckSinceMs = -1;
-        m.StuckVideoSeq = vseq;
-        return false;
+    if (programwaiting(m.S)) {
+        if (m.WaitingSinceMs < 0) m.WaitingSinceMs = now;
+        m.LastWaitingMs = now;
+    } else if (now - m.LastWaitingMs > 500) {
+        m.WaitingSinceMs = -1;
     }
-    if (m.StuckSinceMs < 0) {
-        if (programwaiting(s)) m.StuckSinceMs = now;
-        return false;
-    }
-    return now - m.StuckSinceMs > STUCK_HEADLESS_MS;
+    return m.WaitingSinceMs < 0 ? -1 : now - m.WaitingSinceMs;
 }
 
 static Ending onepass(Machine &m)
@@ -120,12 +116,12 @@ static Ending onepass(Machine &m)
             return END_FAILED;
         }
         if (r == PLAY_DONE && programwaiting(s)) return END_OFF;
-        if (!playerbusy(m.P) && playerwaitsexit(m.P) && stuck(m, now) &&
-            now - m.StuckSinceMs > int64_t(m.P.TimeoutS) * 1000) {
+        if (!playerbusy(m.P) && playerwaitsexit(m.P) &&
+            waitingms(m, now) > int64_t(m.P.TimeoutS) * 1000) {
             m.Why = "the script waits for the machine to turn off, but the program waits for input";
             return END_FAILED;
         }
-    } else if (!m.Window && stuck(m, now)) {
+    } else if (!m.Window && waitingms(m, now) > STUCK_HEADLESS_MS) {
         m.Why = "a program waits for input, and headless without a script nothing can give it";
         return END_FAILED;
     }

@@ -85,9 +85,9 @@ static std::vector<std::string> topprogram(const MachineOptions &o)
     return argv;
 }
 
-static void startprogram(const std::vector<std::string> &argv, Boot &b)
+// In the child: becomes the program, or sends errno back through report.
+static void startprogram(const std::vector<std::string> &argv, Boot &b, int report)
 {
-    int report = fcntl(2, F_DUPFD_CLOEXEC, 10);   // the machine's own stderr
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (int fd = 0; fd < 3; fd++) dup2(b.ConsoleWrite, fd);
@@ -96,7 +96,8 @@ static void startprogram(const std::vector<std::string> &argv, Boot &b)
     for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
     execv(args[0], args.data());
-    dprintf(report, "ventrix: cannot start %s: %s\n", args[0], strerror(errno));
+    int err = errno;
+    if (write(report, &err, sizeof err) != sizeof err) _exit(126);
     _exit(127);
 }
 
@@ -111,13 +112,31 @@ bool bootmachine(const MachineOptions &o, SharedState *s, Boot &b, std::string &
     s->HeapBudget = config.HeapBudget;
     std::vector<std::string> argv = topprogram(o);
     b.Name = argv[0];
-    pid_t pid = fork();
-    if (pid < 0) {
+    int report[2];   // closed by a successful exec, so an empty read means it started
+    if (pipe2(report, O_CLOEXEC) != 0) {
         error = std::string("cannot start a program: ") + strerror(errno);
         return false;
     }
-    if (pid == 0) startprogram(argv, b);
+    pid_t pid = fork();
+    if (pid < 0) {
+        error = std::string("cannot start a program: ") + strerror(errno);
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (pid == 0) startprogram(argv, b, report[1]);
+    close(report[1]);
     setpgid(pid, pid);
+    int err = 0;
+    ssize_t n;
+    while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (n == sizeof err) {
+        waitpid(pid, nullptr, 0);
+        error = "cannot start " + b.Name + ": " + strerror(err);
+        return false;
+    }
     b.Pid = pid;
     return true;
 }

@@ -1,5 +1,6 @@
 // End to end: the headless machine runs the demo and the probe under
 // scripts; snapshots, exit statuses and the one-line reasons are checked.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -88,7 +89,7 @@ TEST_F(Headless, DemoEchoesClicksKeysAndTheClock)
     EXPECT_EQ(e2epixel(img, 320, 240), YELLOW);
     EXPECT_EQ(e2epixel(img, 316, 240), YELLOW);
     EXPECT_EQ(e2epixel(img, 160, 360), LIGHTRED);
-    EXPECT_EQ(e2epixel(img, 161, 361), e2epixel(img, 170, 361));   // no arrow beside it
+    EXPECT_EQ(e2epixel(img, 163, 365), CYAN);   // the copied bars, no arrow over them
     expectline(img, 408, "Click: x 160 y 360 buttons 2");
     expectline(img, 424, "Keys: 3F00 1E61 3062 2000");
     expectline(img, 440, "Clock: 2030-01-02 03:04:", 24);
@@ -206,6 +207,8 @@ TEST_F(Headless, FailuresSayWhyInOneLine)
         E2eRun r = run(resolve(f.Program), f.Script, f.Extra);
         EXPECT_EQ(r.Status, f.Status) << f.Name << ": " << r.Output;
         EXPECT_NE(r.Output.find(f.Message), std::string::npos) << f.Name << ": " << r.Output;
+        if (f.Status == 1)   // a machine that could not go on says why in one line
+            EXPECT_EQ(std::count(r.Output.begin(), r.Output.end(), '\n'), 1) << f.Name << ": " << r.Output;
     }
 }
 
