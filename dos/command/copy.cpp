@@ -1,0 +1,247 @@
+// COPY: one file or many (wildcards) into a file or a directory, several
+// sources joined with "+" into one, /V to read the copy back and compare.
+// It asks before replacing a file only for a command typed at the prompt
+// (or with /-Y), so the shell's "copy S T /v>nul" never waits for an answer
+// nobody can see.
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "command.h"
+#include "dos.h"
+#include "doscommon.h"
+
+
+
+struct CopyOptions {
+    bool Verify = false;
+    int Confirm = 0;   // 1 /-Y asks, -1 /Y never asks, 0 as COPYCMD or the context says
+    bool All = false;  // "All" answered to an overwrite question
+};
+
+// The copy keeps the source's modification time, as DOS keeps the date.
+static void copytime(const std::string &from, const std::string &to)
+{
+    std::string hf, ht;
+    struct stat st;
+    if (doshostpath(from.c_str(), hf) != DOSE_OK || doshostpath(to.c_str(), ht) != DOSE_OK) return;
+    if (stat(hf.c_str(), &st) != 0) return;
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    utimensat(AT_FDCWD, ht.c_str(), times, 0);
+}
+
+static bool samefiles(const std::string &a, const std::string &b)
+{
+    DosFile fa, fb;
+    if (dosopen(fa, a.c_str(), OPEN_READ) != DOSE_OK) return false;
+    if (dosopen(fb, b.c_str(), OPEN_READ) != DOSE_OK) {
+        dosclose(fa);
+        return false;
+    }
+    bool same = true;
+    char ba[8192], bb[8192];
+    for (;;) {
+        uint32_t ga = 0, gb = 0;
+        dosread(fa, ba, sizeof ba, &ga);
+        dosread(fb, bb, sizeof bb, &gb);
+        if (ga != gb || std::memcmp(ba, bb, ga) != 0) {
+            same = false;
+            break;
+        }
+        if (ga == 0) break;
+    }
+    dosclose(fa);
+    dosclose(fb);
+    return same;
+}
+
+// Appends the bytes of from to the open target; a DOS error or 0.
+static int appendfile(DosFile &out, const std::string &from)
+{
+    DosFile in;
+    int rc = dosopen(in, from.c_str(), OPEN_READ);
+    if (rc != DOSE_OK) return rc;
+    char buf[32768];
+    for (;;) {
+        uint32_t got = 0;
+        rc = dosread(in, buf, sizeof buf, &got);
+        if (rc != DOSE_OK || got == 0) break;
+        rc = doswrite(out, buf, got);
+        if (rc != DOSE_OK) break;
+    }
+    dosclose(in);
+    return rc == DOSE_READPASTEOF ? DOSE_OK : rc;
+}
+
+static void copyerror(int rc, const std::string &path)
+{
+    if (rc == DOSE_WRITEPROTECT || rc == DOSE_NOTREADY) sayerror(doserrortext(rc, pathdrive(path)));
+    else if (rc == DOSE_DISKFULL) sayerror("Insufficient disk space");
+    else if (rc == DOSE_PATHNOTFOUND) sayerror("Path not found");
+    else if (rc == DOSE_ACCESSDENIED) sayerror("Access denied");
+    else sayerror("File creation error");
+}
+
+// Writes the sources one after the other into target; false after a message.
+static bool copyinto(const std::vector<std::string> &sources, const std::string &target,
+                     bool appendtofirst, const CopyOptions &o)
+{
+    DosFile out;
+    int rc = appendtofirst ? dosappend(out, target.c_str()) : doscreate(out, target.c_str());
+    if (rc != DOSE_OK) {
+        copyerror(rc, target);
+        return false;
+    }
+    for (size_t i = appendtofirst ? 1 : 0; i < sources.size() && rc == DOSE_OK; i++)
+        rc = appendfile(out, sources[i]);
+    dosclose(out);
+    if (rc != DOSE_OK) {
+        copyerror(rc, target);
+        if (!appendtofirst) dosdelete(target.c_str());   // no half-written copy stays
+        return false;
+    }
+    if (sources.size() == 1) copytime(sources[0], target);
+    if (o.Verify && sources.size() == 1 && !samefiles(sources[0], target)) {
+        sayerror("Verify error");
+        return false;
+    }
+    return true;
+}
+
+// Asks before a file is replaced; false when it is to be kept.
+static bool mayreplace(const std::string &target, CopyOptions &o)
+{
+    bool ask = o.Confirm > 0 || (o.Confirm == 0 && Interactive);
+    if (!ask || o.All || !dosexists(target)) return true;
+    say("Overwrite " + target + " (Yes/No/All)?");
+    char a = askchoice("YNA");
+    if (a == 'A') o.All = true;
+    return a == 'Y' || a == 'A';
+}
+
+static std::vector<std::string> matches(const std::string &pattern)
+{
+    std::vector<std::string> out;
+    SearchRec s;
+    if (dosfindfirst(pattern.c_str(), FA_READONLY | FA_ARCHIVE, s) != DOSE_OK) return out;
+    do {
+        if (!(s.Attr & (FA_DIRECTORY | FA_VOLUMEID))) out.push_back(pathdir(pattern) + s.Name);
+    } while (dosfindnext(s) == DOSE_OK);
+    dosfindclose(s);
+    return out;
+}
+
+static std::string fullof(const std::string &path)
+{
+    std::string full;
+    return dosfullpath(path.c_str(), full) == DOSE_OK ? full : upcase(path);
+}
+
+static void saycount(int n) { sayline(padleft(std::to_string(n), 9) + " file(s) copied"); }
+
+// Splits the words into the "+"-joined sources and the target.
+static void splitsources(const std::vector<std::string> &words, std::vector<std::string> &sources,
+                         std::string &target)
+{
+    std::string expr;
+    for (const std::string &w : words) {
+        bool joins = !expr.empty() && (expr.back() == '+' || w[0] == '+');
+        if (expr.empty() || joins) expr += w;
+        else if (target.empty()) target = w;
+        else target += " " + w;   // reported as too many parameters below
+    }
+    size_t start = 0;
+    while (start <= expr.size()) {
+        size_t plus = expr.find('+', start);
+        if (plus == std::string::npos) plus = expr.size();
+        if (plus > start) sources.push_back(expr.substr(start, plus - start));
+        start = plus + 1;
+    }
+}
+
+void cmdcopy(const std::string &tail)
+{
+    CopyOptions o;
+    std::string copycmd = upcase(dosgetenv("COPYCMD"));
+    if (copycmd.find("/-Y") != std::string::npos) o.Confirm = 1;
+    else if (copycmd.find("/Y") != std::string::npos) o.Confirm = -1;
+    std::vector<std::string> words;
+    for (const std::string &w : splitargs(tail)) {
+        std::string u = upcase(w);
+        if (u == "/V") o.Verify = true;
+        else if (u == "/Y") o.Confirm = -1;
+        else if (u == "/-Y") o.Confirm = 1;
+        else if (u == "/A" || u == "/B") continue;
+        else if (isswitch(u)) {
+            sayerror("Invalid switch - " + w);
+            return;
+        } else {
+            words.push_back(w);
+        }
+    }
+    std::vector<std::string> sources;
+    std::string target;
+    splitsources(words, sources, target);
+    if (sources.empty()) {
+        sayerror("Required parameter missing");
+        return;
+    }
+    if (target.find(' ') != std::string::npos) {
+        sayerror("Too many parameters - " + target.substr(target.find(' ') + 1));
+        return;
+    }
+
+    if (sources.size() > 1) {   // a + b [c]: joined into one file
+        std::vector<std::string> files;
+        for (const std::string &s : sources) {
+            std::vector<std::string> m = haswildcards(s) ? matches(s) : std::vector<std::string>{s};
+            for (const std::string &f : m)
+                if (dosexists(f) && !isdosdir(f)) files.push_back(f);
+        }
+        if (files.empty()) {
+            sayerror("File not found - " + sources[0]);
+            saycount(0);
+            return;
+        }
+        bool toself = target.empty() || fullof(target) == fullof(files[0]);
+        std::string dest = target.empty() ? files[0] : target;
+        if (!toself && isdosdir(dest)) dest = joinpath(dest, pathname(files[0]));
+        for (const std::string &f : files) sayline(f);
+        saycount(copyinto(files, dest, toself && fullof(dest) == fullof(files[0]), o) ? 1 : 0);
+        return;
+    }
+
+    std::string source = sources[0];
+    if (!haswildcards(source) && isdosdir(source)) source = joinpath(source, "*.*");
+    std::vector<std::string> files = haswildcards(source) ? matches(source) : std::vector<std::string>{};
+    if (!haswildcards(source) && dosexists(source)) files.push_back(source);
+    if (files.empty()) {
+        sayerror("File not found - " + sources[0]);
+        saycount(0);
+        return;
+    }
+    if (target.empty()) target = ".";
+    bool todir = target.back() == '\\' || target.back() == ':' || isdosdir(target);
+    bool showeach = haswildcards(source) || source != sources[0];
+    if (!todir && !haswildcards(target) && files.size() > 1) {
+        for (const std::string &f : files) sayline(f);   // many into one file: joined
+        saycount(copyinto(files, target, false, o) ? 1 : 0);
+        return;
+    }
+    int copied = 0;
+    for (const std::string &f : files) {
+        std::string dest;
+        if (todir) dest = joinpath(target, pathname(f));
+        else if (haswildcards(target)) dest = pathdir(target) + upcase(applymask(pathname(f), upcase(pathname(target))));
+        else dest = target;
+        if (showeach) sayline(f);
+        if (fullof(dest) == fullof(f)) {
+            sayerror("File cannot be copied onto itself");
+            continue;
+        }
+        if (!mayreplace(dest, o)) continue;
+        if (!copyinto({f}, dest, false, o)) break;
+        copied++;
+    }
+    saycount(copied);
+}

@@ -1,0 +1,70 @@
+// What COMMAND.COM and the programs of drive Z: share: writing to standard
+// output (the text screen when it is the machine's console, plain bytes when
+// it is redirected), reading answers from standard input the same way,
+// splitting command tails, and small helpers for DOS paths and numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- output ----
+
+// Writes text to standard output; every "\n" goes out as CR LF, as DOS
+// programs write their lines.
+void say(const std::string &text);
+void sayline(const std::string &text);        // text and a line end
+// Writes bytes unchanged (TYPE, copying to a device).
+void sayraw(const char *bytes, size_t n);
+
+// ---- input ----
+
+// True when descriptor fd is the machine's console (keyboard and screen).
+bool isconsole(int fd);
+// Reads one line from standard input without its line end: from the
+// keyboard with echo when it is the console, else bytes up to LF.  False at
+// the end of the input.
+bool readanswerline(std::string &line);
+// Reads one character from standard input: a key from the keyboard when it
+// is the console, else the next byte.  -1 at the end of the input.
+int readanswerkey();
+// Asks question (already written by the caller) until the answer starts
+// with one of the letters in choices (upper case); returns that letter, or
+// 0 at the end of the input.  Keyboard answers take one key, echoed; a
+// redirected input is read line by line.
+char askchoice(const std::string &choices);
+
+// ---- arguments ----
+
+// Splits a command tail into words at blanks, tabs, commas, semicolons and
+// "=" (DOS's delimiters); a "/" starts a new word, so "dir/w/p" and "b/v"
+// split as DOS splits them.
+std::vector<std::string> splitargs(const std::string &tail);
+bool isswitch(const std::string &word);          // starts with "/"
+std::string upcase(std::string s);
+
+// ---- DOS paths ----
+
+// The name part of a path (after the last "\" or ":").
+std::string pathname(const std::string &path);
+// The directory part including its last "\" (or "X:"), empty when none.
+std::string pathdir(const std::string &path);
+// dir and name joined with one backslash.
+std::string joinpath(const std::string &dir, const std::string &name);
+bool haswildcards(const std::string &path);
+// True when path names an existing directory (a root counts).
+bool isdosdir(const std::string &path);
+// True when a search with every attribute finds the path (a file or a dir).
+bool dosexists(const std::string &path);
+// True when the DOS path is a symbolic link on the host.
+bool isdoslink(const std::string &path);
+// The drive letter a path refers to (upper case), the current one when none.
+char pathdrive(const std::string &path);
+
+// ---- numbers and messages ----
+
+std::string commas(int64_t n);                   // 1234567 -> "1,234,567"
+std::string padleft(const std::string &s, size_t width);
+std::string padright(const std::string &s, size_t width);
+// DOS's wording of an I/O result code for a message line.
+std::string doserrortext(int code, char drive);

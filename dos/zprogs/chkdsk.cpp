@@ -1,0 +1,89 @@
+// CHKDSK [drive:] [/F] [/V]
+// A report computed from the drive's folder: the space of the disk it lies
+// on, what its directories and files take in whole allocation units (the
+// host file system's block size), and what is free.  Links are counted as
+// entries but never entered, so nothing is counted twice and no scan loops.
+#include <sys/statvfs.h>
+
+#include "dos.h"
+#include "doscommon.h"
+#include "pc.h"
+#include "zprogs.h"
+
+struct DiskCount {
+    int64_t Unit = 4096;
+    int64_t Dirs = 0, DirBytes = 0;
+    int64_t Hidden = 0, HiddenBytes = 0;
+    int64_t Files = 0, FileBytes = 0;
+};
+
+static int64_t allocated(int64_t size, int64_t unit) { return (size + unit - 1) / unit * unit; }
+
+static void countdir(const std::string &dir, DiskCount &c, bool verbose)
+{
+    for (const Entry &e : listdir(dir)) {
+        std::string path = joinpath(dir, e.Name);
+        if (verbose) sayline(path);
+        if (e.Attr & FA_DIRECTORY) {
+            c.Dirs++;
+            c.DirBytes += c.Unit;
+            if (!e.IsLink) countdir(path, c, verbose);
+        } else if (e.Attr & (FA_HIDDEN | FA_SYSFILE)) {
+            c.Hidden++;
+            c.HiddenBytes += allocated(e.Size, c.Unit);
+        } else {
+            c.Files++;
+            c.FileBytes += allocated(e.Size, c.Unit);
+        }
+    }
+}
+
+static std::string line(int64_t n, const std::string &what) { return padleft(commas(n), 15) + " " + what; }
+
+static std::string plural(int64_t n, const char *one, const char *many)
+{
+    return commas(n) + " " + (n == 1 ? one : many);
+}
+
+int progchkdsk(const Words &w)
+{
+    if (!checkswitches(w, {"/F", "/V"})) return 1;
+    Words args = plainwords(w);
+    char letter = args.empty() ? char('A' + dosgetdrive()) : pathdrive(args[0]);
+    DriveInfo info;
+    if (!dosdriveinfo(letter, info) || (!info.Mapped && !info.Floppy)) {
+        sayline("Invalid drive specification");
+        return 1;
+    }
+    int drive = letter - 'A' + 1;
+    int64_t total = dosdisksize(drive), avail = dosdiskfree(drive);
+    if (total < 0 || avail < 0) {
+        sayline(doserrortext(DOSE_NOTREADY, letter));
+        return 1;
+    }
+    DiskCount c;
+    struct statvfs vfs;
+    if (!info.Host.empty() && statvfs(info.Host.c_str(), &vfs) == 0 && vfs.f_frsize > 0)
+        c.Unit = int64_t(vfs.f_frsize);
+    std::string root = std::string(1, letter) + ":\\";
+    countdir(root, c, hasswitch(w, "/V"));
+
+    std::string label = dosvolumelabel(letter);
+    sayline(label.empty() ? "Volume in drive " + std::string(1, letter) + " has no label"
+                          : "Volume " + label);
+    sayline("");
+    sayline(line(total, "bytes total disk space"));
+    if (c.Hidden) sayline(line(c.HiddenBytes, "bytes in " + plural(c.Hidden, "hidden file", "hidden files")));
+    sayline(line(c.DirBytes, "bytes in " + plural(c.Dirs, "directory", "directories")));
+    sayline(line(c.FileBytes, "bytes in " + plural(c.Files, "user file", "user files")));
+    sayline(line(avail, "bytes available on disk"));
+    sayline("");
+    sayline(line(c.Unit, "bytes in each allocation unit"));
+    sayline(line(total / c.Unit, "total allocation units on disk"));
+    sayline(line(avail / c.Unit, "available allocation units on disk"));
+    sayline("");
+    int64_t conventional = 655360, heap = maxavail();
+    sayline(line(conventional, "total bytes memory"));
+    sayline(line(heap < conventional ? heap : conventional, "bytes free"));
+    return 0;
+}

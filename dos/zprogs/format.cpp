@@ -1,0 +1,177 @@
+// FORMAT drive: [/V[:label]] [/Q] [/U] [/F:size] [/S] [/B] [/C]
+// Formats a floppy drive's folder: after the usual questions every entry of
+// the folder is removed (links as links, never what they point to).  A fixed
+// drive is refused, since it is a folder of the user's.
+#include <cstdlib>
+
+#include "dos.h"
+#include "doscommon.h"
+#include "pc.h"
+#include "zprogs.h"
+
+struct FloppySize {
+    int Kb;                // the /F: value
+    const char *Name;      // as FORMAT names it
+    int64_t Bytes;         // total disk space once formatted
+    int Unit;              // bytes in each allocation unit
+};
+
+static const FloppySize Sizes[] = {
+    {160, "160K", 162304, 512},     {180, "180K", 181248, 512},
+    {320, "320K", 322560, 1024},    {360, "360K", 362496, 1024},
+    {720, "720K", 730112, 1024},    {1200, "1.2M", 1213952, 512},
+    {1440, "1.44M", 1457664, 512},  {2880, "2.88M", 2915328, 1024},
+};
+
+// "/F:1440", "/F:1.44", "/F:1.44M", "/F:360K" ...; nullptr when unknown.
+static const FloppySize *findsize(std::string v)
+{
+    v = upcase(v);
+    if (!v.empty() && (v.back() == 'K' || v.back() == 'M' || v.back() == 'B')) {
+        if (v.size() > 2 && v.compare(v.size() - 2, 2, "KB") == 0) v.resize(v.size() - 2);
+        else if (v.back() != 'B') v.pop_back();
+    }
+    for (const FloppySize &s : Sizes) {
+        std::string name = upcase(s.Name);
+        name.pop_back();
+        if (v == std::to_string(s.Kb) || v == name) return &s;
+    }
+    return nullptr;
+}
+
+static int terminated(const std::string &why)
+{
+    sayline(why);
+    sayline("Format terminated.");
+    return 4;
+}
+
+static std::string serialnumber()
+{
+    uint32_t n = uint32_t(pcclockms() / 10);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04X-%04X", (n >> 16) & 0xFFFF, n & 0xFFFF);
+    return buf;
+}
+
+static std::string uplabel(std::string label)
+{
+    label = upcase(label);
+    if (label.size() > 11) label.resize(11);
+    return label;
+}
+
+// One disk: the folder emptied, the system copied when asked; false after a
+// message when it could not be done.
+static int formatone(char letter, const FloppySize &size, const Words &w, bool &again)
+{
+    again = false;
+    int drive = letter - 'A' + 1;
+    sayline("Insert new diskette for drive " + std::string(1, letter) + ":");
+    say("and press ENTER when ready...");
+    std::string answer;
+    if (!readanswerline(answer)) return terminated("\nNo answer: nothing was formatted.");
+    if (!isconsole(0)) say("\n");
+    sayline("");
+
+    DriveInfo info;
+    dosdriveinfo(letter, info);
+    if (!info.Mapped || info.Host.empty() || dosdisksize(drive) < 0)
+        return terminated(doserrortext(DOSE_NOTREADY, letter));
+    if (info.ReadOnly) return terminated("Write protect error");
+
+    bool quick = hasswitch(w, "/Q");
+    if (!hasswitch(w, "/U") && !info.Unformatted) sayline("Checking existing disk format.");
+    sayline(std::string(quick ? "QuickFormatting " : "Formatting ") + size.Name);
+    std::string root = std::string(1, letter) + ":\\";
+    int rc = emptydir(root);
+    if (rc != DOSE_OK) return terminated(doserrortext(rc, letter));
+    sayline("Format complete.");
+
+    int64_t system = 0;
+    if (hasswitch(w, "/S")) {
+        std::string comspec = dosgetenv("COMSPEC");
+        if (comspec.empty()) comspec = "Z:\\COMMAND.COM";
+        rc = copyfile(comspec, root + "COMMAND.COM", true);
+        if (rc != DOSE_OK) return terminated("Could not copy COMMAND.COM onto the disk");
+        DosFile f;
+        uint32_t bytes = 0;
+        if (dosopen(f, (root + "COMMAND.COM").c_str(), OPEN_READ) == DOSE_OK) {
+            dosfilesize(f, &bytes);
+            dosclose(f);
+        }
+        system = (int64_t(bytes) + size.Unit - 1) / size.Unit * size.Unit;
+        sayline("System transferred");
+    }
+
+    std::string label;
+    bool haslabel = false;
+    for (const std::string &x : w) {
+        std::string u = upcase(x);
+        if (u.rfind("/V:", 0) == 0) {
+            label = x.substr(3);
+            haslabel = true;
+        }
+    }
+    if (!haslabel) {
+        say("\nVolume label (11 characters, ENTER for none)? ");
+        if (!readanswerline(label)) label.clear();
+        if (!isconsole(0)) say("\n");
+    }
+    info.Label = uplabel(label);
+    info.Unformatted = false;
+    dosmapdrive(letter, info);
+
+    int64_t avail = size.Bytes - system;
+    sayline("");
+    sayline(padleft(commas(size.Bytes), 15) + " bytes total disk space");
+    if (system) sayline(padleft(commas(system), 15) + " bytes used by system");
+    sayline(padleft(commas(avail), 15) + " bytes available on disk");
+    sayline("");
+    sayline(padleft(commas(size.Unit), 15) + " bytes in each allocation unit.");
+    sayline(padleft(commas(avail / size.Unit), 15) + " allocation units available on disk.");
+    sayline("");
+    sayline("Volume Serial Number is " + serialnumber());
+    sayline("");
+    say("Format another (Y/N)?");
+    again = askchoice("YN") == 'Y';
+    return 0;
+}
+
+int progformat(const Words &w)
+{
+    if (!checkswitches(w, {"/V", "/V:", "/Q", "/U", "/F:", "/S", "/B", "/C", "/T:", "/N:", "/1", "/4", "/8"}))
+        return 4;
+    Words args = plainwords(w);
+    if (args.empty()) {
+        sayline("Required parameter missing");
+        return 4;
+    }
+    if (args.size() > 1) {
+        sayline("Too many parameters - " + args[1]);
+        return 4;
+    }
+    std::string d = upcase(args[0]);
+    DriveInfo info;
+    if (d.size() != 2 || d[1] != ':' || d[0] < 'A' || d[0] > 'Z' || !dosdriveinfo(d[0], info) ||
+        (!info.Mapped && !info.Floppy)) {
+        sayline("Invalid drive specification");
+        return 4;
+    }
+    char letter = d[0];
+    if (!info.Floppy) {
+        sayline("Drive " + d + " is a fixed disk, a folder of the host: FORMAT only formats floppy drives.");
+        return 4;
+    }
+    const FloppySize *size = &Sizes[6];
+    std::string f = switchvalue(w, "/F:");
+    if (!f.empty() && !(size = findsize(f))) {
+        sayline("Invalid parameter - /F:" + f);
+        return 4;
+    }
+    for (bool again = true; again;) {
+        int rc = formatone(letter, *size, w, again);
+        if (rc != 0) return rc;
+    }
+    return 0;
+}

@@ -1,0 +1,100 @@
+// SMARTDRV, LOADFIX and LH, MEM and REBOOT.
+#include <atomic>
+#include <unistd.h>
+
+#include "dos.h"
+#include "doscommon.h"
+#include "pc.h"
+#include "zprogs.h"
+
+// SMARTDRV [/C] [/S] ...: the host caches the disks; /C writes them back.
+int progsmartdrv(const Words &w)
+{
+    if (hasswitch(w, "/C")) {
+        sync();
+        return 0;
+    }
+    sync();
+    sayline("Disk caching is done by the host; its write cache has been written back.");
+    return 0;
+}
+
+// LOADFIX program [parameters], LH program [parameters]: memory is one
+// flat space here, so the program simply runs, through the interpreter so
+// that it is found DOS's way.
+int progloadfix(const Words &w, const std::string &tail)
+{
+    std::string rest = tail;
+    for (;;) {   // LH's region switches choose nothing here
+        size_t p = rest.find_first_not_of(" \t");
+        if (p == std::string::npos) {
+            rest.clear();
+            break;
+        }
+        rest = rest.substr(p);
+        if (rest.size() >= 2 && rest[0] == '/' && (rest[1] == 'L' || rest[1] == 'l' || rest[1] == 'S' || rest[1] == 's')) {
+            size_t e = rest.find_first_of(" \t");
+            rest = e == std::string::npos ? "" : rest.substr(e);
+            continue;
+        }
+        break;
+    }
+    (void)w;
+    if (rest.empty()) {
+        sayline("Required parameter missing");
+        return 1;
+    }
+    std::string comspec = dosgetenv("COMSPEC");
+    if (comspec.empty()) comspec = "Z:\\COMMAND.COM";
+    int rc = dosexec(comspec.c_str(), (" /C " + rest).c_str());
+    if (rc != DOSE_OK) {
+        sayline("Cannot start " + comspec);
+        return 1;
+    }
+    return dosexitcode();
+}
+
+static std::string kb(int64_t bytes) { return padleft(commas(bytes / 1024) + "K", 9); }
+
+// MEM: what a program may take, from the machine's heap budget.
+int progmem(const Words &w)
+{
+    (void)w;
+    int64_t total = 655360;
+    int64_t avail = maxavail();
+    if (avail > total) avail = total;
+    int64_t used = total - avail;
+    sayline("");
+    sayline("Memory Type        Total  =   Used  +   Free");
+    sayline("----------------  -------   -------   -------");
+    sayline("Conventional     " + kb(total) + " " + kb(used) + " " + kb(avail));
+    sayline("Upper            " + kb(0) + " " + kb(0) + " " + kb(0));
+    sayline("----------------  -------   -------   -------");
+    sayline("Total memory     " + kb(total) + " " + kb(used) + " " + kb(avail));
+    sayline("");
+    sayline("Largest executable program size  " + kb(avail) + "   (" + commas(avail) + " bytes)");
+    sayline("Largest free upper memory block  " + kb(0) + "         (0 bytes)");
+    return 0;
+}
+
+// REBOOT 1 (warm) or REBOOT 2 (cold): the machine ends every program and
+// boots again.  The request is a word in the shared block; the machine
+// sees it within a few milliseconds and ends this program too.
+int progreboot(const Words &w)
+{
+    Words args = plainwords(w);
+    if (args.size() != 1 || (args[0] != "1" && args[0] != "2")) {
+        sayline("REBOOT 1 restarts the machine warm, REBOOT 2 cold");
+        return 1;
+    }
+    sync();
+    if (pcstandalone()) {
+        sayline("There is no machine to restart");
+        return 1;
+    }
+    std::atomic_ref<uint32_t>(pcshared()->RebootRequest).store(uint32_t(args[0][0] - '0'), std::memory_order_release);
+    pcinputevent();
+    for (int i = 0; i < 200; i++) usleep(50000);   // the machine ends us long before this
+    sayline("The machine did not restart");
+    return 1;
+}

@@ -1,0 +1,114 @@
+// MOVE [/Y | /-Y] source[,source...] destination
+// Files (wildcards allowed) go into a directory or to a new name; within a
+// drive they are renamed, across drives copied and then removed.  A link is
+// moved as the link itself.  A file already at the target is replaced; only
+// /-Y asks first, so a MOVE run with its output sent to NUL never waits for
+// an answer nobody sees.
+#include "dos.h"
+#include "doscommon.h"
+#include "zprogs.h"
+
+static std::string lower(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+static std::vector<std::string> expandsources(const Words &sources, bool &missing)
+{
+    std::vector<std::string> out;
+    missing = false;
+    for (const std::string &s : sources) {
+        if (!haswildcards(s)) {
+            if (dosexists(s)) out.push_back(s);
+            else {
+                sayline("File not found - " + s);
+                missing = true;
+            }
+            continue;
+        }
+        size_t before = out.size();
+        SearchRec r;
+        if (dosfindfirst(s.c_str(), FA_READONLY | FA_ARCHIVE, r) == DOSE_OK) {
+            do {
+                if (!(r.Attr & (FA_DIRECTORY | FA_VOLUMEID))) out.push_back(pathdir(s) + r.Name);
+            } while (dosfindnext(r) == DOSE_OK);
+            dosfindclose(r);
+        }
+        if (out.size() == before) {
+            sayline("File not found - " + s);
+            missing = true;
+        }
+    }
+    return out;
+}
+
+static int moveone(const std::string &src, const std::string &target)
+{
+    std::string from = fullof(src), to = fullof(target);
+    if (from == to) return DOSE_OK;
+    bool isdir = isdosdir(src), link = isdoslink(src);
+    if (dosexists(target)) {
+        if (isdosdir(target)) return DOSE_ACCESSDENIED;
+        int rc = removefile(target);
+        if (rc != DOSE_OK) return rc;
+    }
+    if (from[0] == to[0]) return dosrename(from.c_str(), to.c_str());
+    if (isdir) return DOSE_NOTSAMEDEVICE;   // a directory is renamed, never carried across drives
+    // a link to a file across drives: its contents are copied, the link goes
+    int rc = copyfile(from, to, false);
+    if (rc != DOSE_OK) return rc;
+    return link ? dosdelete(from.c_str()) : removefile(from);
+}
+
+static std::string resulttext(int rc)
+{
+    switch (rc) {
+    case DOSE_OK: return "[ok]";
+    case DOSE_ACCESSDENIED: return "[Access denied]";
+    case DOSE_NOTSAMEDEVICE: return "[Unable to move a directory to another drive]";
+    case DOSE_PATHNOTFOUND: return "[Path not found]";
+    case DOSE_WRITEPROTECT: return "[Write protect error]";
+    case DOSE_DISKFULL: return "[Insufficient disk space]";
+    }
+    return "[Unable to move]";
+}
+
+int progmove(const Words &w)
+{
+    if (!checkswitches(w, {"/Y", "/-Y"})) return 1;
+    bool confirm = hasswitch(w, "/-Y") ||
+                   (!hasswitch(w, "/Y") && upcase(dosgetenv("COPYCMD")).find("/-Y") != std::string::npos);
+    Words args = plainwords(w);
+    if (args.size() < 2) {
+        sayline("Required parameter missing");
+        return 1;
+    }
+    std::string dest = args.back();
+    args.pop_back();
+    bool missing = false;
+    std::vector<std::string> sources = expandsources(args, missing);
+    if (sources.empty()) return 1;
+    bool intodir = isdosdir(dest) && !(sources.size() == 1 && isdosdir(sources[0]) && !dosexists(dest));
+    if (!intodir && sources.size() > 1) {
+        sayline("Cannot move multiple files to a single file");
+        return 1;
+    }
+    bool all = false;
+    int failures = missing ? 1 : 0;
+    for (const std::string &src : sources) {
+        std::string target = intodir ? joinpath(dest, pathname(src)) : dest;
+        if (confirm && !all && dosexists(target) && fullof(target) != fullof(src)) {
+            say("Overwrite " + lower(fullof(target)) + " (Yes/No/All)?");
+            char a = askchoice("YNA");
+            if (a == 0) return 1;
+            if (a == 'N') continue;
+            if (a == 'A') all = true;
+        }
+        int rc = moveone(src, target);
+        sayline(lower(fullof(src)) + " => " + lower(fullof(target)) + " " + resulttext(rc));
+        if (rc != DOSE_OK) failures++;
+    }
+    return failures ? 1 : 0;
+}

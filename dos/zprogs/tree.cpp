@@ -1,0 +1,170 @@
+// What the Z: programs share: listing a directory, copying one file,
+// removing a tree without ever following a link, and switch parsing.
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "dos.h"
+#include "doscommon.h"
+#include "zprogs.h"
+
+std::vector<Entry> listdir(const std::string &dir)
+{
+    std::vector<Entry> out;
+    SearchRec s;
+    if (dosfindfirst(joinpath(dir, "*.*").c_str(), FA_ANYFILE & ~FA_VOLUMEID, s) != DOSE_OK) return out;
+    do {
+        std::string name = s.Name;
+        if (name == "." || name == "..") continue;
+        out.push_back({name, s.Attr, s.Size, false});
+    } while (dosfindnext(s) == DOSE_OK);
+    dosfindclose(s);
+    for (Entry &e : out) e.IsLink = isdoslink(joinpath(dir, e.Name));
+    return out;
+}
+
+std::string fullof(const std::string &path)
+{
+    std::string full;
+    return dosfullpath(path.c_str(), full) == DOSE_OK ? full : upcase(path);
+}
+
+static void copytime(const std::string &from, const std::string &to)
+{
+    std::string hf, ht;
+    struct stat st;
+    if (doshostpath(from.c_str(), hf) != DOSE_OK || doshostpath(to.c_str(), ht) != DOSE_OK) return;
+    if (stat(hf.c_str(), &st) != 0) return;
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    utimensat(AT_FDCWD, ht.c_str(), times, 0);
+}
+
+static bool sameconents(const std::string &a, const std::string &b)
+{
+    DosFile fa, fb;
+    if (dosopen(fa, a.c_str(), OPEN_READ) != DOSE_OK) return false;
+    if (dosopen(fb, b.c_str(), OPEN_READ) != DOSE_OK) {
+        dosclose(fa);
+        return false;
+    }
+    static char ba[32768], bb[32768];
+    bool same = true;
+    for (;;) {
+        uint32_t ga = 0, gb = 0;
+        dosread(fa, ba, sizeof ba, &ga);
+        dosread(fb, bb, sizeof bb, &gb);
+        if (ga != gb || std::memcmp(ba, bb, ga) != 0) {
+            same = false;
+            break;
+        }
+        if (ga == 0) break;
+    }
+    dosclose(fa);
+    dosclose(fb);
+    return same;
+}
+
+int copyfile(const std::string &from, const std::string &to, bool verify)
+{
+    DosFile in, out;
+    int rc = dosopen(in, from.c_str(), OPEN_READ);
+    if (rc != DOSE_OK) return rc;
+    rc = doscreate(out, to.c_str());
+    if (rc != DOSE_OK) {
+        dosclose(in);
+        return rc;
+    }
+    static char buf[65536];
+    for (;;) {
+        uint32_t got = 0;
+        rc = dosread(in, buf, sizeof buf, &got);
+        if (rc == DOSE_READPASTEOF) rc = DOSE_OK;
+        if (rc != DOSE_OK || got == 0) break;
+        rc = doswrite(out, buf, got);
+        if (rc != DOSE_OK) break;
+    }
+    dosclose(in);
+    dosclose(out);
+    if (rc == DOSE_OK && verify && !sameconents(from, to)) rc = DOSE_DISKFULL;
+    if (rc != DOSE_OK) {
+        dosdelete(to.c_str());
+        return rc;
+    }
+    copytime(from, to);
+    return DOSE_OK;
+}
+
+int removefile(const std::string &path)
+{
+    int attr = 0;
+    if (!isdoslink(path) && dosgetattr(path.c_str(), &attr) == DOSE_OK && (attr & FA_READONLY))
+        dossetattr(path.c_str(), attr & ~FA_READONLY);
+    return dosdelete(path.c_str());
+}
+
+int emptydir(const std::string &dir)
+{
+    int first = DOSE_OK;
+    for (const Entry &e : listdir(dir)) {
+        std::string path = joinpath(dir, e.Name);
+        int rc;
+        if (e.IsLink) rc = (e.Attr & FA_DIRECTORY) ? dosrmdir(path.c_str()) : dosdelete(path.c_str());
+        else if (e.Attr & FA_DIRECTORY) rc = removetree(path);
+        else rc = removefile(path);
+        if (first == DOSE_OK) first = rc;
+    }
+    return first;
+}
+
+int removetree(const std::string &dir)
+{
+    if (isdoslink(dir)) return dosrmdir(dir.c_str());   // the link goes, never its target
+    int rc = emptydir(dir);
+    int attr = 0;
+    if (dosgetattr(dir.c_str(), &attr) == DOSE_OK && (attr & FA_READONLY))
+        dossetattr(dir.c_str(), attr & ~FA_READONLY);
+    int rd = dosrmdir(dir.c_str());
+    return rc != DOSE_OK ? rc : rd;
+}
+
+bool hasswitch(const Words &w, const std::string &sw)
+{
+    for (const std::string &x : w)
+        if (upcase(x) == sw) return true;
+    return false;
+}
+
+std::string switchvalue(const Words &w, const std::string &prefix)
+{
+    for (const std::string &x : w) {
+        std::string u = upcase(x);
+        if (u.size() > prefix.size() && u.compare(0, prefix.size(), prefix) == 0)
+            return x.substr(prefix.size());
+    }
+    return "";
+}
+
+bool checkswitches(const Words &w, const std::vector<std::string> &allowed)
+{
+    for (const std::string &x : w) {
+        if (!isswitch(x)) continue;
+        std::string u = upcase(x);
+        bool ok = false;
+        for (const std::string &a : allowed) {
+            if (u == a || (a.back() == ':' && u.compare(0, a.size(), a) == 0 && u.size() > a.size())) ok = true;
+        }
+        if (!ok) {
+            sayline("Invalid switch - " + x);
+            return false;
+        }
+    }
+    return true;
+}
+
+Words plainwords(const Words &w)
+{
+    Words out;
+    for (const std::string &x : w)
+        if (!isswitch(x)) out.push_back(x);
+    return out;
+}

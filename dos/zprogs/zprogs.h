@@ -1,0 +1,50 @@
+// The programs of drive Z:, one binary that runs as the program it was
+// started as (Z:\XCOPY.EXE, Z:\FORMAT.COM ...).  Each takes the words of its
+// command tail and returns its exit code (ERRORLEVEL).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef std::vector<std::string> Words;
+
+int progmove(const Words &w);
+int progxcopy(const Words &w);
+int progdeltree(const Words &w);
+int progchkdsk(const Words &w);
+int progformat(const Words &w);
+int progsmartdrv(const Words &w);
+int progloadfix(const Words &w, const std::string &tail);
+int progmem(const Words &w);
+int progreboot(const Words &w);
+
+// ---- shared by the programs (tree.cpp) ----
+
+struct Entry {
+    std::string Name;
+    uint8_t Attr;
+    int32_t Size;
+    bool IsLink;
+};
+// The entries of a directory with every attribute, without "." and "..".
+std::vector<Entry> listdir(const std::string &dir);
+// Copies one file (its bytes and its time); /V reads the copy back.  A DOS
+// error, 0 on success; a failed copy leaves no partial target.
+int copyfile(const std::string &from, const std::string &to, bool verify);
+// Removes a directory and everything in it.  A link inside is removed as a
+// link: what it points to is never entered.
+int removetree(const std::string &dir);
+// Removes what is inside a directory, keeping the directory itself.
+int emptydir(const std::string &dir);
+// Removes one file whatever its attributes (read-only, hidden, system).
+int removefile(const std::string &path);
+// The full DOS path of a path, or the path in upper case when it has none.
+std::string fullof(const std::string &path);
+// Says "Invalid switch - /X" for the first switch not in allowed (letters
+// and "X:" prefixes such as "F:"); false then.
+bool checkswitches(const Words &w, const std::vector<std::string> &allowed);
+bool hasswitch(const Words &w, const std::string &sw);
+// The value of a switch given as /X:value, empty when absent.
+std::string switchvalue(const Words &w, const std::string &prefix);
+Words plainwords(const Words &w);
