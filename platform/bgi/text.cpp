@@ -54,9 +54,9 @@ static Scale currentscale() {
 }
 
 // v font units in pixels, rounded to the nearest: floor(v * num / den + 1/2).
-static int scaleunits(long long v, int num, int den) {
-    long long a = 2 * v * num + den, b = 2LL * den;
-    return (int)(a >= 0 ? a / b : -((-a + b - 1) / b));
+static long long scaleunits(long long v, long long num, long long den) {
+    long long a = 2 * v * num + den, b = 2 * den;
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
 // Printable ASCII has glyphs; accented CP437 letters show their base
@@ -84,8 +84,8 @@ static const std::vector<GlyphPoint> &glyphpixels(int g, const Scale &s) {
     const StrokeGlyph &glyph = strokeglyphs[g];
     for (int i = 0; i < glyph.Count; i++) {
         const StrokeSegment &seg = strokesegments[glyph.First + i];
-        int x1 = scaleunits(seg.X1, s.NumX, s.DenX), y1 = scaleunits(seg.Y1, s.NumY, s.DenY);
-        int x2 = scaleunits(seg.X2, s.NumX, s.DenX), y2 = scaleunits(seg.Y2, s.NumY, s.DenY);
+        int x1 = (int)scaleunits(seg.X1, s.NumX, s.DenX), y1 = (int)scaleunits(seg.Y1, s.NumY, s.DenY);
+        int x2 = (int)scaleunits(seg.X2, s.NumX, s.DenX), y2 = (int)scaleunits(seg.Y2, s.NumY, s.DenY);
         linewalk(x1, y1, x2, y2, [&](int x, int y) {
             if (s.Direction == VERT_DIR)
                 pts.push_back({(int16_t)y, (int16_t)-x});
@@ -120,26 +120,55 @@ static long long strokeadvance(const char *text) {
     return units;
 }
 
+// Glyphs up to this many pixels per font unit are cached as pixel runs; a
+// larger zoom (beyond any screen) draws the strokes as clipped lines.
+static bool cacheable(const Scale &s) { return s.NumX <= 8 * s.DenX && s.NumY <= 8 * s.DenY; }
+
+static void drawstrokesdirect(int g, long long cx, long long cy, const Scale &s) {
+    uint8_t *vram = grafvram();
+    uint8_t color = (uint8_t)Graph.Color;
+    const StrokeGlyph &glyph = strokeglyphs[g];
+    for (int i = 0; i < glyph.Count; i++) {
+        const StrokeSegment &seg = strokesegments[glyph.First + i];
+        long long x1 = scaleunits(seg.X1, s.NumX, s.DenX), y1 = scaleunits(seg.Y1, s.NumY, s.DenY);
+        long long x2 = scaleunits(seg.X2, s.NumX, s.DenX), y2 = scaleunits(seg.Y2, s.NumY, s.DenY);
+        if (s.Direction == VERT_DIR)
+            clippedwalk(cx + y1, cy - x1, cx + y2, cy - x2, [&](long long, long long x, long long y) {
+                vram[y * SCREEN_W + x] = color;
+            });
+        else
+            clippedwalk(cx + x1, cy + y1, cx + x2, cy + y2, [&](long long, long long x, long long y) {
+                vram[y * SCREEN_W + x] = color;
+            });
+    }
+}
+
 // Draws the stroked text with its first character's origin at (ox, oy):
 // the left end of the baseline (horizontal) or its bottom end (vertical).
-static void drawstroked(const char *text, int ox, int oy) {
+static void drawstroked(const char *text, long long ox, long long oy) {
     Scale s = currentscale();
-    usescale(s);
+    bool cached = cacheable(s);
+    if (cached)
+        usescale(s);
     const ClipRect &c = Graph.Clip;
     uint8_t *vram = grafvram();
     uint8_t color = (uint8_t)Graph.Color;
     long long units = 0;
     for (const uint8_t *p = (const uint8_t *)text; *p; p++) {
         int g = strokeindex(*p);
-        int along = scaleunits(units, s.NumX, s.DenX);
+        long long along = scaleunits(units, s.NumX, s.DenX);
         units += strokeglyphs[g].Advance;
-        int cx = ox, cy = oy;
+        long long cx = ox, cy = oy;
         if (s.Direction == VERT_DIR)
             cy -= along;
         else
             cx += along;
+        if (!cached) {
+            drawstrokesdirect(g, cx, cy, s);
+            continue;
+        }
         for (const GlyphPoint &pt : glyphpixels(g, s)) {
-            int x = cx + pt.X, y = cy + pt.Y;
+            long long x = cx + pt.X, y = cy + pt.Y;
             if (x >= c.Left && x <= c.Right && y >= c.Top && y <= c.Bottom)
                 vram[y * SCREEN_W + x] = color;
         }
@@ -148,21 +177,21 @@ static void drawstroked(const char *text, int ox, int oy) {
 
 // ---- the bitmap font ----
 
-static void block(int x, int y, int n, uint8_t color) {
+static void block(long long x, long long y, int n, uint8_t color) {
     const ClipRect &c = Graph.Clip;
-    int x2 = x + n - 1, y2 = y + n - 1;
+    long long x2 = x + n - 1, y2 = y + n - 1;
     if (x < c.Left) x = c.Left;
     if (y < c.Top) y = c.Top;
     if (x2 > c.Right) x2 = c.Right;
     if (y2 > c.Bottom) y2 = c.Bottom;
     uint8_t *vram = grafvram();
-    for (int yy = y; yy <= y2; yy++)
-        for (int xx = x; xx <= x2; xx++)
+    for (long long yy = y; yy <= y2; yy++)
+        for (long long xx = x; xx <= x2; xx++)
             vram[yy * SCREEN_W + xx] = color;
 }
 
 // Draws the bitmap text in the box whose top-left corner is (left, top).
-static void drawbitmap(const char *text, int left, int top, int width) {
+static void drawbitmap(const char *text, long long left, long long top, long long width) {
     int s = Graph.CharSize;
     uint8_t color = (uint8_t)Graph.Color;
     int i = 0;
@@ -171,7 +200,7 @@ static void drawbitmap(const char *text, int left, int top, int width) {
             uint8_t bits = font8x8[*p][r];
             for (int k = 0; bits && k < 8; k++)
                 if (bits & (0x80 >> k)) {
-                    int along = (i * 8 + k) * s, across = r * s;
+                    long long along = (long long)(i * 8 + k) * s, across = r * s;
                     if (Graph.Direction == VERT_DIR)
                         block(left + across, top + width - along - s, s, color);
                     else
@@ -217,7 +246,9 @@ void settextjustify(int horiz, int vert) {
 }
 
 void setusercharsize(int multx, int divx, int multy, int divy) {
-    if (multx <= 0 || divx <= 0 || multy <= 0 || divy <= 0) {
+    // 16-bit factors, as BGI programs pass them; more would only overflow.
+    if (multx <= 0 || divx <= 0 || multy <= 0 || divy <= 0 || multx > 32767 || divx > 32767 ||
+        multy > 32767 || divy > 32767) {
         Graph.Result = grError;
         return;
     }
@@ -240,27 +271,37 @@ int textwidth(const char *text) {
     if (Graph.Font == DEFAULT_FONT)
         return (int)strlen(text) * 8 * Graph.CharSize;
     Scale s = currentscale();
-    return scaleunits(strokeadvance(text), s.NumX, s.DenX);
+    long long w = scaleunits(strokeadvance(text), s.NumX, s.DenX);
+    return w > 0x7FFFFFFF ? 0x7FFFFFFF : (int)w;
 }
 
 int textheight(const char *text) {
     if (Graph.Font == DEFAULT_FONT)
         return 8 * Graph.CharSize;
     Scale s = currentscale();
-    return scaleunits(strokecapheight, s.NumY, s.DenY) + 1;
+    return (int)scaleunits(strokecapheight, s.NumY, s.DenY) + 1;
 }
 
 void outtextxy(int x, int y, const char *text) {
     if (!grafready() || !text || !*text)
         return;
-    int w = textwidth(text), h = textheight(text);
+    long long w = textwidth(text), h = textheight(text);
     bool vertical = Graph.Direction == VERT_DIR;
-    int boxw = vertical ? h : w, boxh = vertical ? w : h;
-    int ax = x + Graph.View.left, ay = y + Graph.View.top;
-    int left = Graph.HorizJust == LEFT_TEXT ? ax : Graph.HorizJust == CENTER_TEXT ? ax - boxw / 2
-                                                                                   : ax - boxw + 1;
-    int top = Graph.VertJust == TOP_TEXT ? ay : Graph.VertJust == CENTER_TEXT ? ay - boxh / 2
-                                                                               : ay - boxh + 1;
+    long long boxw = vertical ? h : w, boxh = vertical ? w : h;
+    long long ax = (long long)x + Graph.View.left, ay = (long long)y + Graph.View.top;
+    long long left = Graph.HorizJust == LEFT_TEXT     ? ax
+                     : Graph.HorizJust == CENTER_TEXT ? ax - boxw / 2
+                                                      : ax - boxw + 1;
+    long long top = Graph.VertJust == TOP_TEXT      ? ay
+                    : Graph.VertJust == CENTER_TEXT ? ay - boxh / 2
+                                                    : ay - boxh + 1;
+    // Nothing to do when the box, with room for descenders and overhangs,
+    // misses the clip.
+    const ClipRect &c = Graph.Clip;
+    long long margin = h;
+    if (left + boxw + margin < c.Left || left - margin > c.Right || top + boxh + margin < c.Top ||
+        top - margin > c.Bottom)
+        return;
     if (Graph.Font == DEFAULT_FONT)
         drawbitmap(text, left, top, w);
     else if (vertical)

@@ -227,3 +227,32 @@ TEST_F(GraphicsTest, StrokedFontOutsideAscii) {
     outtextxy(0, 0, "e");
     EXPECT_EQ(picture(0, 0, 8, 10), accented);
 }
+
+TEST_F(GraphicsTest, TextFarOffOrHugeIsClippedSafely) {
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    setcolor(WHITE);
+    outtextxy(2147483647, -2147483647, "Off");
+    outtextxy(-2147483647, 2147483647, "Off");
+    settextstyle(DEFAULT_FONT, VERT_DIR, 10);
+    outtextxy(2147483000, 100, "Off");
+    EXPECT_EQ(inkbox().Right, -1);
+    // A zoom far beyond the screen draws the strokes as clipped lines: of a
+    // 7000-pixel H centred on the screen only the crossbar passes through
+    // it, from edge to edge; the stems are far outside.
+    settextstyle(SMALL_FONT, HORIZ_DIR, 1);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setusercharsize(1000, 1, 1000, 1);
+    EXPECT_EQ(textheight("H"), 7001);
+    outtextxy(320, 240, "H");
+    EXPECT_EQ(px(320, 240), 0);
+    int fullrows = 0;
+    for (int y = 0; y < SCREEN_H; y++) {
+        int n = 0;
+        for (int x = 0; x < SCREEN_W; x++)
+            n += px(x, y) != 0;
+        fullrows += n == SCREEN_W;
+    }
+    EXPECT_GE(fullrows, 1);
+    setusercharsize(40000, 1, 1, 1);
+    EXPECT_EQ(graphresult(), grError);
+}
