@@ -37,8 +37,10 @@ struct GraphState {
 
     // Pattern rows expanded to whole screen rows: FillRows[y & 7][x] is the
     // value a pattern fill gives pixel x on row y.  Rebuilt when the fill
-    // style changes.
+    // style has changed since (solid fills do without).
     bool FillRowsValid;
+    uint8_t FillRowsBits[8];
+    int FillRowsColor, FillRowsBk;
     uint8_t FillRows[8][SCREEN_W];
 };
 
@@ -53,6 +55,12 @@ inline uint8_t *grafvram() { return pcshared()->Vram; }
 
 // The pattern fill of one horizontal run, absolute coordinates, already clipped.
 void fillspan(int y, int x1, int x2);
+// Makes Graph.FillRows match the fill style; then fillvalue gives the value
+// the fill puts at one pixel.
+void ensurefillrows();
+inline uint8_t fillvalue(long long x, long long y) {
+    return Graph.FillPattern == SOLID_FILL ? (uint8_t)Graph.FillColor : Graph.FillRows[y & 7][x];
+}
 // A line in the current colour and line style, absolute coordinates, clipped.
 void drawline(long long x1, long long y1, long long x2, long long y2);
 // Calls f(x, y) for every pixel of the line from (x1, y1) to (x2, y2), the

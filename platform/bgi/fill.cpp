@@ -28,8 +28,20 @@ const uint8_t *fillpatternbits(int pattern) {
 
 // Expands the pattern into whole screen rows once, so that every fill is a
 // row copy.
-static void buildfillrows() {
+void ensurefillrows() {
+    if (Graph.FillRowsValid || Graph.FillPattern == SOLID_FILL)
+        return;
+    // Switching between a few styles, as drawing a screen does, finds the
+    // rows often already built.
     const uint8_t *bits = fillpatternbits(Graph.FillPattern);
+    if (memcmp(bits, Graph.FillRowsBits, 8) == 0 && Graph.FillRowsColor == Graph.FillColor &&
+        Graph.FillRowsBk == Graph.BkColor) {
+        Graph.FillRowsValid = true;
+        return;
+    }
+    memcpy(Graph.FillRowsBits, bits, 8);
+    Graph.FillRowsColor = Graph.FillColor;
+    Graph.FillRowsBk = Graph.BkColor;
     for (int r = 0; r < 8; r++) {
         uint8_t eight[8];
         for (int i = 0; i < 8; i++)
@@ -46,8 +58,7 @@ void fillspan(int y, int x1, int x2) {
         memset(row + x1, Graph.FillColor, x2 - x1 + 1);
         return;
     }
-    if (!Graph.FillRowsValid)
-        buildfillrows();
+    ensurefillrows();
     memcpy(row + x1, &Graph.FillRows[y & 7][x1], x2 - x1 + 1);
 }
 

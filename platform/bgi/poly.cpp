@@ -70,7 +70,10 @@ void fillpoly(int numpoints, const int *polypoints) {
         return;
     }
     int ox = Graph.View.left, oy = Graph.View.top;
-    std::vector<Edge> edges;
+    ensurefillrows();
+    uint8_t *vram = grafvram();
+    static std::vector<Edge> edges;   // kept to reuse their memory
+    edges.clear();
     long long ymin = 0, ymax = 0;
     for (int i = 0; i < numpoints; i++) {
         int j = (i + 1) % numpoints;
@@ -79,8 +82,8 @@ void fillpoly(int numpoints, const int *polypoints) {
         if (i == 0 || y1 < ymin) ymin = y1;
         if (i == 0 || y1 > ymax) ymax = y1;
         // The edge's own pixels in the fill pattern.
-        clippedwalk(x1, y1, x2, y2, [](long long, long long x, long long y) {
-            fillspan((int)y, (int)x, (int)x);
+        clippedwalk(x1, y1, x2, y2, [vram](long long, long long x, long long y) {
+            vram[y * SCREEN_W + x] = fillvalue(x, y);
         });
         if (y1 < y2)
             edges.push_back({x1, y1, x2, y2});
@@ -90,7 +93,7 @@ void fillpoly(int numpoints, const int *polypoints) {
     const ClipRect &c = Graph.Clip;
     if (ymin < c.Top) ymin = c.Top;
     if (ymax > c.Bottom) ymax = c.Bottom;
-    std::vector<Crossing> xs;
+    static std::vector<Crossing> xs;
     for (long long y = ymin; y <= ymax; y++)
         fillrow(edges, y, xs);
     // The outline in the drawing colour and line style, closed.
