@@ -1,0 +1,8 @@
+// MKFILE.COM, a DOS program of a few bytes assembled by hand: it creates
+// HELLO.TXT in the current directory with one line and ends with exit code
+// 3, or with exit code 2 when it cannot create the file.
+#pragma once
+
+#include <string>
+
+void writemkfile(const std::string &path);
