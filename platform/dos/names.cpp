@@ -119,8 +119,17 @@ static void setshort(AliasEntry &e, const std::string &s)
 
 // Numbers come in tiers as DOS makes them: ~1..~9 after six characters of
 // the name, ~10..~99 after five, and so on; each name starts at its own
-// hash-chosen number in a tier and takes the first that is free.
-static std::string makealias(const std::string &name, std::unordered_set<std::string> &taken)
+// hash-chosen number in a tier and takes the first that is free.  The
+// numbers in use are kept per stem and tier, so a folder of thousands of
+// look-alike names is still numbered in one pass.
+struct AliasTier {
+    std::vector<char> Used;
+    uint32_t Count = 0;
+};
+typedef std::unordered_map<std::string, AliasTier> AliasTiers;
+
+static std::string makealias(const std::string &name, std::unordered_set<std::string> &taken,
+                             AliasTiers &tiers)
 {
     std::string n = name;
     size_t lead = n.find_first_not_of('.');
@@ -135,14 +144,16 @@ static std::string makealias(const std::string &name, std::unordered_set<std::st
     for (int stem = 6; stem >= 1; stem--, lo *= 10, hi = hi * 10 + 9) {
         uint32_t span = hi - lo + 1;
         std::string b = base.substr(0, static_cast<size_t>(stem));
-        for (uint32_t i = 0; i < span; i++) {
-            uint32_t num = lo + (h + i) % span;
-            std::string cand = b + "~" + std::to_string(num);
+        AliasTier &tier = tiers[b + "~" + std::to_string(stem) + "." + ext];
+        if (tier.Used.empty()) tier.Used.assign(span, 0);
+        for (uint32_t i = 0; i < span && tier.Count < span; i++) {
+            uint32_t slot = (h + i) % span;
+            if (tier.Used[slot]) continue;
+            tier.Used[slot] = 1;
+            tier.Count++;
+            std::string cand = b + "~" + std::to_string(lo + slot);
             if (!ext.empty()) cand += "." + ext;
-            if (!taken.count(cand)) {
-                taken.insert(cand);
-                return cand;
-            }
+            if (taken.insert(cand).second) return cand;
         }
     }
     return "";   // a million names share one stem: leave the entry out
@@ -179,7 +190,8 @@ void dosassignaliases(std::vector<AliasEntry> &entries)
     }
     std::sort(rest.begin(), rest.end(),
               [&](size_t a, size_t b) { return entries[a].Long < entries[b].Long; });
-    for (size_t i : rest) setshort(entries[i], makealias(entries[i].Long, taken));
+    AliasTiers tiers;
+    for (size_t i : rest) setshort(entries[i], makealias(entries[i].Long, taken, tiers));
 }
 
 // ---- wildcards ----

@@ -1,0 +1,119 @@
+// Running programs: the kinds of program file, our programs with their DOS
+// path, parameters and environment, host programs with DOS paths turned
+// into host paths, the exec hook, and ERRORLEVEL.
+#include "fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class ExecTest : public DosTest {
+protected:
+    void SetUp() override
+    {
+        DosTest::SetUp();
+        mkdir((C + "/work").c_str(), 0755);
+        symlink(DOSPROBE_PATH, (C + "/probe.exe").c_str());
+    }
+    std::string script(const std::string &name, const std::string &body)
+    {
+        std::string path = C + "/" + name;
+        writehost(path, "#!/bin/sh\n" + body);
+        chmod(path.c_str(), 0755);
+        return path;
+    }
+};
+
+TEST_F(ExecTest, ProgramKinds)
+{
+    writehost(C + "/mz.exe", "MZ\x90\x00rest");
+    writehost(C + "/tiny.com", "\xB4\x09\xCD\x21");
+    writehost(C + "/text.txt", "hello");
+    writehost(C + "/noexec.sh", "#!/bin/sh\n");
+    script("run.sh", "exit 0\n");
+    const struct { std::string Path; ProgramKind Want; } cases[] = {
+        {DOSPROBE_PATH, PROG_OURS},   {"/bin/sh", PROG_HOST},     {C + "/run.sh", PROG_HOST},
+        {C + "/mz.exe", PROG_DOS},    {C + "/tiny.com", PROG_DOS}, {C + "/text.txt", PROG_NONE},
+        {C + "/noexec.sh", PROG_NONE}, {C + "/missing", PROG_NONE}, {C, PROG_NONE},
+    };
+    for (auto &c : cases) EXPECT_EQ(dosprogramkind(c.Path.c_str()), c.Want) << c.Path;
+}
+
+TEST_F(ExecTest, OurProgramGetsItsPathParametersEnvironmentAndDirectory)
+{
+    ASSERT_EQ(doschdir("C:\\WORK"), 0);
+    dossetenv("foo", "bar");
+    ASSERT_EQ(dosexec("C:\\PROBE.EXE", " one  two\tthree 7"), 0);
+    EXPECT_EQ(dosexitcode(), 7);
+    EXPECT_EQ(readhost(C + "/work/probe.out"),
+              "path=C:\\PROBE.EXE\r\n"
+              "tail= one  two\tthree 7\r\n"
+              "count=4\r\n"
+              "param=one\r\nparam=two\r\nparam=three\r\nparam=7\r\n"
+              "argc=5 argv0=C:\\PROBE.EXE\r\n"
+              "foo=bar\r\n"
+              "comspec=Z:\\COMMAND.COM\r\n"
+              "dir=C:\\WORK\r\n");
+    EXPECT_EQ(dosgetenv("FOO"), "bar");   // the child changed only its own copy
+}
+
+TEST_F(ExecTest, ErrorlevelFollowsEachRun)
+{
+    ASSERT_EQ(dosexec("C:\\PROBE.EXE", "0"), 0);
+    EXPECT_EQ(dosexitcode(), 0);
+    ASSERT_EQ(dosexec("probe.exe", "300"), 0);
+    EXPECT_EQ(dosexitcode(), 300 & 0xFF);
+    EXPECT_EQ(dosexec("C:\\NONE.EXE", ""), DOSE_FILENOTFOUND);
+    EXPECT_EQ(dosexec("C:\\NODIR\\NONE.EXE", ""), DOSE_PATHNOTFOUND);
+    EXPECT_EQ(dosexec("Q:\\NONE.EXE", ""), DOSE_INVALIDDRIVE);
+    writehost(C + "/text.txt", "hello");
+    EXPECT_EQ(dosexec("C:\\TEXT.TXT", ""), DOSE_BADFORMAT);
+    EXPECT_EQ(dosexitcode(), 300 & 0xFF);   // failed starts leave it alone
+}
+
+TEST_F(ExecTest, HostProgramsGetHostPathsForDosPaths)
+{
+    writehost(C + "/work/data.txt", "d");
+    script("args.sh", "for a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/args.out\"\nexit 3\n");
+    ASSERT_EQ(dosexec("C:\\ARGS.SH", "C:\\WORK\\DATA.TXT /S plain C:\\NOFILE.TXT"), 0);
+    EXPECT_EQ(dosexitcode(), 3);
+    EXPECT_EQ(readhost(C + "/args.out"), C + "/work/data.txt\n/S\nplain\nC:\\NOFILE.TXT\n");
+}
+
+static int HookKind = -1;
+static std::string HookDosPath, HookTail;
+
+static int recordhook(int kind, const std::string &, const std::string &dospath, const std::string &tail)
+{
+    HookKind = kind;
+    HookDosPath = dospath;
+    HookTail = tail;
+    return 42;
+}
+
+TEST_F(ExecTest, OtherKindsGoToTheHook)
+{
+    writehost(C + "/game.exe", "MZ....");
+    EXPECT_EQ(dosexec("C:\\GAME.EXE", "x"), DOSE_FILENOTFOUND);   // no hook: a DOS program cannot run
+    dossetexechook(recordhook);
+    EXPECT_EQ(dosexec("c:\\game.exe", "/q"), 0);
+    EXPECT_EQ(HookKind, PROG_DOS);
+    EXPECT_EQ(HookDosPath, "C:\\GAME.EXE");
+    EXPECT_EQ(HookTail, "/q");
+    EXPECT_EQ(dosexitcode(), 42);
+    ASSERT_EQ(dosexec("C:\\PROBE.EXE", "5"), 0);                  // ours never go to the hook
+    EXPECT_EQ(dosexitcode(), 5);
+    dossetexechook(nullptr);
+}
+
+TEST_F(ExecTest, EnvironmentIsCaseInsensitiveAndSetRemoves)
+{
+    dossetenv("path", "Z:\\;C:\\DOS");
+    EXPECT_EQ(dosgetenv("PATH"), "Z:\\;C:\\DOS");
+    EXPECT_EQ(dosgetenv("Path"), "Z:\\;C:\\DOS");
+    dossetenv("PATH", "");
+    EXPECT_EQ(dosgetenv("PATH"), "");
+    dossetenv("A=B", "x");   // not a name
+    auto env = dosenvironment();
+    EXPECT_EQ(std::count_if(env.begin(), env.end(), [](auto &e) { return e.rfind("A=", 0) == 0; }), 0);
+    EXPECT_EQ(dosgetenv("PROMPT"), "$P$G");
+}

@@ -1,0 +1,189 @@
+// Files through the DOS layer: text lines, untyped blocks, append, seek,
+// and names: aliases, case-insensitive lookup, what is created on the host.
+#include "fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using FilesTest = DosTest;
+
+TEST_F(FilesTest, TextLinesAreWrittenWithCrLfAndReadWithAnyLineEnd)
+{
+    DosFile f;
+    ASSERT_EQ(doscreate(f, "C:\\VTX.INI"), 0);
+    EXPECT_EQ(doswriteln(f, "first"), 0);
+    EXPECT_EQ(doswriteln(f, ""), 0);
+    EXPECT_EQ(doswritestr(f, "no end"), 0);
+    EXPECT_EQ(dosclose(f), 0);
+    EXPECT_EQ(readhost(C + "/vtx.ini"), "first\r\n\r\nno end");   // new names are lower case on the host
+
+    writehost(C + "/mixed.txt", "unix\nDOS\r\nlone\rCR\nafter\x1Ahidden\n");
+    ASSERT_EQ(dosopen(f, "c:\\MIXED.TXT", OPEN_READ), 0);
+    std::string line;
+    std::vector<std::string> got;
+    while (dosreadln(f, line) == 0) got.push_back(line);
+    EXPECT_EQ(got, (std::vector<std::string>{"unix", "DOS", "lone\rCR", "after"}));
+    EXPECT_EQ(dosreadln(f, line), DOSE_READPASTEOF);
+    EXPECT_TRUE(doseof(f));
+    dosclose(f);
+}
+
+TEST_F(FilesTest, UntypedReadWriteSeekAndSize)
+{
+    DosFile f;
+    ASSERT_EQ(doscreate(f, "C:\\DATA.BIN"), 0);
+    const char rec[15] = "ABCDEFGHIJKLMN";
+    for (int i = 0; i < 3; i++) EXPECT_EQ(doswrite(f, rec, 15), 0);
+    uint32_t size = 0;
+    EXPECT_EQ(dosfilesize(f, &size), 0);
+    EXPECT_EQ(size, 45u);
+    EXPECT_EQ(dosseek(f, 15), 0);
+    char buf[20] = {};
+    uint32_t got = 0;
+    EXPECT_EQ(dosread(f, buf, 15, &got), 0);
+    EXPECT_EQ(got, 15u);
+    EXPECT_EQ(std::string(buf, 15), std::string(rec, 15));
+    EXPECT_EQ(dosseek(f, 40), 0);
+    EXPECT_EQ(dosread(f, buf, 15, &got), 0);   // fewer at the end, no error
+    EXPECT_EQ(got, 5u);
+    EXPECT_EQ(dosseek(f, 40), 0);
+    EXPECT_EQ(dosread(f, buf, 15, nullptr), DOSE_READPASTEOF);   // a whole record was wanted
+    EXPECT_EQ(dosclose(f), 0);
+    EXPECT_EQ(dosclose(f), DOSE_NOTOPEN);
+}
+
+TEST_F(FilesTest, AppendWritesAtTheEndAndNeedsTheFile)
+{
+    writehost(C + "/log.txt", "one\r\n");
+    DosFile f;
+    ASSERT_EQ(dosappend(f, "C:\\LOG.TXT"), 0);
+    doswriteln(f, "two");
+    dosclose(f);
+    EXPECT_EQ(readhost(C + "/log.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(dosappend(f, "C:\\NOLOG.TXT"), DOSE_FILENOTFOUND);
+}
+
+TEST_F(FilesTest, ModesAreEnforced)
+{
+    writehost(C + "/a.txt", "abc");
+    DosFile f;
+    char c;
+    ASSERT_EQ(dosopen(f, "C:\\A.TXT", OPEN_READ), 0);
+    EXPECT_EQ(doswrite(f, "x", 1), DOSE_ACCESSDENIED);
+    dosclose(f);
+    ASSERT_EQ(dosopen(f, "C:\\A.TXT", OPEN_WRITE), 0);
+    uint32_t got;
+    EXPECT_EQ(dosread(f, &c, 1, &got), DOSE_ACCESSDENIED);
+    EXPECT_EQ(doswrite(f, "X", 1), 0);
+    dosclose(f);
+    EXPECT_EQ(readhost(C + "/a.txt"), "Xbc");   // opening for writing does not truncate
+}
+
+TEST_F(FilesTest, LongHostNamesAreReachedByAliasAndByTheirOwnName)
+{
+    writehost(C + "/longfilename.text", "long");
+    std::vector<std::string> names = list("C:\\*.*", 0);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].substr(0, 7), "LONGFI~");
+    DosFile f;
+    ASSERT_EQ(dosopen(f, ("C:\\" + names[0]).c_str(), OPEN_READ), 0);
+    dosclose(f);
+    ASSERT_EQ(dosopen(f, "c:\\LongFileName.Text", OPEN_READ), 0);
+    std::string line;
+    dosreadln(f, line);
+    EXPECT_EQ(line, "long");
+    dosclose(f);
+    std::string host;
+    EXPECT_EQ(doshostpath(("C:\\" + names[0]).c_str(), host), 0);
+    EXPECT_EQ(host, C + "/longfilename.text");
+}
+
+TEST_F(FilesTest, LookupIgnoresCaseAndCreatingCutsNamesAsDosDoes)
+{
+    writehost(C + "/ReadMe.Txt", "x");
+    int attr;
+    EXPECT_EQ(dosgetattr("c:\\readme.txt", &attr), 0);
+    EXPECT_EQ(dosgetattr("C:\\README.TXT", &attr), 0);
+    DosFile f;
+    ASSERT_EQ(doscreate(f, "C:\\VERYLONGNAME.TEXT"), 0);
+    dosclose(f);
+    EXPECT_TRUE(hostexists(C + "/verylong.tex"));
+    EXPECT_EQ(list("C:\\VERY*.*", 0), std::vector<std::string>{"VERYLONG.TEX"});
+}
+
+TEST_F(FilesTest, ASearchSeesFilesAddedOnTheHostMeanwhile)
+{
+    writehost(C + "/one.txt", "1");
+    EXPECT_EQ(list("C:\\*.TXT", 0).size(), 1u);
+    writehost(C + "/two.txt", "2");
+    writehost(C + "/a long name.txt", "3");
+    auto names = list("C:\\*.TXT", 0);
+    EXPECT_EQ(names.size(), 3u);
+    std::string alias;
+    for (auto &n : names) if (n[0] == 'A') alias = n;
+    // and the alias stays what it was once more names arrive
+    writehost(C + "/a longer name.txt", "4");
+    writehost(C + "/zzz long name.txt", "5");
+    auto again = list("C:\\*.TXT", 0);
+    EXPECT_NE(std::find(again.begin(), again.end(), alias), again.end());
+    EXPECT_EQ(again.size(), 5u);
+}
+
+TEST_F(FilesTest, RenameMovesFilesAcrossFoldersOfOneDrive)
+{
+    writehost(C + "/a.txt", "a");
+    ASSERT_EQ(dosmkdir("C:\\SUB"), 0);
+    EXPECT_EQ(dosrename("C:\\A.TXT", "C:\\SUB\\B.TXT"), 0);
+    EXPECT_EQ(readhost(C + "/sub/b.txt"), "a");
+    EXPECT_FALSE(hostexists(C + "/a.txt"));
+    writehost(C + "/c.txt", "c");
+    EXPECT_EQ(dosrename("C:\\C.TXT", "C:\\SUB\\B.TXT"), DOSE_ACCESSDENIED);   // never replaces
+    EXPECT_EQ(readhost(C + "/sub/b.txt"), "a");
+    EXPECT_EQ(dosrename("C:\\SUB", "C:\\NEWSUB"), 0);                           // a folder in place
+    EXPECT_EQ(readhost(C + "/newsub/b.txt"), "a");
+}
+
+TEST_F(FilesTest, AttributesFollowTheHost)
+{
+    writehost(C + "/ro.txt", "r");
+    chmod((C + "/ro.txt").c_str(), 0444);
+    writehost(C + "/.hidden", "h");
+    mkdir((C + "/sub").c_str(), 0755);
+    int attr;
+    EXPECT_EQ(dosgetattr("C:\\RO.TXT", &attr), 0);
+    EXPECT_EQ(attr, FA_READONLY | FA_ARCHIVE);
+    EXPECT_EQ(dosgetattr("C:\\SUB", &attr), 0);
+    EXPECT_EQ(attr, FA_DIRECTORY);
+    EXPECT_EQ(dossetattr("C:\\RO.TXT", FA_ARCHIVE), 0);
+    EXPECT_EQ(dosgetattr("C:\\RO.TXT", &attr), 0);
+    EXPECT_EQ(attr, FA_ARCHIVE);
+    EXPECT_EQ(dossetattr("C:\\RO.TXT", FA_READONLY), 0);
+    struct stat st;
+    stat((C + "/ro.txt").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0222, 0u);
+}
+
+TEST_F(FilesTest, CurrentDirectoriesAreKeptPerDrive)
+{
+    mkdir((C + "/dos").c_str(), 0755);
+    mkdir((C + "/dos/temp").c_str(), 0755);
+    mkdir((D + "/work").c_str(), 0755);
+    EXPECT_EQ(doschdir("\\DOS\\TEMP"), 0);
+    EXPECT_EQ(doschdir("D:\\WORK"), 0);   // changes D:'s directory, not the drive
+    std::string dir;
+    dosgetdir(0, dir);
+    EXPECT_EQ(dir, "C:\\DOS\\TEMP");
+    dosgetdir(4, dir);
+    EXPECT_EQ(dir, "D:\\WORK");
+    EXPECT_EQ(dosgetdrive(), 2);
+    dossetdrive(3);
+    EXPECT_EQ(dosgetdrive(), 3);
+    dossetdrive(7);   // H: is not a drive: ignored
+    EXPECT_EQ(dosgetdrive(), 3);
+    EXPECT_EQ(dosgetdir(8, dir), DOSE_INVALIDDRIVE);
+    dosgetdir(1, dir);
+    EXPECT_EQ(dir, "A:\\");
+    std::string full;
+    dosfullpath("C:..\\X.TXT", full);
+    EXPECT_EQ(full, "C:\\DOS\\X.TXT");
+}
