@@ -144,7 +144,13 @@ bool quitmenu()
     Lines[5] = "Warm Reboot";
     Lines[6] = "Cold Reboot";
     Lines[7] = "Cancel";
-    switch (menu(7)) {
+    return quitchoice(menu(7));
+}
+
+bool quitchoice(int choice)
+{
+    std::string dir1 = Windows[filerec(1)].Dir, dir2 = Windows[filerec(2)].Dir;
+    switch (choice) {
     case 1: return quitto({"c:", "cd \\"}, "Quit Ventrix to C:\\");
     case 2: return quitto({}, "Quit Ventrix to Ventrix directory");
     case 3: return quitto(quitlines(dir1), "Quit Ventrix to " + dir1);

@@ -20,6 +20,8 @@ void stuffkeys(const std::string &text);
 [[noreturn]] void runcommand(bool pause, const std::string &directory, const std::string &command);
 // The Quit menu: true when the shell is to end, false on Cancel.
 bool quitmenu();
+// What a choice 1..7 of the Quit menu does (the menu's own part is above).
+bool quitchoice(int choice);
 // Runs the command interpreter with arguments ("/c" and a command line) and
 // waits for it.
 void doscommand(const std::string &arguments);

@@ -13,7 +13,6 @@
 #include "gui/mouse.h"
 #include "gui/popup.h"
 #include "pc.h"
-#include "shell/textout.h"
 #include "windows/winstate.h"
 
 enum { IOFILE = FILE_FATAL };
@@ -65,14 +64,15 @@ void freeblocks()
 
 // ---- the screens ----
 
+// Straight onto the text screen, as the message must be seen even when the
+// shell's output is redirected.
 static void textscreen(int code, const std::string &place)
 {
     textattr(0x07);
     clrscr();
-    shellout("Runtime error " + std::to_string(code));
-    shellout("at " + place);
-    shellout("Contact Marbury support");
-    shellout("Press a key to quit to DOS...");
+    std::string text = "Runtime error " + std::to_string(code) + "\r\nat " + place +
+                       "\r\nContact Marbury support\r\nPress a key to quit to DOS...\r\n";
+    conputs(text.c_str());
     while (keypressed()) readkey();
     readkey();
 }
