@@ -84,6 +84,14 @@ static void parseoptions(int argc, char **argv, Options &o)
     }
 }
 
+// One line of the innermost batch file, after a look for Ctrl+C.
+static void stepbatch()
+{
+    checkbreak();
+    std::string next;
+    if (!Batches.empty() && nextbatchline(next)) runline(next, true);
+}
+
 // Runs the lines given on the command line as if they were typed, showing
 // each after the prompt as the user would have seen it.
 static void runstartlines(const std::vector<std::string> &lines, bool show)
@@ -92,11 +100,7 @@ static void runstartlines(const std::vector<std::string> &lines, bool show)
         if (show && EchoOn) sayline(promptstring() + line);
         Interactive = show;
         runline(line, false);
-        while (!Batches.empty() && !ExitRequested) {
-            checkbreak();
-            std::string next;
-            if (nextbatchline(next)) runline(next, true);
-        }
+        while (!Batches.empty() && !ExitRequested) stepbatch();
         if (ExitRequested) return;
     }
 }
@@ -106,11 +110,7 @@ static void runautoexec()
     const char *autoexec = "C:\\AUTOEXEC.BAT";
     if (!dosexists(autoexec)) return;
     startbatch(autoexec, {autoexec}, false);
-    while (!Batches.empty() && !ExitRequested) {
-        checkbreak();
-        std::string next;
-        if (nextbatchline(next)) runline(next, true);
-    }
+    while (!Batches.empty() && !ExitRequested) stepbatch();
 }
 
 void checkbreaksignal()
@@ -125,9 +125,7 @@ static void promptloop()
 {
     while (!ExitRequested) {
         if (!Batches.empty()) {
-            checkbreak();
-            std::string next;
-            if (nextbatchline(next)) runline(next, true);
+            stepbatch();
             continue;
         }
         if (EchoOn) say(promptstring());
@@ -138,7 +136,7 @@ static void promptloop()
         Interactive = true;
         runline(line, false);
         Interactive = false;
-        if (EchoOn && line.find_first_not_of(" \t") != std::string::npos && Batches.empty())
+        if (EchoOn && !ExitRequested && Batches.empty() && line.find_first_not_of(" \t") != std::string::npos)
             say("\n");
     }
 }
