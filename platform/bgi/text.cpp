@@ -76,6 +76,16 @@ static int strokeindex(uint8_t c) {
     return '?' - STROKE_FIRST;
 }
 
+// Whether a segment is drawn at this scale: a dot shows as its loop from
+// one pixel per font unit on (three times size 4; the loop is then 3 pixels
+// across), below that as its centre point: smaller loops round to blobs.
+static bool segmentshown(const StrokeSegment &seg, const Scale &s) {
+    if (seg.Kind == STROKE_LINE)
+        return true;
+    bool bigdots = s.NumY >= s.DenY;
+    return (seg.Kind == STROKE_DOTLOOP) == bigdots;
+}
+
 static const std::vector<GlyphPoint> &glyphpixels(int g, const Scale &s) {
     if (CacheValid[g])
         return CachedPixels[g];
@@ -84,6 +94,8 @@ static const std::vector<GlyphPoint> &glyphpixels(int g, const Scale &s) {
     const StrokeGlyph &glyph = strokeglyphs[g];
     for (int i = 0; i < glyph.Count; i++) {
         const StrokeSegment &seg = strokesegments[glyph.First + i];
+        if (!segmentshown(seg, s))
+            continue;
         int x1 = (int)scaleunits(seg.X1, s.NumX, s.DenX), y1 = (int)scaleunits(seg.Y1, s.NumY, s.DenY);
         int x2 = (int)scaleunits(seg.X2, s.NumX, s.DenX), y2 = (int)scaleunits(seg.Y2, s.NumY, s.DenY);
         linewalk(x1, y1, x2, y2, [&](int x, int y) {
@@ -130,6 +142,8 @@ static void drawstrokesdirect(int g, long long cx, long long cy, const Scale &s)
     const StrokeGlyph &glyph = strokeglyphs[g];
     for (int i = 0; i < glyph.Count; i++) {
         const StrokeSegment &seg = strokesegments[glyph.First + i];
+        if (!segmentshown(seg, s))
+            continue;
         long long x1 = scaleunits(seg.X1, s.NumX, s.DenX), y1 = scaleunits(seg.Y1, s.NumY, s.DenY);
         long long x2 = scaleunits(seg.X2, s.NumX, s.DenX), y2 = scaleunits(seg.Y2, s.NumY, s.DenY);
         if (s.Direction == VERT_DIR)

@@ -256,3 +256,26 @@ TEST_F(GraphicsTest, TextFarOffOrHugeIsClippedSafely) {
     setusercharsize(40000, 1, 1, 1);
     EXPECT_EQ(graphresult(), grError);
 }
+
+TEST_F(GraphicsTest, StrokedDotsStayCrispWhenSmall) {
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(WHITE);
+    struct Case {
+        int Size, Zoom;             // size, or size 4 zoomed when Zoom > 0
+        int MinPixels, MaxPixels;   // of a full stop
+    } cases[] = {{1, 0, 1, 1}, {4, 0, 1, 1}, {5, 0, 1, 1}, {10, 0, 1, 1}, {0, 3, 4, 9},
+                 {0, 6, 8, 30}};
+    for (const Case &c : cases) {
+        cleardevice();
+        settextstyle(SMALL_FONT, HORIZ_DIR, c.Zoom ? 1 : c.Size);
+        if (c.Zoom)
+            setusercharsize(c.Zoom, 1, c.Zoom, 1);
+        outtextxy(50, 50, ".");
+        int n = 0;
+        for (int y = 0; y < 100; y++)
+            for (int x = 0; x < 100; x++)
+                n += px(x, y) != 0;
+        EXPECT_GE(n, c.MinPixels) << c.Size;
+        EXPECT_LE(n, c.MaxPixels) << c.Size;
+    }
+}

@@ -21,6 +21,56 @@ struct Glyph {
     std::vector<StrokeSegment> Segments;   // still in raw font coordinates
 };
 
+struct Point {
+    int X, Y;
+};
+
+static void addsegment(Glyph &g, Point a, Point b, int kind) {
+    g.Segments.push_back({(int8_t)a.X, (int8_t)a.Y, (int8_t)b.X, (int8_t)b.Y, (uint8_t)kind});
+}
+
+// The end of the dot loop starting at point i of the stroke: a later point
+// equal to it, with everything between inside a 3 x 3 box.  -1 when none.
+static int dotloopend(const std::vector<Point> &st, size_t i) {
+    int minx = st[i].X, maxx = st[i].X, miny = st[i].Y, maxy = st[i].Y;
+    for (size_t j = i + 1; j < st.size(); j++) {
+        minx = std::min(minx, st[j].X), maxx = std::max(maxx, st[j].X);
+        miny = std::min(miny, st[j].Y), maxy = std::max(maxy, st[j].Y);
+        if (maxx - minx > 2 || maxy - miny > 2)
+            return -1;
+        if (j >= i + 3 && st[j].X == st[i].X && st[j].Y == st[i].Y)
+            return (int)j;
+    }
+    return -1;
+}
+
+// One pen-down stroke: its segments, with dot loops marked and their
+// centres added.
+static void addstroke(Glyph &g, const std::vector<Point> &st) {
+    if (st.size() == 1) {
+        addsegment(g, st[0], st[0], STROKE_LINE);
+        return;
+    }
+    size_t i = 0;
+    while (i + 1 < st.size()) {
+        int end = dotloopend(st, i);
+        if (end < 0) {
+            addsegment(g, st[i], st[i + 1], STROKE_LINE);
+            i++;
+            continue;
+        }
+        int minx = st[i].X, maxx = st[i].X, miny = st[i].Y, maxy = st[i].Y;
+        for (int j = (int)i; j < end; j++) {
+            addsegment(g, st[j], st[j + 1], STROKE_DOTLOOP);
+            minx = std::min(minx, st[j].X), maxx = std::max(maxx, st[j].X);
+            miny = std::min(miny, st[j].Y), maxy = std::max(maxy, st[j].Y);
+        }
+        Point centre = {(minx + maxx) / 2, (miny + maxy) / 2};
+        addsegment(g, centre, centre, STROKE_DOTCENTRE);
+        i = (size_t)end;
+    }
+}
+
 static bool readglyphs(const char *path, std::vector<Glyph> &glyphs) {
     FILE *f = fopen(path, "r");
     if (!f) {
@@ -54,28 +104,16 @@ static bool readglyphs(const char *path, std::vector<Glyph> &glyphs) {
         Glyph g;
         g.Left = coords[0] - 'R';
         g.Right = coords[1] - 'R';
-        bool pendown = false;
-        int lx = 0, ly = 0;
-        int lastpoint = -1;   // index of the stroke's first point, for dots
+        std::vector<std::vector<Point>> strokes(1);
         for (int i = 1; i < pairs; i++) {
             char cx = coords[2 * i], cy = coords[2 * i + 1];
-            if (cx == ' ' && cy == 'R') {
-                if (pendown && lastpoint == i - 1)   // a stroke of one point
-                    g.Segments.push_back({(int8_t)lx, (int8_t)ly, (int8_t)lx, (int8_t)ly});
-                pendown = false;
-                continue;
-            }
-            int x = cx - 'R', y = cy - 'R';
-            if (pendown)
-                g.Segments.push_back({(int8_t)lx, (int8_t)ly, (int8_t)x, (int8_t)y});
+            if (cx == ' ' && cy == 'R')
+                strokes.emplace_back();
             else
-                lastpoint = i;
-            pendown = true;
-            lx = x;
-            ly = y;
+                strokes.back().push_back({cx - 'R', cy - 'R'});
         }
-        if (pendown && lastpoint == pairs - 1)
-            g.Segments.push_back({(int8_t)lx, (int8_t)ly, (int8_t)lx, (int8_t)ly});
+        for (const std::vector<Point> &st : strokes)
+            addstroke(g, st);
         glyphs.push_back(g);
     }
     return true;
@@ -123,11 +161,11 @@ int main(int argc, char **argv) {
         firsts.push_back(first);
         fprintf(o, "    // '%c'\n", c + STROKE_FIRST);
         for (const StrokeSegment &s : g.Segments)
-            fprintf(o, "    {%d, %d, %d, %d},\n", s.X1 - g.Left, s.Y1 - base, s.X2 - g.Left,
-                    s.Y2 - base);
+            fprintf(o, "    {%d, %d, %d, %d, %d},\n", s.X1 - g.Left, s.Y1 - base, s.X2 - g.Left,
+                    s.Y2 - base, s.Kind);
         first += (int)g.Segments.size();
     }
-    fprintf(o, "    {0, 0, 0, 0},\n};\n\n");
+    fprintf(o, "    {0, 0, 0, 0, 0},\n};\n\n");
     fprintf(o, "const StrokeGlyph strokeglyphs[STROKE_COUNT] = {\n");
     for (int c = 0; c < STROKE_COUNT; c++)
         fprintf(o, "    {%d, %d, %d},\n", glyphs[c].Right - glyphs[c].Left, firsts[c],
