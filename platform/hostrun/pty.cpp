@@ -20,6 +20,7 @@
 #include <pwd.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <linux/close_range.h>
@@ -110,13 +111,15 @@ struct Child {
     pid_t Pid = -1;
     int Master = -1;
     int Slave = -1;   // kept open here to look at the program's input queue
+    int PidFd = -1;   // readable when the program has ended
 };
 
 static void closechild(Child &c)
 {
     if (c.Master >= 0) close(c.Master);
     if (c.Slave >= 0) close(c.Slave);
-    c.Master = c.Slave = -1;
+    if (c.PidFd >= 0) close(c.PidFd);
+    c.Master = c.Slave = c.PidFd = -1;
 }
 
 static bool openpty(Child &c)
@@ -288,13 +291,17 @@ static int runloop(Child &c)
         }
         writeinput(c.Master, pending);
 
-        pollfd p = {c.Master, POLLIN, 0};
-        if (poll(&p, 1, idle ? 0 : BUSY_POLL_MS) > 0 && readoutput(c.Master)) activity = true;
+        // One poll looks at the output and, through the pidfd, at the end of
+        // the program; without a pidfd every round asks waitpid.
+        pollfd p[2] = {{c.Master, POLLIN, 0}, {c.PidFd, POLLIN, 0}};
+        int ready = poll(p, c.PidFd >= 0 ? 2 : 1, idle ? 0 : BUSY_POLL_MS);
+        if (ready > 0 && (p[0].revents & POLLIN) && readoutput(c.Master)) activity = true;
         writeinput(c.Master, pending);   // answers to the program's queries
         if (activity) vtflush();
 
         int status;
-        if (waitpid(c.Pid, &status, WNOHANG) == c.Pid) {
+        bool mayhaveended = c.PidFd < 0 || (ready > 0 && p[1].revents);
+        if (mayhaveended && waitpid(c.Pid, &status, WNOHANG) == c.Pid) {
             while (readoutput(c.Master)) {}
             vtflush();
             return exitcode(status);
@@ -380,6 +387,7 @@ int runhostprogram(const std::string &hostpath, const std::vector<std::string> &
         return -1;
     }
 
+    c.PidFd = highfd(int(syscall(SYS_pidfd_open, c.Pid, 0)));
     vtopen(gettextattr());
     int code = runloop(c);
     vtclose();
