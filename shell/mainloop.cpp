@@ -25,16 +25,33 @@ static int32_t secondsnow()
     return int32_t(t.Hour) * 3600 + t.Minute * 60 + t.Second;
 }
 
+int IdleButtons;
+
+// Position and buttons from one driver call: a press is held for the
+// program only until its next read, so a separate read of the buttons
+// could miss the press the position read already saw.
+struct MouseState {
+    int X, Y;        // virtual units
+    int Buttons;
+};
+
+static MouseState readmouse()
+{
+    MouseRegs r = {0x0003, 0, 0, 0};
+    mouseint(r);
+    return {unscalex(r.cx), unscaley(r.dx), r.bx};
+}
+
 struct IdleTimer {
     int32_t Since;   // seconds since midnight of the last movement or blanking
     int X, Y;        // the pointer then
 };
 
-static void restarttimer(IdleTimer &t)
+static void restarttimer(IdleTimer &t, const MouseState &m)
 {
     t.Since = secondsnow();
-    t.X = mousex();
-    t.Y = mousey();
+    t.X = m.X;
+    t.Y = m.Y;
 }
 
 static void updateclock()
@@ -51,9 +68,10 @@ static void updateclock()
 VPoint idlewait()
 {
     IdleTimer timer;
-    restarttimer(timer);
+    MouseState m = readmouse();
+    restarttimer(timer, m);
     showpointer();
-    while (mousebuttons() == 0) {
+    while (m.Buttons == 0) {
         if (keypressed()) {
             hidepointer();
             typecommand();
@@ -64,14 +82,16 @@ VPoint idlewait()
             blankscreen();
             waitrelease();
             showpointer();
-            restarttimer(timer);
+            restarttimer(timer, readmouse());
         }
         updateclock();
         schedpoll();
-        if (mousex() != timer.X || mousey() != timer.Y) restarttimer(timer);
+        m = readmouse();
+        if (m.X != timer.X || m.Y != timer.Y) restarttimer(timer, m);
     }
     hidepointer();
-    return {mousex(), mousey()};
+    IdleButtons = m.Buttons;
+    return {m.X, m.Y};
 }
 
 // ---- the dispatch ----
@@ -120,7 +140,7 @@ static bool nextclick(int &x, int &y, int &button)
     VPoint p = idlewait();
     x = p.X;
     y = p.Y;
-    button = mousebuttons();
+    button = IdleButtons;
     return true;
 }
 

@@ -17,6 +17,9 @@ void mainloop();
 // Waits until a mouse button is down (serving keys, the blanker, the clock
 // and the scheduler meanwhile) and returns the pointer position, hidden.
 VPoint idlewait();
+// The button state read together with the position idlewait returned (bit 0
+// left, bit 1 right, bit 2 middle).
+extern int IdleButtons;
 // The title screen of a fresh start: starfield, the zooming name, the
 // version box; it waits for a key, a button or ten seconds.
 void titlescreen();
