@@ -6,6 +6,7 @@
 //            the data selector, as the shell's stuffkeys does
 //   /NEXT:n  writes NEXT.BAT in the current directory: "loop *" at its end
 //            while fewer than n lines are in RUNS.TXT, without it afterwards
+//   /CWD     adds " in " and the current directory to its line
 //   /CHAIN:n the same for the shell's pair chaining.bat / temp.bat: writes
 //            TEMP.BAT that runs "chaining *" while fewer than n runs carried
 //            the marker byte, and stuffs "exit" once the chain is over
@@ -62,7 +63,7 @@ int main()
     pcattach();
     std::string marker;
     int code = 0, next = 0, chain = 0;
-    bool interrupt = false;
+    bool interrupt = false, cwd = false;
     std::string key;
     for (int i = 1; i <= dosparamcount(); i++) {
         std::string p = dosparamstr(i);
@@ -70,10 +71,16 @@ int main()
         for (char &c : u) c = char(std::toupper(uint8_t(c)));
         if (u.rfind("/E:", 0) == 0) code = std::atoi(p.c_str() + 3);
         else if (u == "/INT") interrupt = true;
+        else if (u == "/CWD") cwd = true;
         else if (u.rfind("/KEY:", 0) == 0) key = p.substr(5);
         else if (u.rfind("/NEXT:", 0) == 0) next = std::atoi(p.c_str() + 6);
         else if (u.rfind("/CHAIN:", 0) == 0) chain = std::atoi(p.c_str() + 7);
         else marker += (marker.empty() ? "" : " ") + p;
+    }
+    if (cwd) {
+        std::string dir;
+        dosgetdir(0, dir);
+        marker += " in " + dir;
     }
     DosFile f;
     if (dosappend(f, "C:\\RUNS.TXT") != DOSE_OK) doscreate(f, "C:\\RUNS.TXT");
@@ -88,7 +95,7 @@ int main()
     }
     if (chain > 0) {
         int runs = countlines("C:\\RUNS.TXT", true);
-        std::string text = "@echo off\r\ncls\r\nC:\r\ncd \\WORK\r\nprobe run" + std::to_string(runs) + "\r\nC:\r\ncd \\\r\n";
+        std::string text = "@echo off\r\ncls\r\nC:\r\ncd \\WORK\r\nC:\\probe run" + std::to_string(runs) + " /CWD\r\nC:\r\ncd \\\r\n";
         if (runs < chain) text += "chaining *\r\n";
         writebatch("C:\\TEMP.BAT", text);
         if (runs >= chain) key = "exit";

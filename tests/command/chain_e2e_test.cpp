@@ -1,0 +1,85 @@
+// The command chain on the headless machine: -c lines start a program of
+// ours, which types "chaining" into the BIOS keyboard buffer; the prompt
+// reads it as typed, chaining.bat and temp.bat hand over to each other
+// three times, and the last run types "exit", which turns the machine off.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "e2e.h"
+
+namespace fs = std::filesystem;
+
+static std::string lowerfile(const std::string &dir, const std::string &name)
+{
+    std::string text = e2ereadfile(dir + "/" + name);
+    if (!text.empty()) return text;
+    std::string low = name;
+    for (char &c : low) c = char(std::tolower(uint8_t(c)));
+    return e2ereadfile(dir + "/" + low);
+}
+
+TEST(ChainE2e, TwoBatchFilesLoopThreeTimesAndStop)
+{
+    std::string dir = e2emakedir();
+    ASSERT_FALSE(dir.empty());
+    std::string c = dir + "/c";
+    fs::create_directories(c + "/WORK");
+    fs::copy_file(PROBE_BIN, c + "/PROBE.EXE");
+    ASSERT_TRUE(e2ewritefile(c + "/CHAINING.BAT",
+                             "@echo off\r\ncls\r\nC:\r\ncd \\\r\nprobe \xDB %1 /CHAIN:3\r\nC:\r\ncd \\\r\ntemp\r\n"));
+    E2eRun run = e2eventrix({"--headless", "--machine", dir + "/m", "--drive", "C=" + c, "-c", "cd \\",
+                             "-c", "probe start /KEY:chaining"},
+                            "", 60000);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(lowerfile(c, "RUNS.TXT"),
+              "start\r\n\xDB\r\nrun1 in C:\\WORK\r\n\xDB *\r\nrun2 in C:\\WORK\r\n\xDB *\r\nrun3 in C:\\WORK\r\n");
+    EXPECT_EQ(lowerfile(c, "TEMP.BAT"), "@echo off\r\ncls\r\nC:\r\ncd \\WORK\r\nC:\\probe run3 /CWD\r\nC:\r\ncd \\\r\n");
+    EXPECT_EQ(lowerfile(c, "CHAINING.BAT"),
+              "@echo off\r\ncls\r\nC:\r\ncd \\\r\nprobe \xDB %1 /CHAIN:3\r\nC:\r\ncd \\\r\ntemp\r\n");
+    e2eremovedir(dir);
+}
+
+// The prompt's line editing and history, typed by a script; each command
+// leaves a file, so what was really run can be read back.
+TEST(PromptE2e, EditingKeysAndHistory)
+{
+    std::string dir = e2emakedir();
+    ASSERT_FALSE(dir.empty());
+    std::string c = dir + "/c";
+    fs::create_directories(c);
+    std::string script =
+        "type echo abd\nkey Backspace\ntype c> e1.txt\nkey Enter\n"                 // Backspace
+        "type xcho two> e2.txt\nkey Home\nkey Del\ntype e\nkey Enter\n"             // Home, Del, insert
+        "key Up\nkey Home\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\n"  // history, Right
+        "key Ins\ntype TWO\nkey Ins\nkey End\nkey Left\nkey Left\nkey Left\nkey Left\n"
+        "type 3\nkey Enter\n"                                    // overwrite, End, Left
+        "type junk\nkey Esc\ntype echo esc> e4.txt\nkey Enter\n"                     // Esc
+        "type del e2.txt\nkey Enter\n"
+        "key Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Down\nkey Enter\n"                // Up and Down
+        "type exit\nkey Enter\nwait-exit\n";
+    E2eRun run = e2eventrix({"--headless", "--machine", dir + "/m", "--drive", "C=" + c, "-c", "cd \\"}, script, 60000);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(lowerfile(c, "E1.TXT"), "abc\r\n");
+    EXPECT_EQ(lowerfile(c, "E2.TXT"), "two\r\n");
+    EXPECT_EQ(lowerfile(c, "E23.TXT"), "TWO\r\n");
+    EXPECT_EQ(lowerfile(c, "E4.TXT"), "esc\r\n");
+    e2eremovedir(dir);
+}
+
+// Ctrl+C at a PAUSE stops the batch file after its question.
+TEST(PromptE2e, CtrlCStopsABatchFile)
+{
+    std::string dir = e2emakedir();
+    ASSERT_FALSE(dir.empty());
+    std::string c = dir + "/c";
+    fs::create_directories(c);
+    ASSERT_TRUE(e2ewritefile(c + "/T.BAT", "@echo off\r\necho one> one.txt\r\npause\r\necho two> two.txt\r\n"));
+    std::string script = "type t\nkey Enter\nkey Ctrl-C\ntype y\ntype exit\nkey Enter\nwait-exit\n";
+    E2eRun run = e2eventrix({"--headless", "--machine", dir + "/m", "--drive", "C=" + c, "-c", "cd \\"}, script, 60000);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(lowerfile(c, "ONE.TXT"), "one\r\n");
+    EXPECT_FALSE(fs::exists(c + "/two.txt") || fs::exists(c + "/TWO.TXT"));
+    e2eremovedir(dir);
+}
