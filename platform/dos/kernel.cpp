@@ -171,9 +171,12 @@ int dosdriveready(int drive)
     const KernelDrive &d = doskernel()->Drives[drive];
     if (!d.Mapped) return DOSE_INVALIDDRIVE;
     if (!d.Host[0] || d.Unformatted) return DOSE_NOTREADY;
+    // a fixed drive's folder that went away shows up as a missing path; only
+    // a floppy is asked every time, since "not ready" is its answer
+    if (!d.Floppy) return DOSE_OK;
     struct stat st;
     if (stat(d.Host, &st) != 0 || !S_ISDIR(st.st_mode))
-        return d.Floppy ? DOSE_NOTREADY : DOSE_INVALIDDRIVE;
+        return DOSE_NOTREADY;
     return DOSE_OK;
 }
 

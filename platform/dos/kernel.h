@@ -111,7 +111,8 @@ struct FolderTable {
 };
 // The folder's 8.3 table, from the cache when it is still good; null when
 // the folder cannot be read.  A search holds on to the table it walks.
-std::shared_ptr<FolderTable> dosfoldertable(const std::string &host);
+// A caller that has the folder open gives its descriptor (read from the start).
+std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd = -1);
 // Forgets the cached table of a folder (after we changed it) or all of them
 // (after another program ran).
 void dosforgetfolder(const std::string &host);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <sys/syscall.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -21,10 +22,23 @@
 
 #include "kernel.h"
 
+// ASCII only: host names are UTF-8, and any byte above 127 needs an alias.
 static bool doschar(unsigned char c)
 {
-    if (std::isalnum(c)) return c < 128;
-    return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != 0;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+    return c != 0 && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+}
+
+static char up(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// dosfits83 that also writes the upper-case form, the name the entry claims.
+static bool fitsupper(const std::string &name, char out[13])
+{
+    if (!dosfits83(name)) return false;
+    size_t i = 0;
+    for (; i < name.size(); i++) out[i] = up(name[i]);
+    out[i] = 0;
+    return true;
 }
 
 bool dosfits83(const std::string &name)
@@ -54,12 +68,12 @@ std::string dosnormalname(const std::string &name)
     std::string out;
     for (char c : base) {
         if (!doschar(static_cast<unsigned char>(c))) return "";
-        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        out += up(c);
     }
     if (!ext.empty()) out += '.';
     for (char c : ext) {
         if (!doschar(static_cast<unsigned char>(c))) return "";
-        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        out += up(c);
     }
     return out;
 }
@@ -67,7 +81,7 @@ std::string dosnormalname(const std::string &name)
 bool dosdevicename(const std::string &name, int *dev)
 {
     std::string base = name.substr(0, name.find('.'));
-    for (auto &c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto &c : base) c = up(c);
     static const struct { const char *Name; int Dev; } devices[] = {
         {"NUL", DEV_NUL},   {"CON", DEV_CON},   {"PRN", DEV_LPT1},  {"AUX", DEV_COM1},
         {"LPT1", DEV_LPT1}, {"LPT2", DEV_LPT2}, {"LPT3", DEV_LPT3}, {"COM1", DEV_COM1},
@@ -98,16 +112,8 @@ static std::string cleanpart(const std::string &s)
     for (unsigned char c : s) {
         if (c == ' ' || c == '.') continue;
         if (c >= 0x80 && c < 0xC0) continue;   // UTF-8 continuation byte
-        out += doschar(c) ? static_cast<char>(std::toupper(c)) : '_';
+        out += doschar(c) ? up(static_cast<char>(c)) : '_';
     }
-    return out;
-}
-
-// Upper case form of a fitting name: the name it claims.
-static std::string upperof(const std::string &s)
-{
-    std::string out = s;
-    for (auto &c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -163,31 +169,27 @@ void dosassignaliases(std::vector<AliasEntry> &entries)
 {
     // Fitting names claim their upper-case form; among case-only twins the
     // one already in upper case wins, then the smallest in byte order.
-    std::unordered_map<std::string, size_t> claim;
+    std::vector<size_t> fit, rest;
+    fit.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); i++) {
-        const std::string &name = entries[i].Long;
-        if (!dosfits83(name)) continue;
-        std::string up = upperof(name);
-        auto it = claim.find(up);
-        if (it == claim.end()) {
-            claim.emplace(up, i);
-            continue;
-        }
-        const std::string &other = entries[it->second].Long;
-        bool better = (name == up) != (other == up) ? name == up : name < other;
-        if (better) it->second = i;
+        if (fitsupper(entries[i].Long, entries[i].Short)) fit.push_back(i);
+        else rest.push_back(i);
     }
+    std::sort(fit.begin(), fit.end(), [&](size_t a, size_t b) {
+        int c = std::strcmp(entries[a].Short, entries[b].Short);
+        if (c) return c < 0;
+        bool ua = entries[a].Long == entries[a].Short, ub = entries[b].Long == entries[b].Short;
+        if (ua != ub) return ua;
+        return entries[a].Long < entries[b].Long;
+    });
+    for (size_t k = 1; k < fit.size(); k++)
+        if (std::strcmp(entries[fit[k]].Short, entries[fit[k - 1]].Short) == 0) rest.push_back(fit[k]);
+    if (rest.empty()) return;   // the usual folder: every name fits
+
     std::unordered_set<std::string> taken;
-    std::vector<size_t> rest;
-    for (size_t i = 0; i < entries.size(); i++) {
-        std::string up = dosfits83(entries[i].Long) ? upperof(entries[i].Long) : "";
-        if (!up.empty() && claim[up] == i) {
-            setshort(entries[i], up);
-            taken.insert(up);
-        } else {
-            rest.push_back(i);
-        }
-    }
+    for (size_t k = 0; k < fit.size(); k++)
+        if (k == 0 || std::strcmp(entries[fit[k]].Short, entries[fit[k - 1]].Short) != 0)
+            taken.insert(entries[fit[k]].Short);
     std::sort(rest.begin(), rest.end(),
               [&](size_t a, size_t b) { return entries[a].Long < entries[b].Long; });
     AliasTiers tiers;
@@ -213,7 +215,7 @@ static void fcbform(const char *s, char out[11])
             while (n < 8) out[n++] = '?';
             break;
         }
-        out[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        out[n++] = up(*p);
     }
     if (!dot) return;
     n = 8;
@@ -222,7 +224,7 @@ static void fcbform(const char *s, char out[11])
             while (n < 11) out[n++] = '?';
             break;
         }
-        out[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        out[n++] = up(*p);
     }
 }
 
@@ -270,33 +272,33 @@ static bool racy(const struct stat &st)
     return st.st_mtim.tv_sec + RACY_SEC >= std::time(nullptr);
 }
 
-static std::shared_ptr<FolderTable> listfolder(const std::string &host)
+// Reads the folder through fd with getdents64 directly: no DIR stream to
+// allocate, and the descriptor stays open for the search that asked.
+static std::shared_ptr<FolderTable> listfolder(const std::string &host, int fd)
 {
-    int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    DIR *d = fdopendir(fd);
-    if (!d) {
-        close(fd);
-        return nullptr;
-    }
+    if (fstat(fd, &st) != 0 || lseek(fd, 0, SEEK_SET) != 0) return nullptr;
     auto t = std::make_shared<FolderTable>();
     t->Host = host;
     t->Dev = st.st_dev;
     t->Ino = st.st_ino;
     t->MtimeNs = racy(st) ? -1 : mtimens(st);
-    while (struct dirent *e = readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        AliasEntry a;
-        a.Long = e->d_name;
-        a.Type = e->d_type;
-        t->Entries.push_back(std::move(a));
+    alignas(8) char buf[32768];
+    for (;;) {
+        long n = syscall(SYS_getdents64, fd, buf, sizeof buf);
+        if (n < 0) return nullptr;
+        if (n == 0) break;
+        for (long off = 0; off < n;) {
+            auto *e = reinterpret_cast<struct dirent64 *>(buf + off);
+            off += e->d_reclen;
+            const char *name = e->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+            t->Entries.emplace_back();
+            AliasEntry &a = t->Entries.back();
+            a.Long = name;
+            a.Type = e->d_type;
+        }
     }
-    closedir(d);
     dosassignaliases(t->Entries);
     for (size_t i = 0; i < t->Entries.size(); i++)
         if (t->Entries[i].Short[0]) t->ByShort.push_back(static_cast<int>(i));
@@ -306,7 +308,7 @@ static std::shared_ptr<FolderTable> listfolder(const std::string &host)
     return t;
 }
 
-std::shared_ptr<FolderTable> dosfoldertable(const std::string &host)
+std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd)
 {
     int64_t now = dosnowms();
     auto it = Cache.find(host);
@@ -325,7 +327,10 @@ std::shared_ptr<FolderTable> dosfoldertable(const std::string &host)
         }
         Cache.erase(it);
     }
-    auto t = listfolder(host);
+    int own = fd < 0 ? open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (fd < 0 && own < 0) return nullptr;
+    auto t = listfolder(host, fd >= 0 ? fd : own);
+    if (own >= 0) close(own);
     if (!t) return nullptr;
     t->Checked = now;
     t->Used = ++UseClock;

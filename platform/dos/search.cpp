@@ -179,25 +179,34 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
     if ((e = dosresolve(p, h))) return e;
     if (!h.Exists || !h.IsDir) return DOSE_PATHNOTFOUND;
     std::string folder = hostjoin(h.Dir, h.Name);
-    auto table = dosfoldertable(folder);
-    if (!table) return DOSE_PATHNOTFOUND;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    auto table = fd >= 0 ? dosfoldertable(folder, fd) : nullptr;
+    if (!table) {
+        if (fd >= 0) close(fd);
+        return DOSE_PATHNOTFOUND;
+    }
 
     for (auto &c : pattern) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     int dev;
-    if (!haswildcards(pattern.c_str()) && dosdevicename(pattern, &dev))
+    if (!haswildcards(pattern.c_str()) && dosdevicename(pattern, &dev)) {
+        close(fd);
         return founddevice(pattern.substr(0, pattern.find('.')).c_str(), r);
+    }
     std::string pat = pattern;
     if (!haswildcards(pat.c_str()) && !dosfits83(pat)) {
         // a long host name given in full finds its entry
         int n = dosfindlong(*table, pattern);
         pat = n >= 0 ? table->Entries[static_cast<size_t>(n)].Short : dosnormalname(pat);
-        if (pat.empty()) return DOSE_FILENOTFOUND;
+        if (pat.empty()) {
+            close(fd);
+            return DOSE_FILENOTFOUND;
+        }
     }
 
     int slot = takeslot();
     SearchSlot &ss = Slots[slot];
     ss.Table = table;
-    ss.Fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ss.Fd = fd;
     ss.Attr = attr;
     std::memcpy(ss.Pattern, pat.c_str(), std::min<size_t>(pat.size(), 12));
     ss.Pos = -3;

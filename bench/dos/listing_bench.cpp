@@ -1,0 +1,127 @@
+// Listing through the 8.3 layer against find(1) on the same folders: a
+// folder of 2700 entries (a full file window), and /usr/share walked as a
+// tree scan does it, once with full records (attributes 63) and once
+// asking for directories only.  Every walk starts with the process's
+// folder cache empty, as a freshly started shell has it; the kernel's own
+// caches are warm for both sides.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos.h"
+#include "kernel.h"
+
+static std::string BigDir;
+
+static void makebigdir()
+{
+    if (!BigDir.empty()) return;
+    char templ[] = "/tmp/dosbench.XXXXXX";
+    BigDir = mkdtemp(templ);
+    for (int i = 0; i < 2700; i++) {
+        // a mix of names that fit and long look-alikes that need aliases
+        std::string name = i % 3 ? "file" + std::to_string(i) + ".txt"
+                                 : "Long report number " + std::to_string(i) + ".text";
+        std::ofstream(BigDir + "/" + name) << i;
+    }
+}
+
+static void removebigdir()
+{
+    if (BigDir.empty()) return;
+    std::string cmd = "rm -rf '" + BigDir + "'";
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", BigDir.c_str());
+}
+
+static void mapdrive(char letter, const std::string &host)
+{
+    DriveInfo d{};
+    d.Host = host;
+    d.ReadOnly = true;
+    dosmapdrive(letter, d);
+}
+
+static long walk(const std::string &path, int attr)
+{
+    long n = 0;
+    SearchRec s;
+    for (int r = dosfindfirst((path + "\\*.*").c_str(), attr, s); r == 0; r = dosfindnext(s)) {
+        n++;
+        if ((s.Attr & FA_DIRECTORY) && s.Name[0] != '.' && !s.IsLink) n += walk(path + "\\" + s.Name, attr);
+    }
+    return n;
+}
+
+static void BM_List2700(benchmark::State &state)
+{
+    makebigdir();
+    mapdrive('E', BigDir);
+    long n = 0;
+    for (auto _ : state) {
+        dosforgetall();
+        n = 0;
+        SearchRec s;
+        for (int r = dosfindfirst("E:\\*.*", FA_ANYFILE, s); r == 0; r = dosfindnext(s)) n++;
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["entries"] = static_cast<double>(n);
+}
+BENCHMARK(BM_List2700)->Unit(benchmark::kMillisecond);
+
+static void BM_FindList2700(benchmark::State &state)
+{
+    makebigdir();
+    std::string cmd = "find '" + BigDir + "' -maxdepth 1 > /dev/null";
+    for (auto _ : state)
+        if (std::system(cmd.c_str()) != 0) state.SkipWithError("find failed");
+}
+BENCHMARK(BM_FindList2700)->Unit(benchmark::kMillisecond);
+
+static bool haveusrshare(benchmark::State &state)
+{
+    struct stat st;
+    if (stat("/usr/share", &st) == 0) return true;
+    state.SkipWithError("no /usr/share");
+    return false;
+}
+
+static void walkbench(benchmark::State &state, int attr)
+{
+    if (!haveusrshare(state)) return;
+    mapdrive('F', "/usr/share");
+    long n = 0;
+    for (auto _ : state) {
+        dosforgetall();
+        n = walk("F:", attr);
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["entries"] = static_cast<double>(n);
+}
+
+static void BM_WalkUsrShareAll(benchmark::State &state) { walkbench(state, FA_ANYFILE); }
+BENCHMARK(BM_WalkUsrShareAll)->Unit(benchmark::kMillisecond);
+
+static void BM_WalkUsrShareDirs(benchmark::State &state) { walkbench(state, FA_ANYFILE | FA_DIRSONLY); }
+BENCHMARK(BM_WalkUsrShareDirs)->Unit(benchmark::kMillisecond);
+
+static void BM_FindUsrShareDirs(benchmark::State &state)
+{
+    if (!haveusrshare(state)) return;
+    for (auto _ : state)
+        if (std::system("find /usr/share -type d > /dev/null 2>&1") < 0) state.SkipWithError("find failed");
+}
+BENCHMARK(BM_FindUsrShareDirs)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    removebigdir();
+    return 0;
+}
