@@ -139,6 +139,9 @@ static const BatchCase BatchCases[] = {
      {"/c", "t"}, "", "VERIFY is on\nMust specify ON or OFF\nBREAK is off\n"},
     {"LH and LOADFIX run the program", {{"T.BAT", "@echo off\nlh probe one\nloadfix probe two\nlh /L:1 probe three\n"}},
      {"/c", "t"}, "", "probe one\nprobe two\nprobe three\n"},
+    {"A nested interpreter keeps the spacing of its line", {}, {"/c", "command /c echo a  b"}, "", "a  b\n"},
+    {"Nested interpreters return", {{"T.BAT", "@echo off\ncommand /c echo inner\necho outer\n"}}, {"/c", "t"}, "",
+     "inner\nouter\n"},
     {"EXIT inside a batch file ends the interpreter", {{"T.BAT", "@echo off\necho one\nexit\necho two\n"}},
      {"/k", "t"}, "", "one\n"},
 };
