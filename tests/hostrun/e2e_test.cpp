@@ -119,3 +119,32 @@ TEST_F(HostE2e, NanoEditsAndSavesAFile)
     ASSERT_TRUE(img.Ok) << img.Error;
     EXPECT_GE(snapfind(img, "BACK AT THE PROMPT"), 0);
 }
+
+// The same through the shell: its first start asks for three archiver
+// folders (answered with Enter) and shows the title screen until a key (Esc);
+// then a key typed on the main screen opens the keyboard command line, which
+// runs nano through the command chain and pauses after it; the shell comes
+// back in graphics mode.
+TEST_F(HostE2e, NanoFromTheShellsKeyboardCommandLine)
+{
+    if (access("/usr/bin/nano", X_OK) != 0) GTEST_SKIP() << "nano is not installed";
+    ASSERT_TRUE(e2ewritefile(Dir + "/d/notes.txt", "first line\n"));
+    std::string editor = Dir + "/nano.png", back = Dir + "/back.png";
+    std::vector<std::string> args = {"--headless", "--machine", Dir + "/m", "--drive",
+                                     "D=" + Dir + "/d", "--drive", "U=/usr/bin,ro"};
+    E2eRun r = e2eventrix(args,
+                          "key Enter\nkey Enter\nkey Enter\nkey Esc\n"
+                          "type U:\\NANO D:\\NOTES.TXT\nkey Enter\n"
+                          "snap " + editor + "\n"
+                          "type Added by nano. \nkey Ctrl-O\nkey Enter\nkey Ctrl-X\n"
+                          "key Enter\n"   // the pause after the command
+                          "snap " + back + "\n",
+                          60000, {"TZ=UTC", "HOME=" + Dir + "/home"});
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    E2eImage img = e2ereadpng(editor);
+    ASSERT_TRUE(img.Ok) << img.Error;
+    EXPECT_EQ(img.Height, 400);
+    EXPECT_GE(snapfind(img, "GNU nano"), 0);
+    EXPECT_EQ(e2ereadfile(Dir + "/d/notes.txt"), "Added by nano. first line\n");
+    EXPECT_EQ(e2ereadpng(back).Height, 480) << "the shell did not come back";
+}
