@@ -158,8 +158,8 @@ TEST(ShellE2eTest, FirstBootOfAFreshMachine)
 
 // One machine run: a command typed at the main screen goes through the
 // chain and comes back to the same screen; then every Quit choice in turn
-// (typing vtx again at the prompt each time), Cancel, and a warm reboot
-// that boots into the shell again.
+// (typing vtx again at the prompt each time), Cancel, and a warm and a cold
+// reboot that boot into the shell again.
 TEST(ShellE2eTest, TheChainQuitChoicesAndWarmReboot)
 {
     Machine m;
@@ -184,6 +184,7 @@ TEST(ShellE2eTest, TheChainQuitChoicesAndWarmReboot)
     script += "click 550 25\nclick 500 520\ntype echo x >at4.txt\nkey Enter\n" + restart("\\ventrix");
     script += "click 550 25\nclick 500 640\nsnap " + m.snap("cancel") + "\n";
     script += "click 550 25\nclick 500 560\nclick 500 500\nsnap " + m.snap("rebooted") + "\n";
+    script += "click 550 25\nclick 500 600\nclick 500 500\nsnap " + m.snap("cold") + "\n";
     E2eRun run = m.run(script);
     ASSERT_EQ(run.Status, 0) << run.Output;
 
@@ -215,6 +216,8 @@ TEST(ShellE2eTest, TheChainQuitChoicesAndWarmReboot)
         "Quit Ventrix to C:\\TMP", "Startup Ventrix",
         "Warm boot", "Running reboot 1 from C:\\VENTRIX\\",
         "Startup Ventrix",
+        "Cold boot", "Running reboot 2 from C:\\VENTRIX\\",
+        "Startup Ventrix",
     };
     ASSERT_EQ(log.size(), events.size()) << m.home("runlog.dat");
     for (size_t i = 0; i < events.size(); i++) {
@@ -226,6 +229,9 @@ TEST(ShellE2eTest, TheChainQuitChoicesAndWarmReboot)
     E2eImage rebooted = e2ereadpng(m.snap("rebooted"));
     ASSERT_TRUE(rebooted.Ok);
     EXPECT_EQ(dominant(rebooted, 500, 0, 600, 50), 4);   // the main screen again
+    E2eImage cold = e2ereadpng(m.snap("cold"));
+    ASSERT_TRUE(cold.Ok);
+    EXPECT_EQ(dominant(cold, 500, 0, 600, 50), 4);
 }
 
 // The start-up messages in text mode, caught by redirecting the shell's

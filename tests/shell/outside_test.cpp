@@ -1,0 +1,75 @@
+// The command lines the shell gives COMMAND.COM and the programs of drive Z:
+// have exactly the effects the shell relies on: files copied, moved into
+// the trash, the trash emptied with the answer file, trees deleted and
+// copied, and the cache flushed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos.h"
+#include "e2e.h"
+#include "pc.h"
+#include "shell/chain.h"
+#include "shell/settings.h"
+#include "shelltest.h"
+
+class OutsideTest : public ::testing::Test {
+  protected:
+    HomeFixture H;
+    std::string Z;
+    void SetUp() override
+    {
+        H = makehome({"SRC/", "SRC/A.TXT", "SRC/B.TXT", "DST/", "VENTRIX/TRASH/", "OLD/", "OLD/SUB/",
+                      "OLD/SUB/F.TXT", "TREE/", "TREE/EMPTY/", "TREE/X/", "TREE/X/Y.TXT"});
+        writehost(H.Root + "/SRC/A.TXT", "alpha\r\n");
+        Z = H.Root + "/zdrive";
+        mkdir(Z.c_str(), 0755);
+        ASSERT_EQ(symlink(e2ebin("command").c_str(), (Z + "/COMMAND.COM").c_str()), 0);
+        for (const char *p : {"MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "SMARTDRV.EXE", "REBOOT.COM"})
+            ASSERT_EQ(symlink(e2ebin("dosprogs").c_str(), (Z + "/" + p).c_str()), 0);
+        mapdrive('Z', Z, "ro");
+        ComSpec = "Z:\\COMMAND.COM";
+        DosDir = "Z:\\";
+        dossetenv("PATH", "Z:\\");
+        dossetenv("COMSPEC", "Z:\\COMMAND.COM");
+    }
+    void TearDown() override
+    {
+        mapdrive('Z', "");
+        removehome(H);
+    }
+    bool exists(const std::string &rel) { return hostexists(H.Root + "/" + rel); }
+};
+
+TEST_F(OutsideTest, HousekeepingCommandsRunInPlace)
+{
+    doscommand("/c copy C:\\SRC\\A.TXT C:\\DST /v>nul");
+    EXPECT_EQ(readhost(findhost(H.Root + "/DST", "A.TXT")), "alpha\r\n");
+
+    doscommand("/c move C:\\SRC\\B.TXT " + HomeDir + "trash >nul");
+    EXPECT_FALSE(exists("SRC/B.TXT"));
+    EXPECT_TRUE(hostexists(findhost(H.Home + "/TRASH", "B.TXT")));
+
+    writehost(H.Home + "/tmp.dat", "y\r\n");
+    doscommand("/c del " + HomeDir + "trash\\*.* < " + HomeDir + "tmp.dat > nul");
+    EXPECT_FALSE(hostexists(findhost(H.Home + "/TRASH", "B.TXT")));
+    EXPECT_TRUE(exists("VENTRIX/TRASH"));
+
+    doscommand("/c deltree /Y C:\\OLD > nul");
+    EXPECT_FALSE(exists("OLD"));
+
+    doscommand("/c xcopy C:\\TREE C:\\COPY /s /e /v>nul");
+    EXPECT_TRUE(hostexists(findhost(findhost(findhost(H.Root, "COPY"), "X"), "Y.TXT")));
+    EXPECT_TRUE(hostexists(findhost(findhost(H.Root, "COPY"), "EMPTY")));
+}
+
+// The reboots need the machine: the chain test boots it warm and cold.
+TEST_F(OutsideTest, CacheFlush)
+{
+    EXPECT_EQ(dosexec((DosDir + "smartdrv.exe").c_str(), "/c"), 0);
+    EXPECT_EQ(dosexitcode(), 0);
+    flushcache();   // a missing program is not noticed
+    DosDir = "C:\\NODOS\\";
+    flushcache();
+}
