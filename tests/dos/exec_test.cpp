@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class ExecTest : public DosTest {
@@ -116,4 +117,27 @@ TEST_F(ExecTest, EnvironmentIsCaseInsensitiveAndSetRemoves)
     auto env = dosenvironment();
     EXPECT_EQ(std::count_if(env.begin(), env.end(), [](auto &e) { return e.rfind("A=", 0) == 0; }), 0);
     EXPECT_EQ(dosgetenv("PROMPT"), "$P$G");
+}
+
+TEST_F(ExecTest, WithoutAMachineDrivesComeFromTheEnvironment)
+{
+    std::string spec = "D=" + D + ",label=data;C=" + C + ",cwd=\\WORK";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("VENTRIX_DRIVES", spec.c_str(), 1);
+        unsetenv("VENTRIX_SHARED");
+        unsetenv("VENTRIX_PROGRAM");
+        unsetenv("VENTRIX_TAIL");
+        execl(DOSPROBE_PATH, DOSPROBE_PATH, "x", "9", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 9);   // the parameters come from its own command line
+    std::string out = readhost(D + "/probe.out");   // D: was listed first: it is current
+    EXPECT_NE(out.find("dir=D:\\\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("tail=x 9\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("comspec=Z:\\COMMAND.COM\r\n"), std::string::npos) << out;
 }

@@ -220,3 +220,33 @@ TEST(Environment, EncodingKeepsEveryByte)
     EXPECT_EQ(dosdecodeenv(dosencodeenv(env)), env);
     EXPECT_EQ(dosencodeenv(env).find('\x01'), std::string::npos);
 }
+
+TEST(DriveSpec, EntriesAndTheirMistakes)
+{
+    const struct { const char *Spec; bool Ok; const char *Says; } cases[] = {
+        {"C=/tmp/a;D=/tmp/b,ro;A=/tmp/f,floppy,label=work", true, ""},
+        {" c=/tmp/a ; ", true, ""},
+        {"C=/tmp/a,cwd=\\dos", true, ""},
+        {"C", false, "bad drive entry \"C\""},
+        {"1=/tmp", false, "bad drive entry"},
+        {"C=/tmp/a,fast", false, "unknown option \"fast\""},
+        {"D=", false, "drive D: no folder given"},
+    };
+    for (auto &c : cases) {
+        auto *k = new DosKernelState{};
+        std::string error;
+        EXPECT_EQ(dosparsedrives(k, c.Spec, error), c.Ok) << c.Spec;
+        EXPECT_NE(error.find(c.Says), std::string::npos) << c.Spec << ": " << error;
+        delete k;
+    }
+    auto *k = new DosKernelState{};
+    std::string error;
+    ASSERT_TRUE(dosparsedrives(k, "D=/tmp/b,ro;A=/tmp/f,label=work;C=/tmp/a,cwd=\\dos", error));
+    EXPECT_EQ(k->CurDrive, 3u);   // the first listed
+    EXPECT_TRUE(k->Drives[3].ReadOnly);
+    EXPECT_TRUE(k->Drives[0].Floppy);
+    EXPECT_STREQ(k->Drives[0].Label, "WORK");
+    EXPECT_STREQ(k->Drives[2].CurDir, "\\DOS");
+    EXPECT_STREQ(k->Drives[2].Host, "/tmp/a");
+    delete k;
+}
