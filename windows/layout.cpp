@@ -179,15 +179,31 @@ bool winbarshows(int s, int button)
     return true;
 }
 
+static void winbarorigin(int s, int *x0, int *y0);
+
 void drawwinbar(int s)
 {
-    int x0 = ViewLayout == LAYOUT_TWO ? (s - 1) * 500 : 0;
-    int y0 = ViewLayout == LAYOUT_TWO ? 50 : (s - 1) * 450 + 50;
+    int x0, y0;
+    winbarorigin(s, &x0, &y0);
     clearback(x0, y0, x0 + 300, y0 + 50);
     for (int b = 0; b < 6; b++)
         if (winbarshows(s, b))
             button50(x0 + 50 * b, y0, Colors[WinButtons[b].TextSlot], Colors[WinButtons[b].FaceSlot],
                      WinButtons[b].Label, false);
+}
+
+static void winbarorigin(int s, int *x0, int *y0)
+{
+    *x0 = ViewLayout == LAYOUT_TWO ? (s - 1) * 500 : 0;
+    *y0 = ViewLayout == LAYOUT_TWO ? 50 : (s - 1) * 450 + 50;
+}
+
+void presswinbar(int s, int b)
+{
+    int x0, y0;
+    winbarorigin(s, &x0, &y0);
+    const WinButton &w = WinButtons[b];
+    press50(x0 + 50 * b, y0, Colors[w.TextSlot], Colors[w.FaceSlot], w.Label, true);
 }
 
 // ---- title and status ----

@@ -36,6 +36,8 @@ void drawhthumb(int x1, int y1, int x2, int y2, int offset);
 void drawlistthumb(int s, bool tree);
 // True when window menubar button b (0 Drv .. 5 View) of slot s is shown.
 bool winbarshows(int s, int b);
+// The press animation of window menubar button b of slot s.
+void presswinbar(int s, int b);
 
 // ---- redraws ----
 

@@ -6,20 +6,18 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "dos.h"
 #include "gui/draw.h"
 #include "gui/popup.h"
 #include "gui/screensave.h"
-#include "gui/guierror.h"
+#include "shell/fatal.h"
 #include "shell/settings.h"
 #include "windows/winstate.h"
 
 bool TreeIncomplete[3];
 
-// Where a cache file error happened, for the run-time error's location.
-enum { WIN_SAVETREE = 0x0301, WIN_LOADTREE = 0x0302 };
+// The source's number in the location of a run-time error.
+enum { FILE_TREE = 0x30 };
 
 TreeArray *slottree(int slot) { return (TreeArray *)Windows[treerec(slot)].List; }
 
@@ -72,37 +70,29 @@ struct TreeScan {
     TreeArray *Tree;
     int Count;
     bool Full;                 // more directories than the tree holds
-    std::vector<DirId> Path;   // identities of the folders being scanned
+    std::vector<DirId> Path;   // host identities of the folders being scanned
 };
 
-// The identity of the folder behind a DOS path.
-static bool diridentity(const std::string &path, DirId &id)
+// A folder already on the path being scanned (a link back to an ancestor)
+// is not entered again: the scan would never end.
+static bool onpath(const TreeScan &sc, uint64_t dev, uint64_t ino)
 {
-    std::string host;
-    struct stat st;
-    if (doshostpath(path.c_str(), host) != DOSE_OK || stat(host.c_str(), &st) != 0)
-        return false;
-    id.Dev = (uint64_t)st.st_dev;
-    id.Ino = (uint64_t)st.st_ino;
-    return true;
+    for (const DirId &a : sc.Path)
+        if (a.Dev == dev && a.Ino == ino)
+            return true;
+    return false;
 }
 
-static void scantreedir(TreeScan &sc, const std::string &path, int depth)
+// Scans path, whose folder has identity id, at depth d.
+static void scantreedir(TreeScan &sc, const std::string &path, int depth, DirId id)
 {
     if (sc.Count >= TREE_MAX) {
         sc.Full = true;
         return;
     }
-    DirId id = {0, 0};
-    if (diridentity(path, id)) {
-        for (const DirId &a : sc.Path)
-            if (a.Dev == id.Dev && a.Ino == id.Ino)
-                return;
-    }
     sc.Count++;
     TreeEntry &e = treeat(sc.Tree, sc.Count);
-    size_t slash = path.find_last_of('\\');
-    std::string name = (path.size() <= 3) ? "\\" : path.substr(slash + 1);
+    std::string name = (path.size() <= 3) ? "\\" : path.substr(path.find_last_of('\\') + 1);
     setname(e.Name, name);
     e.Depth = (uint8_t)depth;
     e.Tagged = 0;
@@ -114,14 +104,16 @@ static void scantreedir(TreeScan &sc, const std::string &path, int depth)
     std::string base = path;
     if (base.back() != '\\')
         base += '\\';
+    // Directories only: the same matches as a search with attributes 63,
+    // without looking at every plain file.
     SearchRec s;
-    int rc = dosfindfirst((base + "*.*").c_str(), FA_ANYFILE, s);
-    while (rc == DOSE_OK) {
-        if ((s.Attr & FA_DIRECTORY) && strcmp(s.Name, ".") != 0 && strcmp(s.Name, "..") != 0)
-            scantreedir(sc, base + s.Name, depth + 1);
-        if (sc.Full)
-            break;
-        rc = dosfindnext(s);
+    int rc = dosfindfirst((base + "*.*").c_str(), FA_ANYFILE | FA_DIRSONLY, s);
+    while (rc == DOSE_OK && !sc.Full) {
+        if ((s.Attr & FA_DIRECTORY) && strcmp(s.Name, ".") != 0 && strcmp(s.Name, "..") != 0 &&
+            !onpath(sc, s.Dev, s.Ino))
+            scantreedir(sc, base + s.Name, depth + 1, DirId{s.Dev, s.Ino});
+        if (!sc.Full)
+            rc = dosfindnext(s);
     }
     dosfindclose(s);
     sc.Path.pop_back();
@@ -153,7 +145,10 @@ void readtree(int slot)
     sc.Tree = slottree(slot);
     sc.Count = 0;
     sc.Full = false;
-    scantreedir(sc, std::string(1, x) + ":\\", 0);
+    std::string root = std::string(1, x) + ":\\";
+    DirId id = {0, 0};
+    dosdirid(root.c_str(), &id.Dev, &id.Ino);
+    scantreedir(sc, root, 0, id);
     w.Count = (int16_t)sc.Count;
     TreeIncomplete[slot] = sc.Full;
     sorttree(slot);
@@ -241,7 +236,7 @@ static bool writetreefile(const std::string &name, const std::vector<uint8_t> &b
         rc = rc2;
     if (rc != DOSE_OK) {
         dosdelete(name.c_str());
-        guiioerror(rc, WIN_SAVETREE, 1);
+        runerror(rc, FILE_TREE, __LINE__);
     }
     return true;
 }
@@ -292,7 +287,7 @@ static bool readtreefile(int slot, const std::string &name)
     DosFile f;
     int rc = dosopen(f, name.c_str(), OPEN_READ);
     if (rc != DOSE_OK)
-        guiioerror(rc, WIN_LOADTREE, 1);
+        runerror(rc, FILE_TREE, __LINE__);
     uint32_t size = 0;
     dosfilesize(f, &size);
     uint32_t records = size / TREE_RECORD;
@@ -302,7 +297,7 @@ static bool readtreefile(int slot, const std::string &name)
     rc = dosread(f, bytes.data(), (uint32_t)bytes.size(), &got);
     dosclose(f);
     if (rc != DOSE_OK)
-        guiioerror(rc, WIN_LOADTREE, 2);
+        runerror(rc, FILE_TREE, __LINE__);
     if (got != bytes.size() || size % TREE_RECORD != 0)
         return false;
     for (uint32_t k = 1; k <= n; k++) {

@@ -4,11 +4,15 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <atomic>
+#include <chrono>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "dos.h"
+#include "graphics.h"
 #include "gui/draw.h"
 #include "pc.h"
 #include "shell/settings.h"
@@ -20,6 +24,10 @@ static const int16_t FirstRunColors[COLOR_SLOTS + 1] = {
 
 WinSetup::WinSetup()
 {
+    if (!graphactive()) {
+        int driver = VGA, mode = VGAHI;
+        initgraph(&driver, &mode, "");
+    }
     clearwindows();
     for (int s = 1; s <= 2; s++) {
         Trees[s] = (TreeArray *)calloc(1, TREE_BLOCK);
@@ -125,10 +133,117 @@ void removefolder(const std::string &dir)
         return;
 }
 
+void mapdrive(char letter, const std::string &host, const std::string &options)
+{
+    DriveInfo info;
+    info.Mapped = true;
+    info.ReadOnly = options.find("ro") != std::string::npos;
+    info.Floppy = options.find("floppy") != std::string::npos || letter < 'C';
+    info.Unformatted = false;
+    info.Host = host;
+    size_t l = options.find("label=");
+    info.Label = l == std::string::npos ? "" : options.substr(l + 6);
+    dosmapdrive(letter, info);
+}
+
+void unmapdrive(char letter)
+{
+    DriveInfo info;
+    info.Mapped = false;
+    info.ReadOnly = false;
+    info.Floppy = letter < 'C';
+    info.Unformatted = false;
+    dosmapdrive(letter, info);
+}
+
 int vpixel(int vx, int vy)
 {
     int px = scalex(vx), py = scaley(vy);
     if (px < 0 || px >= SCREEN_W || py < 0 || py >= SCREEN_H)
         return -1;
     return pcshared()->Vram[py * SCREEN_W + px];
+}
+
+int vcount(int x1, int y1, int x2, int y2, int c)
+{
+    int n = 0;
+    for (int py = scaley(y1); py <= scaley(y2); py++)
+        for (int px = scalex(x1); px <= scalex(x2); px++)
+            if (px >= 0 && px < SCREEN_W && py >= 0 && py < SCREEN_H && pcshared()->Vram[py * SCREEN_W + px] == c)
+                n++;
+    return n;
+}
+
+// The pixel a script puts a virtual point on: the smallest whose virtual
+// value reaches the point.
+static int placex(int vx)
+{
+    int p = 0;
+    while (p < SCREEN_W - 1 && p * 1000 / 639 < vx)
+        p++;
+    return p;
+}
+
+static int placey(int vy)
+{
+    int p = 0;
+    while (p < SCREEN_H - 1 && p * 1000 / 479 < vy)
+        p++;
+    return p;
+}
+
+void setmouse(int x, int y, int buttons)
+{
+    SharedState *s = pcshared();
+    std::atomic_ref<int32_t>(s->MouseX).store(std::min(std::max(placex(x), s->MouseMinX), s->MouseMaxX));
+    std::atomic_ref<int32_t>(s->MouseY).store(std::min(std::max(placey(y), s->MouseMinY), s->MouseMaxY));
+    std::atomic_ref<int32_t>(s->MouseButtons).store(buttons);
+    pcinputevent();
+}
+
+struct InputPlayer {
+    std::thread Thread;
+    std::atomic<bool> Stop{false};
+    std::atomic<size_t> Played{0};
+    std::vector<InputStep> Steps;
+};
+
+static bool programwaiting()
+{
+    SharedState *s = pcshared();
+    return std::atomic_ref<uint32_t>(s->IdleWaiting).load() == 1 &&
+           std::atomic_ref<uint32_t>(s->IdleSeq).load() == std::atomic_ref<uint32_t>(s->InputSeq).load();
+}
+
+InputPlayer *startinput(const std::vector<InputStep> &steps)
+{
+    InputPlayer *p = new InputPlayer;
+    p->Steps = steps;
+    p->Thread = std::thread([p] {
+        // A step counts as seen once the mouse was read after it (a key poll
+        // alone would not see a button), and the program waits again.
+        uint32_t seen = 0;
+        SharedState *s = pcshared();
+        for (const InputStep &st : p->Steps) {
+            while (!p->Stop && !(programwaiting() && (int32_t)(std::atomic_ref<uint32_t>(s->MouseReadSeq).load() - seen) >= 0))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (p->Stop)
+                return;
+            setmouse(st.X, st.Y, st.Buttons);
+            seen = std::atomic_ref<uint32_t>(s->InputSeq).load();
+            p->Played++;
+        }
+    });
+    return p;
+}
+
+size_t stopinput(InputPlayer *p, int waitms)
+{
+    for (int i = 0; i < waitms && p->Played < p->Steps.size(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    p->Stop = true;
+    p->Thread.join();
+    size_t played = p->Played;
+    delete p;
+    return played;
 }

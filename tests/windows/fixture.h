@@ -45,3 +45,19 @@ void unmapdrive(char letter);
 
 // The pixel at a virtual point, as the drawing primitives place it.
 int vpixel(int vx, int vy);
+// Pixels of colour c in a virtual rectangle.
+int vcount(int x1, int y1, int x2, int y2, int c);
+
+// Mouse input for code under test that waits for the mouse: each step is
+// played once the program is polling with every earlier step seen, as the
+// machine's script player does.  Points are virtual units.
+struct InputStep {
+    int X, Y, Buttons;
+};
+struct InputPlayer;
+InputPlayer *startinput(const std::vector<InputStep> &steps);
+// Waits until every step was played (or waitms have passed), ends the
+// player and returns the number of steps played.
+size_t stopinput(InputPlayer *p, int waitms = 1000);
+// Puts the pointer at a virtual point with the buttons given, at once.
+void setmouse(int x, int y, int buttons);

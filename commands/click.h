@@ -1,0 +1,30 @@
+// What a click in the display area does: the mode-button row, the window
+// menubars, the scroll controls, tree rows and file entries of each layout.
+#pragma once
+
+// A click on the mode-button row (950 <= y <= 1000).
+void modeselect(int x, int y);
+// Every other click below the main menubar, by ViewLayout.  button is the
+// state read right after the press: 1 left, 2 right, 3 both, 4 middle.
+void clickfour(int x, int y, int button);
+void clickone(int x, int y, int button);
+void clicktwo(int x, int y, int button);
+
+// A click on a tree row or a file entry of slot's window.
+void treeclick(int x, int y, int slot, int button);
+void fileclick(int x, int y, int slot, int button);
+// The 0-based FileArray position under a point of slot's file window; -1
+// when the point selects nothing.
+int fileat(int x, int y, int slot);
+// Shows the pointer and waits while a button is down and the pointer stays
+// inside the rectangle; hides the pointer again.
+void holdrow(int x1, int y1, int x2, int y2);
+
+// Scrolling of a list: the limit L is Count less the visible rows.
+enum { SCROLL_LINEUP, SCROLL_LINEDOWN, SCROLL_PAGEUP, SCROLL_PAGEDOWN };
+// Returns the new Top for a scroll step; equal to top when nothing moves.
+int scrollstep(int top, int limit, int step);
+void scrolltree(int slot, int step);
+void scrollfiles(int slot, int step);
+void scrollcontents(int slot, int step);    // vertical
+void scrollcolumns(int slot, int step);     // horizontal: LINEUP = left

@@ -1,0 +1,296 @@
+// Clicks on tree rows and file entries: the directory moves, the right
+// button's tag toggle, the sequential tags, and the hand-over to the click
+// mode's action.
+#include <cstring>
+
+#include "commands/actions.h"
+#include "commands/click.h"
+#include "dos.h"
+#include "gui/draw.h"
+#include "gui/mouse.h"
+#include "gui/popup.h"
+#include "shell/checks.h"
+#include "shell/settings.h"
+#include "windows/filelist.h"
+#include "windows/layout.h"
+#include "windows/tree.h"
+#include "windows/winstate.h"
+
+void holdrow(int x1, int y1, int x2, int y2)
+{
+    showpointer();
+    while (mousebuttons() != 0 && inbox(mousex(), mousey(), x1, y1, x2, y2))
+        ;
+    hidepointer();
+}
+
+// A path exists when a directory search with any attributes finds it.
+static bool exists(const std::string &path)
+{
+    SearchRec s;
+    int rc = dosfindfirst(path.c_str(), FA_ANYFILE, s);
+    dosfindclose(s);
+    return rc == DOSE_OK;
+}
+
+static void say2(const std::string &first, const std::string &second)
+{
+    Lines[0] = first;
+    Lines[1] = second;
+    message(1);
+}
+
+// The checks every click on a row starts with: the drive answers and the
+// slot's directory is still there.  D is the slot's directory.
+static bool slotready(int slot, std::string &d)
+{
+    d = Windows[filerec(slot)].Dir;
+    char x = d.empty() ? 'C' : d[0];
+    if (!drivecheck(x))
+        return false;
+    if (d.size() > 3 && !exists(d)) {
+        say2("Directory " + d + " not found", "Use Drv - " + std::string(1, x) + ": to update the display");
+        return false;
+    }
+    return true;
+}
+
+// Makes dir the slot's directory (the file list's and the tree's copy).
+static void setslotdir(int slot, const std::string &dir)
+{
+    Windows[filerec(slot)].Dir = dir;
+    Windows[treerec(slot)].Dir = dir;
+    Windows[filerec(slot)].Top = 0;
+}
+
+// ---- tree rows ----
+
+// Row r of the tree window under the point, and the band holdrow watches.
+static int treerowat(int x, int y, int slot)
+{
+    switch (ViewLayout) {
+    case LAYOUT_ONE: return (y - 110) / 20 + (x > 500 && x <= 1000 ? 41 : 0);
+    case LAYOUT_TWO: return (y - 160) / 20;
+    default: return (y - 110 - 450 * (slot - 1)) / 20;
+    }
+}
+
+static void holdtreerow(int slot, int r)
+{
+    switch (ViewLayout) {
+    case LAYOUT_ONE: holdrow(0, 110 + 20 * (r % 41), 950, 130 + 20 * (r % 41)); break;
+    case LAYOUT_TWO: holdrow(500 * (slot - 1), 160 + 20 * r, 500 * (slot - 1) + 450, 180 + 20 * r); break;
+    default: {
+        int y = 110 + 450 * (slot - 1) + 20 * r;
+        holdrow(0, y, 450, y + 20);
+    }
+    }
+}
+
+// Run on a tree row: the directory becomes the slot's, and the windows that
+// show it follow.
+static void treerun(int slot, const std::string &p)
+{
+    setslotdir(slot, p);
+    if (ViewLayout == LAYOUT_FOUR) {
+        drawfilewin(slot);
+        drawtreerows(slot);
+        return;
+    }
+    readfiles(slot);
+    drawstatus(slot);
+    drawtreerows(slot);
+    int other = otherslot(slot);
+    if (ViewLayout == LAYOUT_TWO && DisplayKind[other] == SHOW_FILES) {
+        Windows[filerec(other)].Dir = p;
+        drawfilewin(other);
+    }
+    waitrelease();
+}
+
+void treeclick(int x, int y, int slot, int button)
+{
+    WindowState &t = Windows[treerec(slot)];
+    int i = t.Top + treerowat(x, y, slot) + 1;
+    if (i > t.Count || i < 1)
+        return;
+    std::string d;
+    if (!slotready(slot, d))
+        return;
+    std::string p = std::string(1, d[0]) + ":" + treepath(slottree(slot), i);
+    if (p.size() > 3 && !exists(p)) {
+        say2("Directory " + p + " not found", "Use Disk - Readtree to refresh the display");
+        return;
+    }
+    if (button == MB_RIGHT) {
+        TreeEntry &e = treeat(slottree(slot), i);
+        e.Tagged = e.Tagged ? 0 : 1;
+        drawtreerow(slot, i);
+        tone(8000, 2);
+        holdtreerow(slot, i - t.Top - 1);
+        return;
+    }
+    if (ClickMode == 1)
+        treerun(slot, p);
+    else if (ClickMode >= 1 && ClickMode <= 20 && TreeModes[ClickMode])
+        TreeModes[ClickMode](slot, p);
+}
+
+// ---- file entries ----
+
+int fileat(int x, int y, int slot)
+{
+    const WindowState &w = Windows[filerec(slot)];
+    bool names = w.FileDisplay == 2;
+    int r, c = 0, rows;
+    switch (ViewLayout) {
+    case LAYOUT_ONE:
+        r = (y - 110) / 20;
+        c = names ? x / 120 : x / 500;
+        rows = 41;
+        break;
+    case LAYOUT_TWO:
+        if (DisplayKind[slot] != SHOW_FILES)
+            return -1;
+        r = (y - 160) / 20;
+        c = names ? (x - 500 * (slot - 1)) / 120 : 0;
+        rows = 39;
+        break;
+    default:
+        r = (y - 110 - 450 * (slot - 1)) / 20;
+        c = names ? (x - 500) / 150 : 0;
+        rows = 19;
+    }
+    if (c < 0 || c >= filecolumns(slot))
+        return -1;
+    int i = w.Top + r + c * rows;
+    if (i < 0 || i >= w.Count)
+        return -1;
+    return i;
+}
+
+static void holdfilerow(int slot, int i)
+{
+    const WindowState &w = Windows[filerec(slot)];
+    int r = (i - w.Top) % filerowspercol();
+    switch (ViewLayout) {
+    case LAYOUT_ONE: holdrow(0, 110 + 20 * r, 950, 130 + 20 * r); break;
+    case LAYOUT_TWO: holdrow(500 * (slot - 1), 160 + 20 * r, 500 * (slot - 1) + 450, 180 + 20 * r); break;
+    default: {
+        int y = 110 + 450 * (slot - 1) + 20 * r;
+        holdrow(500, y, 950, y + 20);
+    }
+    }
+}
+
+// The directory a directory entry leads to: "\" the root, ".." one up.
+static std::string entrydir(const std::string &d, const std::string &name, const std::string &n)
+{
+    if (name == "\\")
+        return d.substr(0, 3);
+    if (name == "..") {
+        std::string up = d;
+        while (!up.empty() && up.back() != '\\')
+            up.pop_back();
+        if (up.size() > 3)
+            up.pop_back();
+        return up;
+    }
+    return n;
+}
+
+static void leftonentry(int slot, int k, const std::string &d, const std::string &n)
+{
+    FileEntry &e = fileatk(slotfiles(slot), k);
+    if (e.Attr & FA_DIRECTORY) {
+        std::string dir = entrydir(d, namestr(e.Name), n);
+        if (dir.size() > 3 && !exists(dir)) {
+            say2("Directory " + dir + " not found", "Use Dir - Reread to update the display");
+            return;
+        }
+        setslotdir(slot, dir);
+        drawfilewin(slot);
+        // In four windows the tree marks the file list's directory.
+        if (ViewLayout == LAYOUT_FOUR)
+            drawtreerows(slot);
+        return;
+    }
+    if (!exists(n)) {
+        say2("File " + n + " not found", "Use Dir - Reread to update the display");
+        return;
+    }
+    if (e.Attr & FA_VOLUMEID)
+        return;
+    if (ClickMode >= 1 && ClickMode <= 20 && FileModes[ClickMode])
+        FileModes[ClickMode](slot, k, n);
+}
+
+static void tagentry(int slot, int i, const std::string &d)
+{
+    int k = i + 1;
+    FileEntry &e = fileatk(slotfiles(slot), k);
+    e.Tagged = e.Tagged ? 0 : 1;
+    counttags(slot);
+    tone(8000, 2);
+    drawstatus(slot);
+    drawfilerow(k, slot);
+    int other = otherslot(slot);
+    if (e.Tagged && ViewLayout == LAYOUT_TWO && DisplayKind[other] == SHOW_CONTENTS) {
+        WindowState &o = Windows[filerec(other)];
+        o.Dir = d;
+        o.ContentsFile = namestr(e.Name);
+        o.Top = 0;
+        drawcontentswin(other);
+    }
+    holdfilerow(slot, i);
+}
+
+static void seqtagentry(int slot, int k)
+{
+    WindowState &w = Windows[filerec(slot)];
+    FileEntry &e = fileatk(slotfiles(slot), k);
+    if (e.SeqNumber != 0) {
+        e.SeqNumber = 0;
+    } else if (w.SeqCounter >= 255) {
+        // The number is one byte: a 256th one is refused, nothing changes.
+        Lines[0] = "No more sequential tags";
+        Lines[1] = "255 files are numbered in this directory already";
+        message(1);
+        return;
+    } else {
+        w.SeqCounter++;
+        e.SeqNumber = (uint8_t)w.SeqCounter;
+    }
+    drawfilerow(k, slot);
+    tone(8000, 2);
+    waitrelease();
+}
+
+void fileclick(int x, int y, int slot, int button)
+{
+    std::string d;
+    if (!slotready(slot, d))
+        return;
+    int i = fileat(x, y, slot);
+    if (i < 0)
+        return;
+    int k = i + 1;
+    const FileEntry &e = fileatk(slotfiles(slot), k);
+    std::string n = addslash(d) + namestr(e.Name);
+    if (button == MB_LEFT) {
+        leftonentry(slot, k, d, n);
+        return;
+    }
+    if (button != MB_RIGHT && button != (MB_LEFT | MB_RIGHT) && button != MB_MIDDLE)
+        return;
+    if (e.Attr & (FA_DIRECTORY | FA_VOLUMEID))
+        return;
+    if (!exists(n)) {
+        say2("File " + n + " not found", "Use Dir - Reread to update the display");
+        return;
+    }
+    if (button == MB_RIGHT)
+        tagentry(slot, i, d);
+    else
+        seqtagentry(slot, k);
+}

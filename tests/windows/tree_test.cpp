@@ -1,0 +1,259 @@
+// Trees read from fixture folders mapped as DOS drives, and their cache files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos.h"
+#include "fixture.h"
+#include "shell/settings.h"
+#include "windows/winstate.h"
+
+typedef std::vector<std::string> Rows;
+
+// Drive C: holds the home directory C:\VENTRIX\; drive E: is the folder
+// under test.
+struct TreeDrives : ::testing::Test {
+    WinSetup Setup;
+    std::string Home, Folder;
+
+    void SetUp() override
+    {
+        Home = makefolder({"VENTRIX/"});
+        mapdrive('C', Home);
+        HomeDir = "C:\\VENTRIX\\";
+    }
+    void TearDown() override
+    {
+        unmapdrive('E');
+        removefolder(Home);
+        if (!Folder.empty())
+            removefolder(Folder);
+    }
+    void drive(const std::vector<std::string> &paths, const std::string &options = "")
+    {
+        Folder = makefolder(paths);
+        mapdrive('E', Folder, options);
+        Windows[treerec(1)].Dir = "E:\\";
+        Windows[treerec(2)].Dir = "E:\\";
+    }
+    std::string hostfile(const std::string &rel) { return readhost(Folder + "/" + rel); }
+    static std::string readhost(const std::string &path)
+    {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    // The host file of C:\\VENTRIX\\vtxtreeE.dat (DOS names are not case
+    // sensitive; the host file's case is the DOS layer's choice).
+    std::string homecache()
+    {
+        std::string host;
+        doshostpath("C:\\VENTRIX\\VTXTREEE.DAT", host);
+        return host;
+    }
+    static bool hostexists(const std::string &path)
+    {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0;
+    }
+};
+
+TEST_F(TreeDrives, ScanSortsSiblingsAndKeepsSubtreesInPreOrder)
+{
+    drive({"DOS/", "DOS/SUB/", "DOS/ADD/", "BINARY/", "BINARY/Z/", "BIN/", "BIN/X/", "BIN/X/DEEP/", "FILE.TXT"});
+    readtree(1);
+    EXPECT_EQ(treerows(1),
+              (Rows{"0 \\", "1 BIN", "2 X", "3 DEEP", "1 BINARY", "2 Z", "1 DOS", "2 ADD", "2 SUB"}));
+    EXPECT_EQ(Windows[treerec(1)].Top, 0);
+    EXPECT_FALSE(TreeIncomplete[1]);
+}
+
+TEST_F(TreeDrives, HiddenDirectoriesAreInTheTreeAndDotEntriesNever)
+{
+    drive({".hidden/", "SHOWN/", "SHOWN/.deep/"});
+    readtree(1);
+    Rows rows = treerows(1);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const std::string &r : rows) {
+        EXPECT_NE(r.substr(2), ".");
+        EXPECT_NE(r.substr(2), "..");
+    }
+    EXPECT_EQ(rows[0], "0 \\");
+}
+
+TEST_F(TreeDrives, ARootAloneGivesOneEntryAndA15ByteCache)
+{
+    drive({"A.TXT", "B.TXT"});
+    readtree(1);
+    EXPECT_EQ(treerows(1), Rows{"0 \\"});
+    std::string bytes = hostfile("vtxtree.dat");
+    ASSERT_EQ(bytes.size(), 15u);
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[1], '\\');
+    EXPECT_EQ(bytes[13], 0);   // depth
+    EXPECT_EQ(bytes[14], 0);   // tagged
+}
+
+TEST_F(TreeDrives, TheCacheFileHoldsTheEntriesFieldByField)
+{
+    drive({"DOS/", "DOS/TEMP/"});
+    readtree(1);
+    std::string bytes = hostfile("vtxtree.dat");
+    ASSERT_EQ(bytes.size(), 45u);
+    std::string expect(45, '\0');
+    expect[0] = 1, expect[1] = '\\';
+    expect[15] = 3, expect.replace(16, 3, "DOS"), expect[28] = 1;
+    expect[30] = 4, expect.replace(31, 4, "TEMP"), expect[43] = 2;
+    EXPECT_EQ(bytes, expect);
+    EXPECT_FALSE(hostexists(homecache()));
+}
+
+TEST_F(TreeDrives, AWriteProtectedDriveWithSpaceSavesInTheHomeDirectory)
+{
+    drive({"DOS/"}, "ro");
+    readtree(1);
+    EXPECT_FALSE(hostexists(Folder + "/vtxtree.dat"));
+    EXPECT_EQ(readhost(homecache()).size(), 30u);
+}
+
+TEST_F(TreeDrives, AFullDriveSavesNothing)
+{
+    // A folder of a file system with no free space at all.
+    Folder.clear();
+    mapdrive('E', "/proc/sys/fs", "ro");
+    Windows[treerec(1)].Dir = "E:\\";
+    readtree(1);
+    EXPECT_GE(Windows[treerec(1)].Count, 1);
+    EXPECT_FALSE(hostexists(homecache()));
+    EXPECT_FALSE(hostexists("/proc/sys/fs/vtxtree.dat"));
+}
+
+TEST_F(TreeDrives, LoadReadsTheCacheWithoutScanning)
+{
+    drive({"DOS/", "DOS/TEMP/"});
+    readtree(1);
+    // A directory made after the scan is not seen: the cache is trusted.
+    mkdir((Folder + "/NEW").c_str(), 0755);
+    Windows[treerec(1)].Top = 7;
+    treeat(slottree(1), 2).Tagged = 1;
+    loadtree(1);
+    EXPECT_EQ(treerows(1), (Rows{"0 \\", "1 DOS", "2 TEMP"}));
+    EXPECT_EQ(Windows[treerec(1)].Top, 0);
+    EXPECT_EQ(treeat(slottree(1), 2).Tagged, 0);
+}
+
+TEST_F(TreeDrives, AStaleRootCacheWinsOverTheHomeCopy)
+{
+    drive({"OLD/"});
+    readtree(1);   // E:\vtxtree.dat: \ OLD
+    // A newer tree saved in the home directory is not looked at.
+    rmdir((Folder + "/OLD").c_str());
+    mkdir((Folder + "/NEW").c_str(), 0755);
+    std::string root = readhost(Folder + "/vtxtree.dat");
+    std::string home = root;
+    home.replace(16, 3, "NEW");
+    std::ofstream(homecache(), std::ios::binary) << home;
+    loadtree(1);
+    EXPECT_EQ(treerows(1), (Rows{"0 \\", "1 OLD"}));
+}
+
+TEST_F(TreeDrives, WithoutARootCacheTheHomeCacheIsUsed)
+{
+    drive({"REAL/"});
+    std::string bytes(30, '\0');
+    bytes[0] = 1, bytes[1] = '\\';
+    bytes[15] = 4, bytes.replace(16, 4, "HOME"), bytes[28] = 1;
+    std::ofstream(homecache(), std::ios::binary) << bytes;
+    loadtree(1);
+    EXPECT_EQ(treerows(1), (Rows{"0 \\", "1 HOME"}));
+}
+
+TEST_F(TreeDrives, NoCacheAnywhereScansAndSaves)
+{
+    drive({"ONE/"});
+    loadtree(1);
+    EXPECT_EQ(treerows(1), (Rows{"0 \\", "1 ONE"}));
+    EXPECT_EQ(hostfile("vtxtree.dat").size(), 30u);
+}
+
+TEST_F(TreeDrives, TwoSlotsOnOneDriveShareARescan)
+{
+    drive({"A/"});
+    loadtree(1);
+    loadtree(2);
+    mkdir((Folder + "/B").c_str(), 0755);
+    readtree(1);   // "Read tree" in slot 1
+    loadtree(2);   // the other slot on the same drive reloads the new file
+    EXPECT_EQ(treerows(2), (Rows{"0 \\", "1 A", "1 B"}));
+}
+
+TEST_F(TreeDrives, ADamagedCacheIsReadAgainFromTheDrive)
+{
+    drive({"GOOD/"});
+    // Depth jumps from 0 to 2: no walk of the tree could trust it.
+    std::string bytes(30, '\0');
+    bytes[0] = 1, bytes[1] = '\\';
+    bytes[15] = 3, bytes.replace(16, 3, "BAD"), bytes[28] = 2;
+    std::ofstream(Folder + "/vtxtree.dat", std::ios::binary) << bytes;
+    InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}});   // dismiss the message
+    loadtree(1);
+    stopinput(in);
+    EXPECT_EQ(treerows(1), (Rows{"0 \\", "1 GOOD"}));
+    EXPECT_EQ(hostfile("vtxtree.dat").size(), 30u);
+}
+
+TEST_F(TreeDrives, LinkedFoldersNeverLoop)
+{
+    drive({"A/", "A/B/"});
+    ASSERT_EQ(symlink(Folder.c_str(), (Folder + "/A/B/UP").c_str()), 0);
+    ASSERT_EQ(symlink((Folder + "/A").c_str(), (Folder + "/SIDE").c_str()), 0);
+    readtree(1);
+    Rows rows = treerows(1);
+    // UP leads back to the root, which is on the path: not entered.  SIDE
+    // is another way to A: listed with A's subtree, which leads nowhere new.
+    EXPECT_LT(rows.size(), 12u);
+    EXPECT_EQ(rows[0], "0 \\");
+    EXPECT_EQ(rows[1], "1 A");
+}
+
+TEST_F(TreeDrives, ADriveWithMoreDirectoriesThanATreeHoldsStopsAtTheBlock)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 90; i++) {
+        char d[16];
+        snprintf(d, sizeof d, "D%02d/", i);
+        paths.push_back(d);
+        for (int j = 0; j < 50; j++) {
+            char sub[24];
+            snprintf(sub, sizeof sub, "D%02d/S%02d/", i, j);
+            paths.push_back(sub);
+        }
+    }
+    drive(paths);   // 1 + 90 + 4500 directories
+    InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}});   // the "incomplete" message
+    readtree(1);
+    stopinput(in);
+    EXPECT_EQ(Windows[treerec(1)].Count, TREE_MAX);
+    EXPECT_TRUE(TreeIncomplete[1]);
+    EXPECT_EQ(hostfile("vtxtree.dat").size(), (size_t)TREE_MAX * 15);
+}
+
+TEST_F(TreeDrives, ACacheOfMoreRecordsThanATreeHoldsIsCutAndSaidSo)
+{
+    drive({});
+    std::string bytes(15 * (TREE_MAX + 10), '\0');
+    bytes[0] = 1, bytes[1] = '\\';
+    for (int k = 1; k < TREE_MAX + 10; k++) {
+        std::string name = "D" + std::to_string(k);
+        bytes[15 * k] = (char)name.size();
+        bytes.replace(15 * k + 1, name.size(), name);
+        bytes[15 * k + 13] = 1;
+    }
+    std::ofstream(Folder + "/vtxtree.dat", std::ios::binary) << bytes;
+    InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}});
+    loadtree(1);
+    stopinput(in);
+    EXPECT_EQ(Windows[treerec(1)].Count, TREE_MAX);
+    EXPECT_TRUE(TreeIncomplete[1]);
+}
