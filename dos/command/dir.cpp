@@ -18,9 +18,10 @@ struct DirTotals {
     int64_t Files = 0, Bytes = 0;
 };
 
-static void dirline(DirOptions &o, const std::string &text)
+static void dirline(DirOptions &o, std::string text)
 {
-    sayline(o.Lower ? std::string(text) : text);
+    while (!text.empty() && text.back() == ' ') text.pop_back();   // the last wide column
+    sayline(text);
     if (o.Pause && ++o.Lines >= 23) {
         say("Press any key to continue . . .");
         pausekey();

@@ -98,7 +98,7 @@ static void runstartlines(const std::vector<std::string> &lines, bool show)
 {
     for (const std::string &line : lines) {
         if (show && EchoOn) sayline(promptstring() + line);
-        Interactive = show;
+        Interactive = false;   // lines given on the command line ask nothing more than a batch
         runline(line, false);
         while (!Batches.empty() && !ExitRequested) stepbatch();
         if (ExitRequested) return;

@@ -137,6 +137,10 @@ static const BatchCase BatchCases[] = {
      "        0 file(s) copied\nFile cannot be copied onto itself\n        0 file(s) copied\n"},
     {"VER, VERIFY and BREAK", {{"T.BAT", "@echo off\nverify on\nverify\nverify maybe\nbreak\n"}},
      {"/c", "t"}, "", "VERIFY is on\nMust specify ON or OFF\nBREAK is off\n"},
+    {"DATE sets the machine clock", {{"T.BAT", "@echo off\ndate 12-31-2030\ndate < nul\necho.\ndate 13-01-2030\ntime 25:00\n"}},
+     {"/c", "t"}, "", "Current date is Tue 12-31-2030\nEnter new date (mm-dd-yy): \nInvalid date\nInvalid time\n"},
+    {"TRUENAME and CHCP", {{"T.BAT", "@echo off\ntruename sub\\..\\x.txt\nchcp\nchcp 850\n"}},
+     {"/c", "t"}, "", "C:\\X.TXT\nActive code page: 437\nInvalid code page\n"},
     {"LH and LOADFIX run the program", {{"T.BAT", "@echo off\nlh probe one\nloadfix probe two\nlh /L:1 probe three\n"}},
      {"/c", "t"}, "", "probe one\nprobe two\nprobe three\n"},
     {"A nested interpreter keeps the spacing of its line", {}, {"/c", "command /c echo a  b"}, "", "a  b\n"},
@@ -243,6 +247,14 @@ TEST_F(CommandTest, DirListsNamesSizesAndTotals)
     EXPECT_NE(r.Out.find(" Directory of C:\\SUB\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("LONGER   DAT            10 "), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("        4 file(s)             15 bytes\n"), std::string::npos) << r.Out;
+    r = runcommand(B, {"/c", "dir /w sub"});
+    EXPECT_NE(r.Out.find("[.]             [..]            A.TXT           LONGER.DAT\n"), std::string::npos) << r.Out;
+    writefile(B.C + "/SUB/DEEPER/D.TXT", "d");
+    r = runcommand(B, {"/c", "dir /s /b sub"});
+    EXPECT_NE(r.Out.find("C:\\SUB\\DEEPER\\D.TXT\n"), std::string::npos) << r.Out;
+    r = runcommand(B, {"/c", "dir /a:h /b sub"});
+    EXPECT_NE(r.Out.find("HIDDEN"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("A.TXT"), std::string::npos) << r.Out;
     r = runcommand(B, {"/c", "dir sub\\*.xyz"});
     EXPECT_NE(r.Out.find("File not found\n"), std::string::npos) << r.Out;
     r = runcommand(B, {"/c", "dir nowhere\\*.*"});
