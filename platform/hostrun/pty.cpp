@@ -8,6 +8,7 @@
 // the loop must say "waiting" (pcidle) only when the program really is: no
 // output for a moment, every typed key taken, and every process of its
 // session asleep.  Until then it polls the terminal without going idle.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +34,8 @@
 enum {
     SETTLE_MS = 25,      // quiet this long before the program counts as waiting
     BUSY_POLL_MS = 5,    // how often a busy program's terminal is looked at
+    MAX_BACKOFF_MS = 400,    // longest wait before a quiet program is asked again
+    HANGUP_GRACE_MS = 2000,  // from the hangup at power-off to the kill
     READ_CHUNK = 65536,  // output taken in one go before the screen is updated
 };
 
@@ -276,11 +279,27 @@ static int exitcode(int status)
     return 1;
 }
 
+// The machine is going off: the program's session is hung up, and killed if
+// it is still there a while later.
+static void endsession(pid_t sid, int64_t now, int64_t &hungupat)
+{
+    if (hungupat < 0) {
+        kill(-sid, SIGHUP);
+        hungupat = now;
+    } else if (now - hungupat > HANGUP_GRACE_MS) {
+        kill(-sid, SIGKILL);
+    }
+}
+
 static int runloop(Child &c)
 {
     std::string pending;
-    bool idle = false, hungup = false;
-    int64_t lastactivity = nowms();
+    bool idle = false;
+    int64_t hungupat = -1;
+    // When the program is next asked whether it waits, and how long to leave
+    // it after a "no": a program that computes quietly is not scanned for in
+    // /proc every few milliseconds.
+    int64_t checkat = nowms() + SETTLE_MS, backoff = SETTLE_MS;
     pcbusy();
     for (;;) {
         pcpollbegin();
@@ -306,21 +325,23 @@ static int runloop(Child &c)
             vtflush();
             return exitcode(status);
         }
-        if (pcshared()->PowerOff && !hungup) {   // the machine is going off
-            kill(-c.Pid, SIGHUP);
-            hungup = true;
-        }
 
         int64_t now = nowms();
+        if (pcshared()->PowerOff) endsession(c.Pid, now, hungupat);
         if (activity || !pending.empty()) {
             if (idle) pcbusy();
             idle = false;
-            lastactivity = now;
-        } else if (!idle && now - lastactivity >= SETTLE_MS) {
+            checkat = now + SETTLE_MS;
+            backoff = SETTLE_MS;
+        } else if (!idle && now >= checkat) {
             int queued = 0;
             ioctl(c.Slave, FIONREAD, &queued);
-            if (queued == 0 && sessionasleep(c.Pid)) idle = true;
-            else lastactivity = now - SETTLE_MS + BUSY_POLL_MS;
+            if (queued == 0 && sessionasleep(c.Pid)) {
+                idle = true;
+            } else {
+                backoff = std::min<int64_t>(backoff * 2, MAX_BACKOFF_MS);
+                checkat = now + backoff;
+            }
         }
         if (idle) pcidle();
     }

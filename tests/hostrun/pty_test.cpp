@@ -7,8 +7,11 @@
 #include "hostrun.h"
 #include "testblock.h"
 
+// Descriptors 0..2 are the console only while a program runs, so that the
+// test's own messages reach the real output.
 struct PtyTest : testing::Test {
     ConsoleFds Fds;
+    bool Console = false;
     KeyPlayer Player;
     std::string Dir;
     void SetUp() override
@@ -16,18 +19,34 @@ struct PtyTest : testing::Test {
         testblock();
         Dir = maketempdir();
         ASSERT_FALSE(Dir.empty());
-        useconsole(Fds);
     }
     void TearDown() override
     {
         stopkeys(Player);
-        restorefds(Fds);
+        release();
         removetempdir(Dir);
+    }
+    void console()
+    {
+        if (!Console) useconsole(Fds);
+        Console = true;
+    }
+    void release()
+    {
+        if (Console) restorefds(Fds);
+        Console = false;
+    }
+    int run(const std::string &path, const std::vector<std::string> &args, const std::string &cwd)
+    {
+        console();
+        int code = runhostprogram(path, args, cwd);
+        release();
+        return code;
     }
     int sh(const std::string &script, const std::vector<uint16_t> &keys = {})
     {
         if (!keys.empty()) playkeys(Player, keys);
-        int code = runhostprogram("/bin/sh", {"-c", script}, Dir);
+        int code = run("/bin/sh", {"-c", script}, Dir);
         stopkeys(Player);
         return code;
     }
@@ -49,6 +68,20 @@ TEST_F(PtyTest, ColouredTextCursorAndATypedLine)
     EXPECT_EQ(rowtext(6), "got [abc]");
     EXPECT_EQ(pcshared()->CursorX, 0);
     EXPECT_EQ(pcshared()->CursorY, 7);
+}
+
+// A program that computes without output (here in a child of the shell, while
+// the shell itself sleeps) is not waiting: the player types only after it
+// has printed "ready", so the echo comes after that line, not before.
+TEST_F(PtyTest, QuietlyComputingProgramIsNotWaiting)
+{
+    int code = sh("(i=0; while [ $i -lt 300000 ]; do i=$((i+1)); done); echo ready; read x;"
+                  " echo \"[$x]\"",
+                  keysoftext("k"));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(rowtext(0), "ready");
+    EXPECT_EQ(rowtext(1), "k");
+    EXPECT_EQ(rowtext(2), "[k]");
 }
 
 TEST_F(PtyTest, ScreenKeepsItsContentsAndTheCursorGoesBelow)
@@ -81,6 +114,7 @@ TEST_F(PtyTest, CtrlCInterruptsTheProgram)
 
 TEST_F(PtyTest, RedirectedOutputGoesToItsFileNotTheScreen)
 {
+    console();
     redirectfd(1, Dir + "/out.txt");
     EXPECT_EQ(sh("echo to the file; echo to the screen >&2"), 0);
     EXPECT_EQ(readfile(Dir + "/out.txt"), "to the file\n");
@@ -94,6 +128,7 @@ TEST_F(PtyTest, RedirectedInputIsReadFromItsFile)
         fputs("from the file\n", f);
         fclose(f);
     }
+    console();
     int in = open((Dir + "/in.txt").c_str(), O_RDONLY);
     dup2(in, 0);
     close(in);
@@ -139,9 +174,13 @@ TEST_F(PtyTest, ExitCodesAndSignals)
 
 TEST_F(PtyTest, AProgramThatCannotStartReturnsMinusOne)
 {
+    console();
     redirectfd(2, Dir + "/err.txt");
-    EXPECT_EQ(runhostprogram(Dir + "/missing", {}, Dir), -1);
-    EXPECT_EQ(runhostprogram("/bin/sh", {"-c", "exit 0"}, Dir + "/nofolder"), -1);
+    int missing = runhostprogram(Dir + "/missing", {}, Dir);
+    int nofolder = runhostprogram("/bin/sh", {"-c", "exit 0"}, Dir + "/nofolder");
+    release();
+    EXPECT_EQ(missing, -1);
+    EXPECT_EQ(nofolder, -1);
     std::string err = readfile(Dir + "/err.txt");
     EXPECT_NE(err.find("Cannot run " + Dir + "/missing"), std::string::npos) << err;
 }
