@@ -3,6 +3,7 @@
 // the folder is removed (links as links, never what they point to).  A fixed
 // drive is refused, since it is a folder of the user's.
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "dos.h"
 #include "doscommon.h"
@@ -76,13 +77,19 @@ static int formatone(char letter, const FloppySize &size, const Words &w, bool &
 
     DriveInfo info;
     dosdriveinfo(letter, info);
-    if (!info.Mapped || info.Host.empty() || dosdisksize(drive) < 0)
+    struct stat st;
+    if (!info.Mapped || info.Host.empty() || stat(info.Host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        (!info.Unformatted && dosdisksize(drive) < 0))
         return terminated(doserrortext(DOSE_NOTREADY, letter));
     if (info.ReadOnly) return terminated("Write protect error");
 
     bool quick = hasswitch(w, "/Q");
     if (!hasswitch(w, "/U") && !info.Unformatted) sayline("Checking existing disk format.");
     sayline(std::string(quick ? "QuickFormatting " : "Formatting ") + size.Name);
+    // an unformatted disk is readable only once it carries a format
+    bool wasunformatted = info.Unformatted;
+    info.Unformatted = false;
+    if (wasunformatted) dosmapdrive(letter, info);
     std::string root = std::string(1, letter) + ":\\";
     int rc = emptydir(root);
     if (rc != DOSE_OK) return terminated(doserrortext(rc, letter));
@@ -119,7 +126,6 @@ static int formatone(char letter, const FloppySize &size, const Words &w, bool &
         if (!isconsole(0)) say("\n");
     }
     info.Label = uplabel(label);
-    info.Unformatted = false;
     dosmapdrive(letter, info);
 
     int64_t avail = size.Bytes - system;

@@ -44,6 +44,8 @@ static std::vector<std::string> expandsources(const Words &sources, bool &missin
     return out;
 }
 
+enum { MOVE_DIRELSEWHERE = -1 };
+
 static int moveone(const std::string &src, const std::string &target)
 {
     std::string from = fullof(src), to = fullof(target);
@@ -54,6 +56,8 @@ static int moveone(const std::string &src, const std::string &target)
         int rc = removefile(target);
         if (rc != DOSE_OK) return rc;
     }
+    // DOS renames a directory in its place; carrying one elsewhere is XCOPY and DELTREE's work
+    if (isdir && !link && pathdir(from) != pathdir(to)) return MOVE_DIRELSEWHERE;
     if (from[0] == to[0]) return dosrename(from.c_str(), to.c_str());
     if (isdir) return DOSE_NOTSAMEDEVICE;   // a directory is renamed, never carried across drives
     // a link to a file across drives: its contents are copied, the link goes
@@ -66,6 +70,7 @@ static std::string resulttext(int rc)
 {
     switch (rc) {
     case DOSE_OK: return "[ok]";
+    case MOVE_DIRELSEWHERE: return "[Unable to move a directory out of its parent]";
     case DOSE_ACCESSDENIED: return "[Access denied]";
     case DOSE_NOTSAMEDEVICE: return "[Unable to move a directory to another drive]";
     case DOSE_PATHNOTFOUND: return "[Path not found]";

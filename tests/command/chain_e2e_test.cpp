@@ -83,3 +83,20 @@ TEST(PromptE2e, CtrlCStopsABatchFile)
     EXPECT_FALSE(fs::exists(c + "/two.txt") || fs::exists(c + "/TWO.TXT"));
     e2eremovedir(dir);
 }
+
+// REBOOT 1 makes the machine boot again: the -c lines run a second time and
+// find the file the first boot left.
+TEST(RebootE2e, WarmRebootBootsTheMachineAgain)
+{
+    std::string dir = e2emakedir();
+    ASSERT_FALSE(dir.empty());
+    std::string c = dir + "/c";
+    fs::create_directories(c);
+    E2eRun run = e2eventrix({"--headless", "--machine", dir + "/m", "--drive", "C=" + c, "-c", "cd \\",
+                             "-c", "echo boot>> boots.txt", "-c", "if exist second.txt exit",
+                             "-c", "echo x> second.txt", "-c", "reboot 1", "-c", "echo never>> boots.txt"},
+                            "", 60000);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(lowerfile(c, "BOOTS.TXT"), "boot\r\nboot\r\n");
+    e2eremovedir(dir);
+}

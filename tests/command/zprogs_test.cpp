@@ -91,6 +91,11 @@ TEST_F(ZprogsTest, MoveFilesIntoADirectoryAndRefusesManyIntoOne)
     EXPECT_EQ(run("move none.txt dest").Out, "File not found - none.txt\n");
     EXPECT_EQ(run("move c.txt renamed.txt >nul").Out, "");
     EXPECT_EQ(readfile(B.C + "/RENAMED.TXT"), "c");
+    makedirs(B.C + "/OLDDIR");
+    EXPECT_EQ(run("move olddir newdir").Out, "c:\\olddir => c:\\newdir [ok]\n");
+    EXPECT_TRUE(isdir(B.C + "/NEWDIR"));
+    EXPECT_EQ(run("move newdir dest").Out, "c:\\newdir => c:\\dest\\newdir [Unable to move a directory out of its parent]\n");
+    EXPECT_TRUE(isdir(B.C + "/NEWDIR"));
 }
 
 TEST_F(ZprogsTest, MoveAcrossDrivesCopiesThenRemoves)
@@ -133,6 +138,16 @@ TEST_F(ZprogsTest, FormatEmptiesAFloppyFolderWithItsDialogue)
     EXPECT_TRUE(isdir(B.Root + "/floppy"));
     EXPECT_TRUE(fs::is_empty(B.Root + "/floppy"));
     EXPECT_EQ(readfile(B.Root + "/kept/K.TXT"), "k");
+    EXPECT_EQ(r.Status, 0);
+}
+
+TEST_F(ZprogsTest, FormatGivesAnUnformattedFloppyItsFormat)
+{
+    writefile(B.Root + "/floppy/OLD.TXT", "old");
+    B.Extra = ";A=" + B.Root + "/floppy,floppy,unformatted";
+    RunResult r = run("format a: /q /v:disk", "\nn\n");
+    EXPECT_NE(r.Out.find("QuickFormatting 1.44M\nFormat complete.\n"), std::string::npos) << r.Out;
+    EXPECT_TRUE(fs::is_empty(B.Root + "/floppy"));
     EXPECT_EQ(r.Status, 0);
 }
 
