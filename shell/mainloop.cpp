@@ -1,6 +1,7 @@
 // The main loop: one click at a time, from the mouse or a macro, handed to
 // the part of the screen it hit; and the idle wait that keeps the keyboard,
 // the blanker, the clock and the scheduler served between clicks.
+#include "commands/click.h"
 #include "gui/mouse.h"
 #include "pc.h"
 #include "shell/chain.h"
@@ -10,12 +11,6 @@
 #include "shell/typecommand.h"
 #include "windows/mainbar.h"
 #include "windows/winstate.h"
-
-// The click handlers of the windows (commands/click.h once it is in).
-void modeselect(int x, int y);
-void clickfour(int x, int y, int button);
-void clickone(int x, int y, int button);
-void clicktwo(int x, int y, int button);
 
 // ---- the idle wait ----
 
