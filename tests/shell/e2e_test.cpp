@@ -273,3 +273,41 @@ TEST(ShellE2eTest, ASmallHeapNamesTheBlockThatDoesNotFit)
         EXPECT_EQ(m.home("temp.bat"), "");
     }
 }
+
+// A damaged vtx.ini stops the start-up on the text screen until a key;
+// the chain then ends at the prompt and the file stays as it was.
+TEST(ShellE2eTest, ADamagedSettingsFileStopsOnTheTextScreen)
+{
+    Machine m;
+    ASSERT_EQ(m.run(std::string(FirstBootAnswers) + "click 500 500\n").Status, 0);
+    m.setsettings({{33, "sixty"}});
+    std::string damaged = m.home("vtx.ini");
+    E2eRun run = m.run("snap " + m.snap("fatal") + "\nkey x\nsnap " + m.snap("prompt") + "\n");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    E2eImage fatal = e2ereadpng(m.snap("fatal"));
+    ASSERT_TRUE(fatal.Ok);
+    EXPECT_EQ(fatal.Height, 400);   // text mode, never graphics
+    EXPECT_GT(countcolor(fatal, 0, 0, 1000, 160, 7), 200);   // the four lines at the top
+    EXPECT_EQ(countcolor(fatal, 0, 200, 1000, 1000, 7), 0);
+    EXPECT_EQ(m.home("vtx.ini"), damaged);
+    EXPECT_EQ(m.home("temp.bat"), "");
+}
+
+// An I/O error in the main loop (the settings cannot be saved when a mode
+// is chosen: a directory has taken the new file's name) shows the red box;
+// a click ends the shell back in text mode.
+TEST(ShellE2eTest, AnIoErrorInTheMainLoopShowsTheRedBox)
+{
+    Machine m;
+    ASSERT_EQ(m.run(std::string(FirstBootAnswers) + "click 500 500\n").Status, 0);
+    mkdir((m.Home + "/vtx.new").c_str(), 0755);
+    E2eRun run = m.run("click 500 500\nclick 75 975\nsnap " + m.snap("box") + "\nclick 500 500\nsnap " +
+                       m.snap("after") + "\n");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    E2eImage box = e2ereadpng(m.snap("box"));
+    ASSERT_TRUE(box.Ok);
+    EXPECT_EQ(box.Height, 480);
+    EXPECT_EQ(dominant(box, 300, 400, 700, 600), 4);   // red, in the middle of the screen
+    EXPECT_EQ(e2ereadpng(m.snap("after")).Height, 400);
+    EXPECT_EQ(m.home("temp.bat"), "");
+}
