@@ -8,6 +8,8 @@
 #include "doscommon.h"
 #include "pc.h"
 
+enum { MAX_CALLS = 200 };
+
 void endallbatches()
 {
     if (Batches.empty()) return;
@@ -23,6 +25,12 @@ static void dropframe()
 
 void startbatch(const std::string &path, const std::vector<std::string> &args, bool call)
 {
+    // a batch file that CALLs itself without end would take all memory
+    if (call && Batches.size() >= MAX_CALLS) {
+        sayline("Batch files nested too deeply");
+        endallbatches();
+        return;
+    }
     BatchFrame frame{path, 0, args};
     notebatchstart();
     if (Batches.empty()) {

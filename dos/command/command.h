@@ -83,7 +83,7 @@ bool findprogram(const std::string &name, std::string &path);
 // Runs a command that is not internal: a program, or a batch file.
 void runexternal(const std::string &name, const std::string &tail, bool call);
 
-// ---- internal commands (builtins.cpp, files.cpp, dir.cpp, copy.cpp) ----
+// ---- internal commands (builtins.cpp, flow.cpp, clock.cpp, files.cpp, dir.cpp, copy.cpp) ----
 
 typedef void (*Builtin)(const std::string &tail);
 Builtin findbuiltin(const std::string &name);
@@ -98,6 +98,13 @@ void cmdcopy(const std::string &tail);
 void cmddel(const std::string &tail);
 void cmdren(const std::string &tail);
 void cmdtruename(const std::string &tail);
+void cmdcall(const std::string &tail);
+void cmdgoto(const std::string &tail);
+void cmdshift(const std::string &tail);
+void cmdif(const std::string &tail);
+void cmdfor(const std::string &tail);
+void cmddate(const std::string &tail);
+void cmdtime(const std::string &tail);
 // REN's and COPY's mask applied to a name: "*.BAK" on "A.TXT" gives "A.BAK".
 std::string applymask(const std::string &name, const std::string &mask);
 

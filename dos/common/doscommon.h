@@ -42,6 +42,8 @@ char askchoice(const std::string &choices);
 std::vector<std::string> splitargs(const std::string &tail);
 bool isswitch(const std::string &word);          // starts with "/"
 std::string upcase(std::string s);
+std::string trimleft(const std::string &s, const char *set = " \t");   // leading characters of set gone
+std::string trim(const std::string &s);                                 // leading and trailing blanks gone
 
 // ---- DOS paths ----
 

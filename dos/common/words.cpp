@@ -38,6 +38,19 @@ std::string upcase(std::string s)
     return s;
 }
 
+std::string trimleft(const std::string &s, const char *set)
+{
+    size_t p = s.find_first_not_of(set);
+    return p == std::string::npos ? std::string() : s.substr(p);
+}
+
+std::string trim(const std::string &s)
+{
+    std::string t = trimleft(s);
+    size_t e = t.find_last_not_of(" \t");
+    return e == std::string::npos ? std::string() : t.substr(0, e + 1);
+}
+
 std::string pathname(const std::string &path)
 {
     size_t p = path.find_last_of("\\:");

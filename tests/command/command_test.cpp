@@ -59,6 +59,8 @@ static const BatchCase BatchCases[] = {
      {"/c", "t"}, "", "Hello World! 100% sure []\n"},
     {"CALL returns to the caller", {{"A.BAT", "@echo off\necho one\ncall b x\necho three\n"}, {"B.BAT", "echo two %1\n"}},
      {"/c", "a"}, "", "one\ntwo x\nthree\n"},
+    {"A batch that CALLs itself without end", {{"T.BAT", "@echo off\ncall t\n"}}, {"/c", "t"}, "",
+     "Batch files nested too deeply\n"},
     {"A batch named without CALL takes over", {{"A.BAT", "@echo off\necho one\nb\necho never\n"}, {"B.BAT", "echo two\n"}},
      {"/c", "a"}, "", "one\ntwo\n"},
     {"Takeover from inside IF", {{"A.BAT", "@echo off\nif 1==1 b\necho never\n"}, {"B.BAT", "echo two\n"}},
