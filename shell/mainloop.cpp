@@ -49,6 +49,17 @@ static void restarttimer(IdleTimer &t, const MouseState &m)
     t.Y = m.Y;
 }
 
+// Seconds since the timer started; a time of day below the start means
+// midnight has passed, so the delay runs on across it instead of waiting
+// for the next pointer movement.
+int32_t idleseconds(int32_t since, int32_t now)
+{
+    int32_t elapsed = now - since;
+    return elapsed < 0 ? elapsed + 86400 : elapsed;
+}
+
+static int32_t idleseconds(const IdleTimer &t) { return idleseconds(t.Since, secondsnow()); }
+
 static void updateclock()
 {
     PcTime t = gettime();
@@ -72,7 +83,7 @@ VPoint idlewait()
             typecommand();
             showpointer();
         }
-        if (AutoBlank && secondsnow() >= timer.Since + BlankDelay) {
+        if (AutoBlank && idleseconds(timer) >= BlankDelay) {
             hidepointer();
             blankscreen();
             waitrelease();

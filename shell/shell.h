@@ -20,6 +20,8 @@ VPoint idlewait();
 // The button state read together with the position idlewait returned (bit 0
 // left, bit 1 right, bit 2 middle).
 extern int IdleButtons;
+// Seconds from since to now (times of day in seconds), across midnight.
+int32_t idleseconds(int32_t since, int32_t now);
 // The title screen of a fresh start: starfield, the zooming name, the
 // version box; it waits for a key, a button or ten seconds.
 void titlescreen();

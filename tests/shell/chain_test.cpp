@@ -9,6 +9,7 @@
 #include "shell/fatal.h"
 #include "shell/runlog.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shelltest.h"
 #include "windows/winstate.h"
 
@@ -218,4 +219,14 @@ TEST_F(ChainTest, LogIsWrittenOnlyWhileOn)
     ASSERT_EQ(log.size(), 2u);   // appended, not rewritten
     EXPECT_TRUE(endswith(log[0], " Startup Ventrix"));
     EXPECT_TRUE(endswith(log[1], " Return to Ventrix"));
+}
+
+// ---- the idle timer ----
+
+TEST(IdleTimerTest, SecondsRunOnAcrossMidnight)
+{
+    const struct {
+        int32_t Since, Now, Elapsed;
+    } cases[] = {{100, 160, 60}, {0, 0, 0}, {86390, 86399, 9}, {86390, 50, 60}, {86399, 0, 1}};
+    for (const auto &c : cases) EXPECT_EQ(idleseconds(c.Since, c.Now), c.Elapsed) << c.Since << " " << c.Now;
 }
