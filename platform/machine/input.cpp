@@ -54,6 +54,8 @@ void machinereleasepending(SharedState *s)
     machinerelease(s, b);
 }
 
+bool machinereleasewaits() { return PendingRelease != 0; }
+
 bool programwaiting(const SharedState *s)
 {
     return cword(s->IdleWaiting).load(std::memory_order_acquire) &&

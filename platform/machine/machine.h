@@ -82,8 +82,12 @@ void windowclose();
 bool windowevents(SharedState *s, const std::string &machinedir);
 // Presents the screen when it changed (or the pointer, or a blink phase).
 void windowpresent(SharedState *s);
-// Waits up to ms for a window event.
+// Waits up to ms for a window event (a redraw by a program is one).
 void windowwait(int ms);
+// Starts the thread that turns a program's drawing into a window event.
+void windowwatch(SharedState *s);
+// Milliseconds until the text blink or the cursor next changes phase.
+int windowblinkms();
 
 bool speakeropen();
 void speakerclose();
@@ -96,6 +100,8 @@ void machinepress(SharedState *s, int buttons);
 void machinerelease(SharedState *s, int buttons);
 // Releases that waited for a program to read the press (the held-button rule).
 void machinereleasepending(SharedState *s);
+// True while a release is held back for a program to read the press.
+bool machinereleasewaits();
 // True when a program has read the buttons since the last press.
 bool machinepressseen(const SharedState *s);
 // True while a program has seen every event and waits for the next.

@@ -2,11 +2,13 @@
 // top-level program, shows the screen in a window (or none), plays a script,
 // and turns off when the program ends, a program asks, the window closes or
 // the script has run out.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,7 +19,7 @@
 #include "player.h"
 
 enum {
-    LOOP_IDLE_MS = 10,       // a pass of the loop while nothing is to be played
+    LOOP_IDLE_MS = 100,      // a pass of the loop while nothing is to be played
     STUCK_HEADLESS_MS = 3000 // headless, no script: how long a program may wait for nothing
 };
 
@@ -45,6 +47,26 @@ static bool readfile(const std::string &path, std::string &text)
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
     fclose(f);
     return true;
+}
+
+// A program that ends wakes a headless machine at once (the self-pipe trick).
+static int ChildPipe[2] = {-1, -1};
+
+static void childended(int)
+{
+    int saved = errno;
+    if (write(ChildPipe[1], "x", 1) < 0) {
+    }
+    errno = saved;
+}
+
+static void watchchildren()
+{
+    if (pipe2(ChildPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction sa {};
+    sa.sa_handler = childended;
+    sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    sigaction(SIGCHLD, &sa, nullptr);
 }
 
 struct Machine {
@@ -134,17 +156,30 @@ static Ending onepass(Machine &m)
     return END_RUNNING;
 }
 
-// Waits for the next thing to do: quickly while a script plays, otherwise
-// until a window event, console output or the next pass.
+// Waits for the next thing to do: quickly while a script step waits for a
+// program, otherwise until a window event (input, or a program's drawing),
+// console output, a text blink or the next pass, which looks for ended
+// programs and for PowerOff.
 static void pause(Machine &m)
 {
-    int ms = m.HasScript && playerbusy(m.P) ? 1 : LOOP_IDLE_MS;
+    // a step to play, or a script that has run out and ends at the next wait
+    bool watching = m.HasScript && !playersleeping(m.P) &&
+                    (playerbusy(m.P) || !playerwaitsexit(m.P));
+    int ms = watching ? 1 : LOOP_IDLE_MS;
+    if (machinereleasewaits()) ms = 1;   // a release waits for a program to read the press
+    if (playersleeping(m.P) && m.P.WaitUntilMs - nowms() < ms)
+        ms = int(std::max<int64_t>(1, m.P.WaitUntilMs - nowms()));
     if (m.Window) {
+        if (m.S->VideoMode == MODE_TEXT && windowblinkms() < ms) ms = windowblinkms();
         windowwait(ms);
         return;
     }
-    pollfd p = {m.B.ConsoleRead, POLLIN, 0};
-    poll(&p, 1, ms);
+    pollfd p[2] = {{m.B.ConsoleRead, POLLIN, 0}, {ChildPipe[0], POLLIN, 0}};
+    poll(p, ChildPipe[0] >= 0 ? 2 : 1, ms);
+    char buf[64];
+    if (ChildPipe[0] >= 0)
+        while (read(ChildPipe[0], buf, sizeof buf) > 0) {
+        }
 }
 
 // A reboot starts from a fresh block, as a PC's memory is after a reset;
@@ -205,6 +240,7 @@ int main(int argc, char **argv)
         m.P.TimeoutS = m.Options.IdleTimeoutS;
     }
     signal(SIGPIPE, SIG_IGN);
+    watchchildren();
     mkdirs(m.Options.MachineDir);
     int fd;
     if (!makeshared(m.S, fd, error) || !openconsole(m.S, m.B, error)) {
@@ -219,6 +255,7 @@ int main(int argc, char **argv)
             return 1;
         }
         m.Window = true;
+        windowwatch(m.S);
         if (!m.Options.Mute) speakeropen();
     }
     int code = run(m);

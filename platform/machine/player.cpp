@@ -11,6 +11,11 @@ bool playerbusy(const Player &p)
     return p.Next < p.Steps.size() && p.Steps[p.Next].Kind != STEP_WAITEXIT;
 }
 
+bool playersleeping(const Player &p)
+{
+    return p.Next < p.Steps.size() && p.Steps[p.Next].Kind == STEP_WAIT && p.WaitUntilMs != 0;
+}
+
 bool playerwaitsexit(const Player &p)
 {
     return !p.Steps.empty() && p.Steps.back().Kind == STEP_WAITEXIT;

@@ -19,6 +19,8 @@ struct Player {
 
 // True while steps remain that must be played (a lone wait-exit needs none).
 bool playerbusy(const Player &p);
+// True while a wait step lets real time pass (nothing to watch closely).
+bool playersleeping(const Player &p);
 // True when the script ended with wait-exit.
 bool playerwaitsexit(const Player &p);
 // Plays what can be played now.

@@ -3,19 +3,66 @@
 // driver state, and does no work while nothing on the screen changes.
 #include <SDL.h>
 #include <atomic>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <linux/futex.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "fonts.h"
 #include "machine.h"
 
 static SDL_Window *Window;
-static SDL_Renderer *Renderer;
-static SDL_Texture *Texture;
-static bool Dirty = true;
+static bool Dirty = true;      // look again at the screen
+static bool Redraw = true;     // and send all of it (the window was resized or exposed)
+// The picture sits in the window at a whole scale, centred, black around it.
+static int Scale = 1, OffX, OffY;
+static Picture Shown;   // what the window shows now, to send only changed rows
 static uint32_t ShownSeq;
 static int ShownMode = -1, ShownPointer = -2, ShownX = -1, ShownY = -1, ShownPhase = -1;
 static Picture Frame;
+
+// The screen watcher: a thread that sleeps on VideoSeq and wakes the main
+// loop with an SDL event when a program has drawn, so the loop itself can
+// sleep until something happens.
+enum { WATCH_FRAME_MS = 10 };   // at most one wake-up a frame
+static SDL_Thread *Watcher;
+static std::atomic<bool> WatcherStop;
+static Uint32 RedrawEvent;
+static SharedState *Watched;
+
+static int watchscreen(void *)
+{
+    std::atomic_ref<uint32_t> seq(Watched->VideoSeq), watch(Watched->VideoWatch);
+    uint32_t seen = seq.load();
+    while (!WatcherStop) {
+        uint32_t now = seq.load(std::memory_order_acquire);
+        if (now != seen) {
+            seen = now;
+            SDL_Event e{};
+            e.type = RedrawEvent;
+            SDL_PushEvent(&e);
+            SDL_Delay(WATCH_FRAME_MS);
+            continue;
+        }
+        watch.store(1, std::memory_order_release);
+        if (seq.load(std::memory_order_acquire) == seen) {
+            timespec ts = {0, 250 * 1000000L};
+            syscall(SYS_futex, &Watched->VideoSeq, FUTEX_WAIT, seen, &ts, nullptr, 0);
+        }
+        watch.store(0, std::memory_order_release);
+    }
+    return 0;
+}
+
+void windowwatch(SharedState *s)
+{
+    Watched = s;
+    RedrawEvent = SDL_RegisterEvents(1);
+    Watcher = SDL_CreateThread(watchscreen, "screen watcher", nullptr);
+}
 
 static int fittingscale()
 {
@@ -37,11 +84,7 @@ bool windowopen(const MachineOptions &o, std::string &error)
     Uint32 flags = SDL_WINDOW_RESIZABLE | (o.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Window = SDL_CreateWindow("Ventrix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               SCREEN_W * scale, SCREEN_H * scale, flags);
-    if (Window) Renderer = SDL_CreateRenderer(Window, -1, 0);
-    if (Renderer)
-        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    SCREEN_W, SCREEN_H);
-    if (!Texture) {
+    if (!Window || !SDL_GetWindowSurface(Window)) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
@@ -51,10 +94,14 @@ bool windowopen(const MachineOptions &o, std::string &error)
 
 void windowclose()
 {
-    if (Texture) SDL_DestroyTexture(Texture);
-    if (Renderer) SDL_DestroyRenderer(Renderer);
+    if (Watcher) {
+        WatcherStop = true;
+        syscall(SYS_futex, &Watched->VideoSeq, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+        SDL_WaitThread(Watcher, nullptr);
+        Watcher = nullptr;
+    }
     if (Window) SDL_DestroyWindow(Window);
-    Texture = nullptr, Renderer = nullptr, Window = nullptr;
+    Window = nullptr;
     SDL_Quit();
 }
 
@@ -134,8 +181,11 @@ static void snapshotkey(SharedState *s, const std::string &machinedir)
 
 // ---- mouse ----
 
+// Window coordinates to screen pixels; text mode keeps the 640 x 480 range.
 static void pointerto(SharedState *s, int x, int y)
 {
+    x = (x - OffX) / Scale;
+    y = (y - OffY) / Scale;
     if (s->VideoMode == MODE_TEXT) y = y * SCREEN_H / (TEXT_ROWS * 16);
     machinemove(s, x, y);
 }
@@ -154,7 +204,7 @@ bool windowevents(SharedState *s, const std::string &machinedir)
             return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-            Dirty = true;
+            Dirty = Redraw = true;
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode k = e.key.keysym.sym;
@@ -162,7 +212,7 @@ bool windowevents(SharedState *s, const std::string &machinedir)
             if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
                 bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                Dirty = true;
+                Dirty = Redraw = true;
             } else if (k == SDLK_F12) {
                 snapshotkey(s, machinedir);
             } else if (!keypadastext(k, mod)) {
@@ -192,6 +242,51 @@ bool windowevents(SharedState *s, const std::string &machinedir)
 
 // ---- presenting ----
 
+int windowblinkms()
+{
+    Uint32 t = SDL_GetTicks();
+    return int(267 - t % 267);
+}
+
+// Places the picture at the largest whole scale that fits the window.
+static void placepicture(SDL_Surface *surface, int height)
+{
+    int sx = surface->w / SCREEN_W, sy = surface->h / height;
+    Scale = sx < sy ? sx : sy;
+    if (Scale < 1) Scale = 1;
+    OffX = (surface->w - SCREEN_W * Scale) / 2;
+    OffY = (surface->h - height * Scale) / 2;
+    if (OffX < 0) OffX = 0;
+    if (OffY < 0) OffY = 0;
+}
+
+// Writes picture rows y0..y1 into the window surface at the scale.
+static void drawrows(SDL_Surface *surface, int y0, int y1)
+{
+    uint32_t colour[16];
+    for (int i = 0; i < 16; i++)
+        colour[i] = SDL_MapRGB(surface->format, VgaPalette[i][0], VgaPalette[i][1], VgaPalette[i][2]);
+    int bpp = surface->format->BytesPerPixel;
+    int w = SCREEN_W * Scale;
+    if (OffX + w > surface->w) w = surface->w - OffX;
+    for (int y = y0; y <= y1; y++) {
+        const uint8_t *in = Frame.Index + y * SCREEN_W;
+        for (int r = 0; r < Scale; r++) {
+            int sy = OffY + y * Scale + r;
+            if (sy >= surface->h) return;
+            uint8_t *row = static_cast<uint8_t *>(surface->pixels) + sy * surface->pitch + OffX * bpp;
+            if (bpp == 4) {
+                uint32_t *out = reinterpret_cast<uint32_t *>(row);
+                for (int x = 0; x < w; x++) out[x] = colour[in[x / Scale] & 15];
+            } else {
+                for (int x = 0; x < w; x++) memcpy(row + x * bpp, &colour[in[x / Scale] & 15], size_t(bpp));
+            }
+        }
+    }
+}
+
+// Only the rows that changed since the last present go to the window, so a
+// clock that ticks costs a few rows, not the whole screen.
 void windowpresent(SharedState *s)
 {
     uint32_t seq = std::atomic_ref<uint32_t>(s->VideoSeq).load(std::memory_order_acquire);
@@ -200,7 +295,7 @@ void windowpresent(SharedState *s)
     int phase = -1;
     if (mode == MODE_TEXT) {   // blink at about 1.9 Hz, the cursor twice as fast
         Uint32 t = SDL_GetTicks();
-        phase = int((t / 533) % 2) * 2 + int((t / 267) % 2);
+        phase = int((t / 534) % 2) * 2 + int((t / 267) % 2);
     }
     if (!Dirty && seq == ShownSeq && mode == ShownMode && pointer == ShownPointer &&
         (!pointer || (s->MouseX == ShownX && s->MouseY == ShownY)) && phase == ShownPhase)
@@ -210,22 +305,29 @@ void windowpresent(SharedState *s)
     ShownX = s->MouseX, ShownY = s->MouseY;
     renderscreen(s, phase < 0 || (phase & 2) == 0, phase < 0 || (phase & 1) == 0, Frame);
     drawpointer(s, Frame);
-    void *pixels;
-    int pitch;
-    if (SDL_LockTexture(Texture, nullptr, &pixels, &pitch) != 0) return;
-    uint32_t argb[16];
-    for (int i = 0; i < 16; i++)
-        argb[i] = 0xFF000000u | VgaPalette[i][0] << 16 | VgaPalette[i][1] << 8 | VgaPalette[i][2];
-    for (int y = 0; y < Frame.Height; y++) {
-        uint32_t *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
-        const uint8_t *in = Frame.Index + y * SCREEN_W;
-        for (int x = 0; x < SCREEN_W; x++) row[x] = argb[in[x] & 15];
+    SDL_Surface *surface = SDL_GetWindowSurface(Window);
+    if (!surface) return;
+    bool full = Redraw || Shown.Height != Frame.Height;
+    Redraw = false;
+    int y0 = 0, y1 = Frame.Height - 1;
+    if (!full) {
+        while (y0 <= y1 && !memcmp(Frame.Index + y0 * SCREEN_W, Shown.Index + y0 * SCREEN_W, SCREEN_W)) y0++;
+        while (y1 >= y0 && !memcmp(Frame.Index + y1 * SCREEN_W, Shown.Index + y1 * SCREEN_W, SCREEN_W)) y1--;
+        if (y0 > y1) return;
     }
-    SDL_UnlockTexture(Texture);
-    SDL_RenderSetLogicalSize(Renderer, SCREEN_W, Frame.Height);
-    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Renderer);
-    SDL_Rect src = {0, 0, SCREEN_W, Frame.Height};
-    SDL_RenderCopy(Renderer, Texture, &src, nullptr);
-    SDL_RenderPresent(Renderer);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (full) {
+        placepicture(surface, Frame.Height);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    drawrows(surface, y0, y1);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    memcpy(Shown.Index + y0 * SCREEN_W, Frame.Index + y0 * SCREEN_W, size_t(y1 - y0 + 1) * SCREEN_W);
+    Shown.Height = Frame.Height;
+    if (full) {
+        SDL_UpdateWindowSurface(Window);
+    } else {
+        SDL_Rect r = {OffX, OffY + y0 * Scale, SCREEN_W * Scale, (y1 - y0 + 1) * Scale};
+        SDL_UpdateWindowSurfaceRects(Window, &r, 1);
+    }
 }

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
+#include <linux/futex.h>
 #include <new>
+#include <sys/syscall.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -96,7 +99,13 @@ void pcexit(int code)
     std::exit(code);
 }
 
+// The machine sleeps on a futex on VideoSeq while nothing changes; only then
+// is the wake-up (a system call) worth its cost.
 void videochanged()
 {
-    std::atomic_ref<uint32_t>(pcshared()->VideoSeq).fetch_add(1, std::memory_order_release);
+    SharedState *s = pcshared();
+    std::atomic_ref<uint32_t>(s->VideoSeq).fetch_add(1, std::memory_order_acq_rel);
+    std::atomic_ref<uint32_t> watch(s->VideoWatch);
+    if (watch.load(std::memory_order_acquire) && watch.exchange(0))
+        syscall(SYS_futex, &s->VideoSeq, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }

@@ -15,8 +15,10 @@
 #include "pc.h"
 
 enum {
-    IDLE_SLEEP_US = 4000,     // longest wait for an event
-    IDLE_LOOP_GAP_US = 1000,  // polls closer than this are a polling loop
+    IDLE_SLEEP_US = 5000,       // longest wait for an event
+    IDLE_LONG_SLEEP_US = 20000, // the same once a program has polled in vain a while
+    IDLE_LONG_AFTER_US = 250000,
+    IDLE_LOOP_GAP_US = 1000,    // polls closer than this are a polling loop
 };
 
 enum { WATCH_EVERY = 256 };   // idle waits between looks at the machine
@@ -25,6 +27,7 @@ static uint32_t PollSeq;
 static unsigned IdleCount;
 static bool PollSeqValid;
 static int64_t LastIdleEndUs = INT64_MIN / 2;
+static int64_t StreakStartUs = -1;   // when this run of vain polls began
 
 static int64_t nowus()
 {
@@ -61,12 +64,20 @@ void pcidle()
     word(s->IdleSeq).store(seq, std::memory_order_release);
     int64_t now = nowus();
     if (now - LastIdleEndUs < IDLE_LOOP_GAP_US) {
+        // An event ends the sleep at once, so a longer sleep costs nothing but
+        // the program's own clock work (a clock face, a blanker): after a
+        // quarter second of vain polls it sleeps longer and wakes less often.
+        if (StreakStartUs < 0) StreakStartUs = now;
+        long sleepus = now - StreakStartUs > IDLE_LONG_AFTER_US ? IDLE_LONG_SLEEP_US : IDLE_SLEEP_US;
         word(s->IdleWaiting).store(1, std::memory_order_release);
         if (word(s->InputSeq).load(std::memory_order_acquire) == seq) {
-            timespec ts = {0, IDLE_SLEEP_US * 1000L};
+            timespec ts = {0, sleepus * 1000L};
             syscall(SYS_futex, &s->InputSeq, FUTEX_WAIT, seq, &ts, nullptr, 0);
         }
         word(s->IdleWaiting).store(0, std::memory_order_release);
+        if (word(s->InputSeq).load(std::memory_order_acquire) != seq) StreakStartUs = -1;
+    } else {
+        StreakStartUs = -1;
     }
     LastIdleEndUs = nowus();
 }
@@ -74,6 +85,7 @@ void pcidle()
 void pcbusy()
 {
     PollSeqValid = false;
+    StreakStartUs = -1;
     if (!pcshared()) return;
     word(pcshared()->IdleWaiting).store(0, std::memory_order_release);
 }

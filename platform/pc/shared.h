@@ -74,7 +74,7 @@ struct SharedState {
     uint32_t InputSeq;
     uint32_t IdleSeq;
     uint32_t IdleWaiting;     // 1 while a program sits in the idle wait
-    uint32_t Pad1;
+    uint32_t VideoWatch;      // 1 while the machine sleeps until VideoSeq changes
 
     // ---- speaker ----
     uint32_t ToneHead, ToneTail;   // ring of TONE_QUEUE records

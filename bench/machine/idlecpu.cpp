@@ -1,0 +1,118 @@
+// machine_idlecpu: how much CPU the machine and the demo (which polls the
+// mouse driver for a click, as the shell's idle wait does) use while nobody
+// touches them, measured over 10 seconds from /proc/PID/stat.
+//
+//   build/bin/machine_idlecpu            headless (a script that only waits)
+//   build/bin/machine_idlecpu --window   in a window on $DISPLAY (no script)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <csignal>
+#include <dirent.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+enum { WARMUP_S = 2, MEASURE_S = 10 };
+
+// utime + stime of a process in clock ticks; -1 when it is gone.
+static long long cputicks(pid_t pid)
+{
+    std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    FILE *f = fopen(path.c_str(), "r");
+    if (!f) return -1;
+    char buf[1024];
+    size_t n = fread(buf, 1, sizeof buf - 1, f);
+    fclose(f);
+    buf[n] = 0;
+    const char *p = strrchr(buf, ')');   // the name may hold blanks
+    if (!p) return -1;
+    long long utime = 0, stime = 0;
+    // fields after the name: state(3) ... utime(14) stime(15)
+    int field = 2;
+    for (const char *q = p + 1; *q; q++) {
+        if (*q != ' ') continue;
+        field++;
+        if (field == 14) utime = atoll(q + 1);
+        if (field == 15) stime = atoll(q + 1);
+    }
+    return utime + stime;
+}
+
+// The children of a process (the machine's top-level program).
+static std::vector<pid_t> children(pid_t parent)
+{
+    std::vector<pid_t> out;
+    DIR *d = opendir("/proc");
+    if (!d) return out;
+    while (dirent *e = readdir(d)) {
+        pid_t pid = atoi(e->d_name);
+        if (pid <= 0) continue;
+        std::string path = "/proc/" + std::to_string(pid) + "/stat";
+        FILE *f = fopen(path.c_str(), "r");
+        if (!f) continue;
+        char buf[512];
+        size_t n = fread(buf, 1, sizeof buf - 1, f);
+        fclose(f);
+        buf[n] = 0;
+        const char *p = strrchr(buf, ')');
+        int ppid = 0;
+        char state;
+        if (p && sscanf(p + 1, " %c %d", &state, &ppid) == 2 && ppid == parent) out.push_back(pid);
+    }
+    closedir(d);
+    return out;
+}
+
+int main(int argc, char **argv)
+{
+    bool window = argc > 1 && !strcmp(argv[1], "--window");
+    char dir[] = "/tmp/ventrix-idlecpu-XXXXXX";
+    if (!mkdtemp(dir)) return 1;
+    std::string script = std::string(dir) + "/script.txt";
+    FILE *f = fopen(script.c_str(), "w");
+    if (!f) return 1;
+    fprintf(f, "wait %d\n", (WARMUP_S + MEASURE_S + 5) * 1000);
+    fclose(f);
+    std::string bin = VENTRIX_BIN_DIR, machine = std::string(dir) + "/m";
+    std::vector<std::string> args = {bin + "/ventrix", "--machine", machine, "--mute"};
+    if (window) {
+        args.insert(args.end(), {"--scale", "1"});
+    } else {
+        args.insert(args.end(), {"--headless", "--script", script});
+    }
+    args.insert(args.end(), {"--exec", bin + "/demo"});
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char *> a;
+        for (std::string &s : args) a.push_back(s.data());
+        a.push_back(nullptr);
+        execv(a[0], a.data());
+        _exit(127);
+    }
+    sleep(WARMUP_S);
+    std::vector<pid_t> kids = children(pid);
+    if (kids.empty()) {
+        fprintf(stderr, "machine_idlecpu: the demo did not start\n");
+        kill(pid, SIGKILL);
+        return 1;
+    }
+    long long m0 = cputicks(pid), d0 = cputicks(kids[0]);
+    sleep(MEASURE_S);
+    long long m1 = cputicks(pid), d1 = cputicks(kids[0]);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    std::string rm = std::string("rm -rf ") + dir;
+    if (system(rm.c_str()) != 0) fprintf(stderr, "machine_idlecpu: could not remove %s\n", dir);
+    if (m1 < 0 || d1 < 0) {
+        fprintf(stderr, "machine_idlecpu: a process ended while it was measured\n");
+        return 1;
+    }
+    double tick = double(sysconf(_SC_CLK_TCK));
+    double pm = 100.0 * double(m1 - m0) / tick / MEASURE_S;
+    double pd = 100.0 * double(d1 - d0) / tick / MEASURE_S;
+    printf("%s, %d s: machine %.2f %%, demo polling for a click %.2f %%, together %.2f %% of one core\n",
+           window ? "window" : "headless", MEASURE_S, pm, pd, pm + pd);
+    return 0;
+}
