@@ -100,3 +100,19 @@ TEST(RebootE2e, WarmRebootBootsTheMachineAgain)
     EXPECT_EQ(lowerfile(c, "BOOTS.TXT"), "boot\r\nboot\r\n");
     e2eremovedir(dir);
 }
+
+// Output redirected to PRN reaches the printer's spool file in the machine
+// folder, as the configuration maps it by default.
+TEST(DeviceE2e, RedirectionToThePrinter)
+{
+    std::string dir = e2emakedir();
+    ASSERT_FALSE(dir.empty());
+    std::string c = dir + "/c";
+    fs::create_directories(c);
+    E2eRun run = e2eventrix({"--headless", "--machine", dir + "/m", "--drive", "C=" + c, "-c", "cd \\",
+                             "-c", "echo printed> prn", "-c", "echo more>> lpt1", "-c", "exit"},
+                            "", 60000);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(e2ereadfile(dir + "/m/lpt1.prn"), "printed\r\nmore\r\n");
+    e2eremovedir(dir);
+}

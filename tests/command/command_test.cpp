@@ -254,6 +254,10 @@ TEST_F(CommandTest, DirListsNamesSizesAndTotals)
     writefile(B.C + "/SUB/DEEPER/D.TXT", "d");
     r = runcommand(B, {"/c", "dir /s /b sub"});
     EXPECT_NE(r.Out.find("C:\\SUB\\DEEPER\\D.TXT\n"), std::string::npos) << r.Out;
+    fs::create_directory_symlink(B.C + "/SUB", B.C + "/SUB/DEEPER/BACK");
+    r = runcommand(B, {"/c", "dir /s /b sub"});
+    EXPECT_NE(r.Out.find("C:\\SUB\\DEEPER\\BACK\n"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("BACK\\"), std::string::npos) << r.Out;
     r = runcommand(B, {"/c", "dir /a:h /b sub"});
     EXPECT_NE(r.Out.find("HIDDEN"), std::string::npos) << r.Out;
     EXPECT_EQ(r.Out.find("A.TXT"), std::string::npos) << r.Out;

@@ -98,6 +98,18 @@ TEST_F(ZprogsTest, MoveFilesIntoADirectoryAndRefusesManyIntoOne)
     EXPECT_TRUE(isdir(B.C + "/NEWDIR"));
 }
 
+TEST_F(ZprogsTest, MoveCarriesALinkAndNotWhatItPointsTo)
+{
+    makedirs(B.Root + "/outside");
+    writefile(B.Root + "/outside/KEEP.TXT", "keep");
+    fs::create_directory_symlink(B.Root + "/outside", B.C + "/LINK");
+    makedirs(B.C + "/DEST");
+    EXPECT_EQ(run("move link dest >nul").Out, "");
+    EXPECT_TRUE(fs::is_symlink(B.C + "/DEST/LINK") || fs::is_symlink(B.C + "/DEST/link"));
+    EXPECT_FALSE(exists(B.C + "/LINK"));
+    EXPECT_EQ(readfile(B.Root + "/outside/KEEP.TXT"), "keep");
+}
+
 TEST_F(ZprogsTest, MoveAcrossDrivesCopiesThenRemoves)
 {
     makedirs(B.Root + "/d");
@@ -151,6 +163,16 @@ TEST_F(ZprogsTest, FormatGivesAnUnformattedFloppyItsFormat)
     EXPECT_EQ(r.Status, 0);
 }
 
+TEST_F(ZprogsTest, FormatWithSlashSPutsTheInterpreterOnTheDisk)
+{
+    makedirs(B.Root + "/floppy");
+    B.Extra = ";A=" + B.Root + "/floppy,floppy";
+    RunResult r = run("format a: /q /s /v:boot", "\nn\n");
+    EXPECT_NE(r.Out.find("Format complete.\nSystem transferred\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find(" bytes used by system\n"), std::string::npos) << r.Out;
+    EXPECT_EQ(fs::file_size(B.Root + "/floppy/command.com"), fs::file_size(COMMAND_BIN));
+}
+
 TEST_F(ZprogsTest, FormatOfAnUnmappedFloppyIsNotReady)
 {
     RunResult r = run("format a:", "\n");
@@ -165,6 +187,7 @@ TEST_F(ZprogsTest, ChkdskCountsTheFolder)
     writefile(B.Root + "/d/ONE/B.TXT", std::string(5000, 'b'));
     writefile(B.Root + "/d/ONE/TWO/C.TXT", "");
     writefile(B.Root + "/d/.hid", "h");
+    fs::create_directory_symlink(B.Root + "/d", B.Root + "/d/ONE/LOOP");   // counted once, never entered
     B.Extra = ";D=" + B.Root + "/d";
     struct statvfs v;
     ASSERT_EQ(statvfs((B.Root + "/d").c_str(), &v), 0);
@@ -179,7 +202,7 @@ TEST_F(ZprogsTest, ChkdskCountsTheFolder)
         return out;
     };
     RunResult r = run("chkdsk d:");
-    EXPECT_NE(r.Out.find(commas(2 * unit) + " bytes in 2 directories\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find(commas(3 * unit) + " bytes in 3 directories\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find(commas(round(10) + round(5000)) + " bytes in 3 user files\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find(commas(round(1)) + " bytes in 1 hidden file\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find(commas(unit) + " bytes in each allocation unit\n"), std::string::npos) << r.Out;
