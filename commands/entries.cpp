@@ -16,11 +16,17 @@
 #include "windows/tree.h"
 #include "windows/winstate.h"
 
+// The position and the buttons come from one driver read, so a pointer that
+// moves on between two reads cannot mix two places.
 void holdrow(int x1, int y1, int x2, int y2)
 {
     showpointer();
-    while (mousebuttons() != 0 && inbox(mousex(), mousey(), x1, y1, x2, y2))
-        ;
+    for (;;) {
+        MouseRegs r = {0x0003, 0, 0, 0};
+        mouseint(r);
+        if (r.bx == 0 || !inbox(unscalex(r.cx), unscaley(r.dx), x1, y1, x2, y2))
+            break;
+    }
     hidepointer();
 }
 
