@@ -17,6 +17,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <pwd.h>
 #include <string>
@@ -68,12 +69,18 @@ static bool terminfoexists(const char *name)
     return false;
 }
 
+// The user's own locale when it is a UTF-8 one that is installed, so that
+// programs speak the user's language; C.UTF-8 (always there) otherwise.
 static bool isutf8locale(const char *lang)
 {
-    if (!lang) return false;
+    if (!lang || !*lang) return false;
     std::string l = lang;
     for (auto &c : l) c = char(std::tolower(uint8_t(c)));
-    return l.find("utf-8") != std::string::npos || l.find("utf8") != std::string::npos;
+    if (l.find("utf-8") == std::string::npos && l.find("utf8") == std::string::npos) return false;
+    locale_t loc = newlocale(LC_ALL_MASK, lang, locale_t(0));
+    if (!loc) return false;
+    freelocale(loc);
+    return true;
 }
 
 // A clean Unix environment: what a terminal program needs and nothing of the

@@ -142,6 +142,9 @@ TEST_F(PtyTest, TerminalEnvironmentFolderAndDescriptors)
 {
     setenv("VENTRIX_SHARED", "99", 1);
     setenv("SECRET_OF_THE_CALLER", "x", 1);
+    const char *oldlang = getenv("LANG");
+    std::string lang = oldlang ? oldlang : "";
+    setenv("LANG", "xx_YY.UTF-8", 1);   // a locale that is not installed
     int leak = open("/dev/null", O_RDONLY);   // without close-on-exec, like the shared block
     std::string out = Dir + "/report";
     int code = sh("stty size > " + out + "; env | sort >> " + out + "; pwd >> " + out +
@@ -149,13 +152,16 @@ TEST_F(PtyTest, TerminalEnvironmentFolderAndDescriptors)
     close(leak);
     unsetenv("VENTRIX_SHARED");
     unsetenv("SECRET_OF_THE_CALLER");
+    if (oldlang) setenv("LANG", lang.c_str(), 1);
+    else unsetenv("LANG");
     EXPECT_EQ(code, 0);
     std::string report = readfile(out);
     EXPECT_EQ(report.substr(0, 6), "25 80\n");
     EXPECT_NE(report.find("TERM=xterm"), std::string::npos);
     EXPECT_NE(report.find("COLUMNS=80\n"), std::string::npos);
     EXPECT_NE(report.find("LINES=25\n"), std::string::npos);
-    EXPECT_NE(report.find("LC_ALL="), std::string::npos);
+    EXPECT_NE(report.find("\nLANG=C.UTF-8\n"), std::string::npos);
+    EXPECT_NE(report.find("\nLC_ALL=C.UTF-8\n"), std::string::npos);
     EXPECT_NE(report.find("\nPATH="), std::string::npos);
     EXPECT_EQ(report.find("VENTRIX"), std::string::npos);
     EXPECT_EQ(report.find("SECRET_OF_THE_CALLER"), std::string::npos);
