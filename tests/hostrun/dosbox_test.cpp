@@ -108,3 +108,37 @@ TEST_F(DosBoxTest, ConfiguredDosBoxIsPreferredToPath)
     EXPECT_EQ(finddosbox(fake), fake);
     EXPECT_EQ(finddosbox(Dir + "/absent"), finddosbox(""));
 }
+
+// A DOSBox that ends without running the program (here a stand-in script):
+// one line says so and the code is 1.  The stand-in also shows what DOSBox
+// is given: SDL's dummy drivers when headless, a home of its own that is
+// removed afterwards, nothing of the machine's variables.
+TEST_F(DosBoxTest, DosBoxThatDoesNotRunTheProgramIsReported)
+{
+    std::string fake = Dir + "/fakedosbox";
+    {
+        std::ofstream(fake) << "#!/bin/sh\nenv > " << Dir << "/env.txt\n"
+                            << "echo \"$@\" > " << Dir << "/args.txt\n";
+    }
+    chmod(fake.c_str(), 0755);
+    setenv("VENTRIX_SHARED", "99", 1);
+    DosBoxRun r = run('C', "\\");
+    r.DosBox = fake;
+    int saved = dup(2);
+    redirectfd(2, Dir + "/err.txt");
+    int code = rundosbox(r);
+    dup2(saved, 2);
+    close(saved);
+    unsetenv("VENTRIX_SHARED");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(readfile(Dir + "/err.txt"), "DOSBox ended without running C:\\MKFILE.COM\r\n");
+    std::string env = readfile(Dir + "/env.txt");
+    EXPECT_NE(env.find("SDL_VIDEODRIVER=dummy\n"), std::string::npos) << env;
+    EXPECT_NE(env.find("SDL_AUDIODRIVER=dummy\n"), std::string::npos) << env;
+    EXPECT_EQ(env.find("VENTRIX"), std::string::npos) << env;
+    size_t home = env.find("HOME=");
+    ASSERT_NE(home, std::string::npos);
+    std::string homedir = env.substr(home + 5, env.find('\n', home) - home - 5);
+    EXPECT_NE(readfile(Dir + "/args.txt").find("-conf " + homedir + "/dosbox.conf"), std::string::npos);
+    EXPECT_NE(access(homedir.c_str(), F_OK), 0) << "the temporary folder is left behind";
+}
