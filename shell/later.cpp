@@ -9,11 +9,14 @@ static void pressonly(int x, const char *label)
     press100(x, 0, Colors[CS_MAINMENUTEXT], Colors[CS_MAINMENUBUTTONS], label, true);
 }
 
+// Help keeps its own colours, as the menubar draws it.
+static void presshelp() { press100(400, 0, 15, 2, "Help", true); }
+
 void appsmenu() { pressonly(0, "Apps"); }
 void utilsmenu() { pressonly(100, "Utils"); }
 void macrosmenu() { pressonly(200, "Macros"); }
 void setupmenu() { pressonly(300, "Setup"); }
-void helpmenu() { pressonly(400, "Help"); }
+void helpmenu() { presshelp(); }
 
 void blankscreen() {}
 void schedpoll() {}
