@@ -103,6 +103,19 @@ TEST_F(HostE2e, DosPathArgumentsArriveAsHostPaths)
     EXPECT_NE(got.find("[word]\n[-x]\n"), std::string::npos) << got;
 }
 
+// Redirection on the DOS command line applies to a host program: its input
+// from a file, its output into a file (replaced, then appended) or NUL.
+TEST_F(HostE2e, RedirectionAppliesToHostPrograms)
+{
+    program("echoer", "#!/bin/sh\nread x; echo \"got $x\"\n");
+    ASSERT_TRUE(e2ewritefile(Dir + "/d/in.txt", "hello\n"));
+    E2eRun r = boot({"D:", "ECHOER < D:\\IN.TXT > D:\\OUT.TXT", "ECHOER < IN.TXT >> OUT.TXT",
+                     "ECHOER < IN.TXT > NUL"},
+                    "");
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    EXPECT_EQ(e2ereadfile(Dir + "/d/out.txt"), "got hello\ngot hello\n");
+}
+
 // nano from the DOS prompt on a DOS path: the script types, saves and leaves;
 // the host file has the change and the prompt comes back.
 TEST_F(HostE2e, NanoEditsAndSavesAFile)
