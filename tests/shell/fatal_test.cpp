@@ -120,3 +120,33 @@ TEST(FatalTest, AnErrorWithGraphicsShowsTheRedBox)
     prn.Target[0] = 0;
     removehome(h);
 }
+
+// An integer division by zero ends through the exit chain with error 200
+// and the same place every time.
+static std::string PlaceFile;
+static void recordplace(int code, uint16_t seg, uint16_t ofs)
+{
+    writehost(PlaceFile, std::to_string(code) + " " + errorplace(seg, ofs));
+}
+
+__attribute__((noinline, no_sanitize("undefined"))) static int divide(int a, int b) { return a / b; }
+
+TEST(FatalTest, ADivisionByZeroIsRuntimeError200)
+{
+    HomeFixture h = makehome();
+    PlaceFile = h.Root + "/place";
+    std::string places[2];
+    for (std::string &place : places) {
+        int status = runchild([] {
+            installfatal();
+            ExitProc = recordplace;   // in place of the screen
+            static volatile int zero = 0;
+            _exit(divide(7, zero));
+        });
+        EXPECT_EQ(status, RTE_DIVBYZERO);
+        place = readhost(PlaceFile);
+    }
+    EXPECT_EQ(places[0].substr(0, 4), "200 ");
+    EXPECT_EQ(places[0], places[1]);
+    removehome(h);
+}
