@@ -137,6 +137,11 @@ static const BatchCase BatchCases[] = {
      {"/c", "t"}, "",
      "A.TXT\nB.TXT\n        2 file(s) copied\na.txt\nb.txt\n        1 file(s) copied\nab\nFile not found - none.txt\n"
      "        0 file(s) copied\nFile cannot be copied onto itself\n        0 file(s) copied\n"},
+    {"Command names end where DOS ends them", {{"T.BAT", "@echo off\nmd sub\ncd\\\ncd sub\ncd..\ncd\necho.done\ndir/b/on sub\n"}},
+     {"/c", "t"}, "", "C:\\\ndone\nFile not found\n"},
+    {"Redirections anywhere on the line", {{"IN.TXT", "y\n"}, {"D/A.TXT", "a"},
+      {"T.BAT", "@echo off\necho one>a.txt\n>>a.txt echo two\ndel<in.txt d\\*.*>nul\ntype a.txt\nif not exist d\\a.txt echo gone\n"}},
+     {"/c", "t"}, "", "one\ntwo\ngone\n"},
     {"VER, VERIFY and BREAK", {{"T.BAT", "@echo off\nverify on\nverify\nverify maybe\nbreak\n"}},
      {"/c", "t"}, "", "VERIFY is on\nMust specify ON or OFF\nBREAK is off\n"},
     {"DATE sets the machine clock", {{"T.BAT", "@echo off\ndate 12-31-2030\ndate < nul\necho.\ndate 13-01-2030\ntime 25:00\n"}},
@@ -258,6 +263,8 @@ TEST_F(CommandTest, DirListsNamesSizesAndTotals)
     r = runcommand(B, {"/c", "dir /s /b sub"});
     EXPECT_NE(r.Out.find("C:\\SUB\\DEEPER\\BACK\n"), std::string::npos) << r.Out;
     EXPECT_EQ(r.Out.find("BACK\\"), std::string::npos) << r.Out;
+    r = runcommand(B, {"/c", "dir /b /o:-n sub"});
+    EXPECT_EQ(r.Out.substr(0, r.Out.find("A.TXT")), "LONGER.DAT\nDEEPER\n") << r.Out;
     r = runcommand(B, {"/c", "dir /a:h /b sub"});
     EXPECT_NE(r.Out.find("HIDDEN"), std::string::npos) << r.Out;
     EXPECT_EQ(r.Out.find("A.TXT"), std::string::npos) << r.Out;
