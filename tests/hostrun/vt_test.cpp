@@ -97,6 +97,20 @@ TEST_F(VtTest, Utf8TextIsShownInCodePage437)
     EXPECT_EQ(charat(6, 0), VT_STANDIN);
 }
 
+// Line drawing through the DEC graphics set, as curses programs draw boxes.
+TEST_F(VtTest, DecLineDrawingShowsAsBoxCharacters)
+{
+    vtopen(0x07);
+    feed("\x1b(0lqk\r\nx x\r\nmqj\x1b(Bq");
+    EXPECT_EQ(charat(0, 0), 0xDA);
+    EXPECT_EQ(charat(1, 0), 0xC4);
+    EXPECT_EQ(charat(2, 0), 0xBF);
+    EXPECT_EQ(charat(0, 1), 0xB3);
+    EXPECT_EQ(charat(0, 2), 0xC0);
+    EXPECT_EQ(charat(2, 2), 0xD9);
+    EXPECT_EQ(charat(3, 2), 'q');
+}
+
 TEST_F(VtTest, CursorMovesAndHides)
 {
     vtopen(0x07);
