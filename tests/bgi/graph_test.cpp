@@ -125,3 +125,15 @@ TEST_F(GraphicsTest, ColoursAreMaskedToSixteen) {
     bar(0, 0, 0, 0);
     EXPECT_EQ(px(0, 0), 15);
 }
+
+TEST(GraphInit, AFailedInitShowsAtTheNextErrorCheck) {
+    // Callers that do not test initgraph's result learn of the failure from
+    // the first graphresult after a later call, as the drawing primitives
+    // check it.
+    int driver = 1, mode = 0;
+    initgraph(&driver, &mode, "");
+    setfillstyle(SOLID_FILL, WHITE);
+    EXPECT_EQ(graphresult(), grNotDetected);
+    bar(0, 0, 5, 5);
+    EXPECT_EQ(graphresult(), grNoInitGraph);
+}
