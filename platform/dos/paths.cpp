@@ -180,9 +180,10 @@ uint32_t dospacktime(int64_t unixsec)
 // read-only by chmod looks read-only to every user of the machine.
 bool dosreadonlymode(uint32_t mode, uint32_t uid, uint32_t gid)
 {
-    uid_t me = geteuid();
+    static const uid_t me = geteuid();
+    static const gid_t group = getegid();
     if (me == 0 || me == uid) return !(mode & S_IWUSR);
-    if (getegid() == gid) return !(mode & S_IWGRP);
+    if (group == gid) return !(mode & S_IWGRP);
     return !(mode & S_IWOTH);
 }
 

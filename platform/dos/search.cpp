@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "kernel.h"
@@ -25,8 +26,11 @@ struct SearchSlot {
     int Pos;            // -3 label, -2 ".", -1 "..", then table entries
     bool Root;
     bool Label;
-    std::string DosDir;  // drive letter and folder, for the label
     char LabelName[13];
+    // Big folders are looked at by several threads before the first entry
+    // is returned: the records of the entries that can match, by index.
+    std::vector<EntryInfo> Info;
+    std::vector<char> Have;     // 0 not looked at, 1 good, 2 gone
 };
 
 static SearchSlot Slots[SEARCH_SLOTS];
@@ -101,6 +105,43 @@ static void fillrec(SearchRec &r, const char *name, const EntryInfo &info)
     r.Ino = info.Ino;
 }
 
+// What can be decided from the name and the folder listing alone.
+static bool candidate(const SearchSlot &s, const AliasEntry &a)
+{
+    if (!a.Short[0] || !doswildmatch(s.Pattern, a.Short)) return false;
+    if (a.Long[0] == '.' && !(s.Attr & FA_HIDDEN)) return false;
+    if (a.Type == DT_DIR && !(s.Attr & FA_DIRECTORY)) return false;
+    bool dirsonly = (s.Attr & FA_DIRSONLY) && (s.Attr & FA_DIRECTORY);
+    return !dirsonly || a.Type == DT_DIR || a.Type == DT_LNK || a.Type == DT_UNKNOWN;
+}
+
+// One stat a candidate is most of a listing's time, all of it waiting on
+// the kernel; a folder the size of a full file window is split among a few
+// threads, which are done before the search returns.
+enum { PRESTAT_MIN = 512, PRESTAT_THREADS = 4 };
+
+static void prestat(SearchSlot &s)
+{
+    const auto &entries = s.Table->Entries;
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < entries.size(); i++)
+        if (candidate(s, entries[i])) todo.push_back(i);
+    if (todo.size() < PRESTAT_MIN) return;
+    s.Info.assign(entries.size(), EntryInfo{});
+    s.Have.assign(entries.size(), 0);
+    auto work = [&](size_t part) {
+        for (size_t k = part; k < todo.size(); k += PRESTAT_THREADS) {
+            size_t i = todo[k];
+            bool ok = dosstatentry(s.Fd, s.Table->Host.c_str(), entries[i].Long.c_str(), s.Info[i]);
+            s.Have[i] = ok ? 1 : 2;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < PRESTAT_THREADS; t++) threads.emplace_back(work, t);
+    work(0);
+    for (auto &t : threads) t.join();
+}
+
 // Hidden, system and directory entries only when the mask asks for them.
 static bool wanted(int attr, uint8_t entry)
 {
@@ -135,13 +176,16 @@ static int nextmatch(int slot, SearchRec &r)
     }
     const auto &entries = s.Table->Entries;
     while (s.Pos < static_cast<int>(entries.size())) {
-        const AliasEntry &a = entries[static_cast<size_t>(s.Pos++)];
-        if (!a.Short[0] || !doswildmatch(s.Pattern, a.Short)) continue;
-        if (a.Long[0] == '.' && !(s.Attr & FA_HIDDEN)) continue;
-        if (a.Type == DT_DIR && !(s.Attr & FA_DIRECTORY)) continue;
-        if (dirsonly && a.Type != DT_DIR && a.Type != DT_LNK && a.Type != DT_UNKNOWN) continue;
+        size_t i = static_cast<size_t>(s.Pos++);
+        const AliasEntry &a = entries[i];
+        if (!candidate(s, a)) continue;
         EntryInfo info;
-        if (!dosstatentry(s.Fd, s.Table->Host.c_str(), a.Long.c_str(), info)) continue;
+        if (!s.Have.empty() && s.Have[i]) {
+            if (s.Have[i] != 1) continue;
+            info = s.Info[i];
+        } else if (!dosstatentry(s.Fd, s.Table->Host.c_str(), a.Long.c_str(), info)) {
+            continue;
+        }
         if (!wanted(s.Attr, info.Attr)) continue;
         if (dirsonly && !(info.Attr & FA_DIRECTORY)) continue;
         fillrec(r, a.Short, info);
@@ -214,6 +258,7 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
     const KernelDrive &d = doskernel()->Drives[p.Drive];
     ss.Label = ss.Root && (attr & FA_VOLUMEID) && d.Label[0];
     labelname(d.Label, ss.LabelName);
+    if (attr != FA_VOLUMEID) prestat(ss);
     e = nextmatch(slot, r);
     if (e) {
         freeslot(slot);
