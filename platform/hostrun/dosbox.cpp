@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -204,9 +205,11 @@ static pid_t startdosbox(const std::string &program, const std::vector<std::stri
             dup2(out, 2);
         }
         // The shared block and every other descriptor stay behind.
-        long max = sysconf(_SC_OPEN_MAX);
-        if (max < 0 || max > 65536) max = 65536;
-        for (int fd = 3; fd < max; fd++) close(fd);
+        if (close_range(3, ~0U, 0) != 0) {
+            long max = sysconf(_SC_OPEN_MAX);
+            if (max < 0 || max > 65536) max = 65536;
+            for (int fd = 3; fd < max; fd++) close(fd);
+        }
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
