@@ -311,3 +311,16 @@ TEST(ShellE2eTest, AnIoErrorInTheMainLoopShowsTheRedBox)
     EXPECT_EQ(e2ereadpng(m.snap("after")).Height, 400);
     EXPECT_EQ(m.home("temp.bat"), "");
 }
+
+// A key ends the title screen as a click does; the key is not typed on.
+TEST(ShellE2eTest, TheTitleScreenEndsOnAKey)
+{
+    Machine m;
+    ASSERT_EQ(m.run(std::string(FirstBootAnswers) + "click 500 500\n").Status, 0);
+    E2eRun run = m.run("key x\nsnap " + m.snap("main") + "\n");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    E2eImage main = e2ereadpng(m.snap("main"));
+    ASSERT_TRUE(main.Ok);
+    EXPECT_EQ(dominant(main, 500, 0, 600, 50), 4);        // the main screen
+    EXPECT_EQ(dominant(main, 100, 400, 450, 450), 7);     // no command line opened by the key
+}
