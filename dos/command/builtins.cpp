@@ -89,7 +89,6 @@ static void cmdver(const std::string &)
 {
     sayline("");
     sayline("Ventrix DOS Version 6.22");
-    sayline("");
 }
 
 static void onoff(const std::string &tail, const char *name, bool &flag)

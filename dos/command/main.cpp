@@ -102,6 +102,7 @@ static void runstartlines(const std::vector<std::string> &lines, bool show)
         runline(line, false);
         while (!Batches.empty() && !ExitRequested) stepbatch();
         if (ExitRequested) return;
+        if (show && EchoOn) say("\n");   // as after a line typed at the prompt
     }
 }
 

@@ -217,7 +217,7 @@ TEST_F(CommandTest, PermanentRunsTheStartLinesAndThenPrompts)
 {
     lay(B, {{"AUTOEXEC.BAT", "@echo off\necho autoexec ran\n"}});
     RunResult r = runcommand(B, {"/P", "/L", "echo first line", "/L", "echo second"}, "exit\n");
-    EXPECT_EQ(r.Out, "C:\\>echo first line\nfirst line\nC:\\>echo second\nsecond\nC:\\>");
+    EXPECT_EQ(r.Out, "C:\\>echo first line\nfirst line\n\nC:\\>echo second\nsecond\n\nC:\\>");
     r = runcommand(B, {"/P"}, "exit\n");
     EXPECT_EQ(r.Out, "autoexec ran\nC:\\>");
 }
