@@ -104,31 +104,52 @@ VPoint idlewait()
 
 struct ClickArea {
     int X1, Y1, X2, Y2;
-    void (*Menu)();
+    int Area;
 };
 
-// The main menubar, left to right: a point on a shared edge goes to the
-// left button.  Quit and the rest of the screen follow in dispatch.
-static const ClickArea MenuAreas[] = {
-    {0, 0, 100, 50, appsmenu},    {100, 0, 200, 50, utilsmenu}, {200, 0, 300, 50, macrosmenu},
-    {300, 0, 400, 50, setupmenu}, {400, 0, 500, 50, helpmenu},
+// In test order: the main menubar left to right (a point on a shared edge
+// goes to the left button), then the mode row; the rest is the windows'.
+static const ClickArea Areas[] = {
+    {0, 0, 100, 50, AREA_APPS},     {100, 0, 200, 50, AREA_UTILS}, {200, 0, 300, 50, AREA_MACROS},
+    {300, 0, 400, 50, AREA_SETUP},  {400, 0, 500, 50, AREA_HELP},  {500, 0, 600, 50, AREA_QUIT},
+    {0, 950, 1000, 1000, AREA_MODES},
 };
 
-// Returns true when the user has chosen a way out.
-static bool dispatch(int x, int y, int button)
+int clickarea(int x, int y)
 {
-    for (const ClickArea &a : MenuAreas) {
-        if (inbox(x, y, a.X1, a.Y1, a.X2, a.Y2)) {
-            a.Menu();
-            return false;
-        }
+    for (const ClickArea &a : Areas)
+        if (inbox(x, y, a.X1, a.Y1, a.X2, a.Y2)) return a.Area;
+    return AREA_WINDOWS;
+}
+
+bool dispatchclick(int x, int y, int button)
+{
+    switch (clickarea(x, y)) {
+    case AREA_APPS: appsmenu(); break;
+    case AREA_UTILS: utilsmenu(); break;
+    case AREA_MACROS: macrosmenu(); break;
+    case AREA_SETUP: setupmenu(); break;
+    case AREA_HELP: helpmenu(); break;
+    case AREA_QUIT: return quitmenu();
+    case AREA_MODES: modeselect(x, y); break;
+    default:
+        if (ViewLayout == LAYOUT_FOUR) clickfour(x, y, button);
+        else if (ViewLayout == LAYOUT_ONE) clickone(x, y, button);
+        else if (ViewLayout == LAYOUT_TWO) clicktwo(x, y, button);
+        break;   // any other layout ignores the click
     }
-    if (inbox(x, y, 500, 0, 600, 50)) return quitmenu();
-    if (inbox(x, y, 0, 950, 1000, 1000)) modeselect(x, y);
-    else if (ViewLayout == LAYOUT_FOUR) clickfour(x, y, button);
-    else if (ViewLayout == LAYOUT_ONE) clickone(x, y, button);
-    else if (ViewLayout == LAYOUT_TWO) clicktwo(x, y, button);
     return false;
+}
+
+// The click is recorded before the test of the macro button, and is then
+// dispatched like any other (a click at x = 600 also reaches Quit).
+void recordclick(int x, int y, int button)
+{
+    writeclick(x, y, button);
+    if (!inbox(x, y, 600, 0, 650, 50)) return;
+    MacroRecording = false;
+    drawmainbar();
+    savesettings();
 }
 
 // The next click: from the macro editor, the macro being played back, or
@@ -156,14 +177,7 @@ void mainloop()
     for (;;) {
         int x, y, button;
         if (!nextclick(x, y, button)) continue;
-        if (MacroRecording) {
-            writeclick(x, y, button);
-            if (inbox(x, y, 600, 0, 650, 50)) {
-                MacroRecording = false;
-                drawmainbar();
-                savesettings();
-            }
-        }
-        if (dispatch(x, y, button)) return;
+        if (MacroRecording) recordclick(x, y, button);
+        if (dispatchclick(x, y, button)) return;
     }
 }

@@ -28,5 +28,17 @@ void titlescreen();
 // After the main loop: back to text mode, the heap blocks freed, exit 0.
 [[noreturn]] void shutdown();
 
+// What a click hits, in the dispatch's order of tests.
+enum {
+    AREA_APPS = 1, AREA_UTILS, AREA_MACROS, AREA_SETUP, AREA_HELP, AREA_QUIT, AREA_MODES,
+    AREA_WINDOWS,
+};
+int clickarea(int x, int y);
+// Hands one click to its area; true when the user chose a way out.
+bool dispatchclick(int x, int y, int button);
+// While recording: appends the click, and stops the recording when it hit
+// the macro button (600,0)-(650,50).
+void recordclick(int x, int y, int button);
+
 // The four heap blocks of the whole run, in allocation order.
 void allocblocks();
