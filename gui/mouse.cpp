@@ -53,10 +53,21 @@ VPoint waitclick(bool releasefirst)
     return {unscalex(r.cx), unscaley(r.dx)};
 }
 
+// Looks at the type-ahead buffer's head and tail without counting as a poll:
+// a flush must not mark the program as waiting, or a key that arrives just
+// then (a fast typist, a script) would be thrown away with the stale ones.
+bool keyinbuffer()
+{
+    const uint8_t *m = pcshared()->RealMem;
+    uint16_t head = uint16_t(m[BDA_KBD_HEAD] | m[BDA_KBD_HEAD + 1] << 8);
+    uint16_t tail = uint16_t(m[BDA_KBD_TAIL] | m[BDA_KBD_TAIL + 1] << 8);
+    return head != tail;
+}
+
 // biosreadkey takes an extended key whole, so no half of one is left behind.
 void flushkeys()
 {
-    while (keypressed()) biosreadkey();
+    while (keyinbuffer()) biosreadkey();
 }
 
 bool inbox(int x, int y, int x1, int y1, int x2, int y2)

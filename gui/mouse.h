@@ -31,6 +31,9 @@ void waitrelease();
 VPoint waitclick(bool releasefirst);
 // Discards every key waiting in the keyboard buffer.
 void flushkeys();
+// A key waits in the buffer; unlike keypressed it does not count as a poll
+// that found nothing, so it never lets the machine think the program waits.
+bool keyinbuffer();
 
 // Rectangle tests, all bounds inclusive.  (bx, by) is the top-left corner the
 // matching button drawing takes.

@@ -183,10 +183,12 @@ static void promptline(int x, int y, int w, int m, int textcolor, int face, cons
 }
 
 // Until a button goes down, P prints the message (not the prompt).
+// The stale keys go before the wait for the release, so a key typed while
+// the box is up is never taken for one of them.
 static void waitmessage(int x, int y, int w, int n, int textcolor, int face)
 {
-    waitrelease();
     flushkeys();
+    waitrelease();
     bool notready = false;
     showpointer();
     while (mousebuttons() == 0) {

@@ -2,6 +2,7 @@
 #include "shell/typecommand.h"
 
 #include "gui/entry.h"
+#include "gui/mouse.h"
 #include "pc.h"
 #include "shell/chain.h"
 #include "shell/settings.h"
@@ -13,7 +14,7 @@
 static std::string typedahead()
 {
     std::string text;
-    while (keypressed()) {
+    while (keyinbuffer()) {
         uint8_t c = uint8_t(biosreadkey() & 0xFF);
         if (c >= 32) text += char(c);
     }

@@ -1,0 +1,7 @@
+// The pieces of the rest of the shell that the toolkit calls, kept small
+// here so the toolkit is tested on its own: the settings it reads and
+// counters of the calls it makes.
+#pragma once
+
+extern int SaveSettingsCalls;
+extern int DrawMainbarCalls;
