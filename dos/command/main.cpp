@@ -154,6 +154,7 @@ int main(int argc, char **argv)
     signal(SIGPIPE, SIG_IGN);
     if (dosgetenv("COMSPEC").empty()) dossetenv("COMSPEC", dosprogrampath().c_str());
 
+    ErrorLevel = dosexitcode();   // the last program's code is the machine's, not this copy's
     Options o;
     parseoptions(argc, argv, o);
     if (o.OneShot) {
