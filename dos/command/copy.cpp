@@ -94,12 +94,14 @@ static bool copyinto(const std::vector<std::string> &sources, const std::string 
     }
     for (size_t i = appendtofirst ? 1 : 0; i < sources.size() && rc == DOSE_OK; i++)
         rc = appendfile(out, sources[i]);
+    bool device = out.Device != 0;   // a printer keeps no copy to compare or date
     dosclose(out);
     if (rc != DOSE_OK) {
         copyerror(rc, target);
         if (!appendtofirst) dosdelete(target.c_str());   // no half-written copy stays
         return false;
     }
+    if (device) return true;
     if (sources.size() == 1) copytime(sources[0], target);
     if (o.Verify && sources.size() == 1 && !samefiles(sources[0], target)) {
         sayerror("Verify error");
