@@ -303,11 +303,14 @@ void outtextxy(int x, int y, const char *text) {
     bool vertical = Graph.Direction == VERT_DIR;
     long long boxw = vertical ? h : w, boxh = vertical ? w : h;
     long long ax = (long long)x + Graph.View.left, ay = (long long)y + Graph.View.top;
+    // Centred: an odd extent sits evenly around the point, an even one has
+    // its extra pixel after it (so 8-row capitals centred on a row of the
+    // shell's 20-unit rows stay inside the row's band).
     long long left = Graph.HorizJust == LEFT_TEXT     ? ax
-                     : Graph.HorizJust == CENTER_TEXT ? ax - boxw / 2
+                     : Graph.HorizJust == CENTER_TEXT ? ax - (boxw - 1) / 2
                                                       : ax - boxw + 1;
     long long top = Graph.VertJust == TOP_TEXT      ? ay
-                    : Graph.VertJust == CENTER_TEXT ? ay - boxh / 2
+                    : Graph.VertJust == CENTER_TEXT ? ay - (boxh - 1) / 2
                                                     : ay - boxh + 1;
     // Nothing to do when the box, with room for descenders and overhangs,
     // misses the clip.

@@ -24,8 +24,8 @@ struct JustifyCase {
 TEST_F(GraphicsTest, BitmapTextJustification) {
     const JustifyCase cases[] = {
         {LEFT_TEXT, TOP_TEXT, 100, 100},      {LEFT_TEXT, BOTTOM_TEXT, 100, 93},
-        {CENTER_TEXT, CENTER_TEXT, 92, 96},   {RIGHT_TEXT, TOP_TEXT, 85, 100},
-        {RIGHT_TEXT, BOTTOM_TEXT, 85, 93},    {CENTER_TEXT, TOP_TEXT, 92, 100},
+        {CENTER_TEXT, CENTER_TEXT, 93, 97},   {RIGHT_TEXT, TOP_TEXT, 85, 100},
+        {RIGHT_TEXT, BOTTOM_TEXT, 85, 93},    {CENTER_TEXT, TOP_TEXT, 93, 100},
     };
     for (const JustifyCase &c : cases) {
         cleardevice();
@@ -119,8 +119,8 @@ struct StrokeJustifyCase {
 TEST_F(GraphicsTest, StrokedTextJustification) {
     const StrokeJustifyCase cases[] = {
         {LEFT_TEXT, TOP_TEXT, 100, 100},     {LEFT_TEXT, BOTTOM_TEXT, 100, 93},
-        {CENTER_TEXT, CENTER_TEXT, 97, 96},  {RIGHT_TEXT, BOTTOM_TEXT, 94, 93},
-        {RIGHT_TEXT, CENTER_TEXT, 94, 96},   {CENTER_TEXT, TOP_TEXT, 97, 100},
+        {CENTER_TEXT, CENTER_TEXT, 97, 97},  {RIGHT_TEXT, BOTTOM_TEXT, 94, 93},
+        {RIGHT_TEXT, CENTER_TEXT, 94, 97},   {CENTER_TEXT, TOP_TEXT, 97, 100},
     };
     for (const StrokeJustifyCase &c : cases) {
         cleardevice();
