@@ -350,3 +350,15 @@ static std::string linename(const ::testing::TestParamInfo<ShellLine> &info)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShellLines, ShellLineTest, ::testing::ValuesIn(ShellLines), linename);
+
+// A Linux program on a drive is found by its exact name, inherits the
+// redirection and gives its exit code as ERRORLEVEL.
+TEST_F(CommandTest, HostProgramsRunWithRedirectionAndErrorlevel)
+{
+    writefile(B.C + "/hello", "#!/bin/sh\necho \"host $1\"\nexit 4\n");
+    chmod((B.C + "/hello").c_str(), 0755);
+    lay(B, {{"T.BAT", "@echo off\nhello one > out.txt\nif errorlevel 4 echo four\ntype out.txt\n"}});
+    RunResult r = runcommand(B, {"/c", "t"});
+    EXPECT_EQ(r.Out, "four\nhost one\n");
+    EXPECT_EQ(runcommand(B, {"/c", "hello"}).Status, 4);
+}
