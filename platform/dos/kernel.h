@@ -103,6 +103,7 @@ struct AliasEntry {
 struct FolderTable {
     std::string Host;
     uint64_t Dev, Ino;
+    uint32_t SelfTime;      // packed time of the folder itself, for its "." entry
     int64_t MtimeNs;
     int64_t Checked;        // steady clock ms of the last check against the host
     uint64_t Used;          // for eviction

@@ -282,6 +282,7 @@ static std::shared_ptr<FolderTable> listfolder(const std::string &host, int fd)
     t->Host = host;
     t->Dev = st.st_dev;
     t->Ino = st.st_ino;
+    t->SelfTime = dospacktime(st.st_mtim.tv_sec);
     t->MtimeNs = racy(st) ? -1 : mtimens(st);
     alignas(8) char buf[32768];
     for (;;) {

@@ -20,6 +20,7 @@ struct SearchSlot {
     uint64_t Stamp;
     int Serial;         // tells a stale handle from the slot's new search
     std::shared_ptr<FolderTable> Table;
+    std::shared_ptr<FolderTable> Parent;   // the DOS parent, for ".."
     int Fd;
     int Attr;
     char Pattern[13];
@@ -168,9 +169,14 @@ static int nextmatch(int slot, SearchRec &r)
         const char *name = s.Pos == -2 ? "." : "..";
         s.Pos++;
         if (s.Root || !(s.Attr & FA_DIRECTORY) || !doswildmatch(s.Pattern, name)) continue;
+        // the folder and its parent were read already: no need to ask again
+        const FolderTable *t = name[1] ? s.Parent.get() : s.Table.get();
+        if (!t) continue;
         EntryInfo info{};
-        if (!dosstatentry(s.Fd, s.Table->Host.c_str(), name, info)) continue;
         info.Attr = FA_DIRECTORY;
+        info.Time = t->SelfTime;
+        info.Dev = t->Dev;
+        info.Ino = t->Ino;
         fillrec(r, name, info);
         return DOSE_OK;
     }
@@ -255,6 +261,7 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
     std::memcpy(ss.Pattern, pat.c_str(), std::min<size_t>(pat.size(), 12));
     ss.Pos = -3;
     ss.Root = p.Parts.empty();
+    if (!ss.Root) ss.Parent = dosfoldertable(h.Dir);
     const KernelDrive &d = doskernel()->Drives[p.Drive];
     ss.Label = ss.Root && (attr & FA_VOLUMEID) && d.Label[0];
     labelname(d.Label, ss.LabelName);
