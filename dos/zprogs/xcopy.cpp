@@ -1,8 +1,9 @@
-// XCOPY source [destination] [/S] [/E] [/V] [/P] [/W] [/A] [/M] [/D:date] [/Y|/-Y]
+// XCOPY source [destination] [/S] [/E] [/V] [/P] [/W] [/A] [/M] [/D:date] [/H] [/Y|/-Y]
 // The files inside the source (a directory, or a file pattern) go into the
 // destination; /S takes the subdirectories that hold files along, /E the
 // empty ones too.  A destination that does not exist is made as a
-// directory when the source is a directory or a pattern.  A file already
+// directory when the source is a directory or a pattern.  Hidden and system
+// files (and folders) stay behind unless /H asks for them.  A file already
 // at the target is replaced; only /-Y asks first.
 #include <climits>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 struct XcopyOptions {
     bool Subdirs = false, Empties = false, Verify = false, Prompt = false, Confirm = false;
     bool All = false;
+    int Skip = FA_HIDDEN | FA_SYSFILE;   // attributes of entries left behind
     std::string Mask = "*.*";
     int Copied = 0;
     int Error = DOSE_OK;
@@ -58,7 +60,7 @@ static void copyfiles(const std::string &src, const std::string &dst, XcopyOptio
     std::vector<Entry> entries = listdir(src);
     for (const Entry &e : entries) {
         if (o.Error != DOSE_OK) return;
-        if (e.Attr & (FA_DIRECTORY | FA_HIDDEN | FA_SYSFILE | FA_VOLUMEID)) continue;
+        if (e.Attr & (FA_DIRECTORY | FA_VOLUMEID | o.Skip)) continue;
         if (!doswildmatch(o.Mask.c_str(), e.Name.c_str())) continue;
         std::string from = joinpath(src, e.Name), to = joinpath(dst, e.Name);
         if (o.Prompt && !askfile(from + " (Y/N)?", o)) continue;
@@ -77,7 +79,7 @@ static void copyfiles(const std::string &src, const std::string &dst, XcopyOptio
     if (!o.Subdirs) return;
     for (const Entry &e : entries) {
         if (o.Error != DOSE_OK) return;
-        if (!(e.Attr & FA_DIRECTORY) || (e.Attr & (FA_HIDDEN | FA_SYSFILE))) continue;
+        if (!(e.Attr & FA_DIRECTORY) || (e.Attr & o.Skip)) continue;
         std::string from = joinpath(src, e.Name), to = joinpath(dst, e.Name);
         std::string real = realdir(from);
         bool onpath = false;
@@ -94,12 +96,13 @@ static void copyfiles(const std::string &src, const std::string &dst, XcopyOptio
 
 int progxcopy(const Words &w)
 {
-    if (!checkswitches(w, {"/S", "/E", "/V", "/P", "/W", "/A", "/M", "/D:", "/Y", "/-Y"})) return 4;
+    if (!checkswitches(w, {"/S", "/E", "/V", "/P", "/W", "/A", "/M", "/D:", "/H", "/Y", "/-Y"})) return 4;
     XcopyOptions o;
     o.Subdirs = hasswitch(w, "/S") || hasswitch(w, "/E");
     o.Empties = hasswitch(w, "/E");
     o.Verify = hasswitch(w, "/V");
     o.Prompt = hasswitch(w, "/P");
+    if (hasswitch(w, "/H")) o.Skip = 0;
     o.Confirm = hasswitch(w, "/-Y") ||
                 (!hasswitch(w, "/Y") && upcase(dosgetenv("COPYCMD")).find("/-Y") != std::string::npos);
     Words args = plainwords(w);

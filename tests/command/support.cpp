@@ -93,7 +93,7 @@ void writefile(const std::string &path, const std::string &text)
 
 // The DOS layer names the files it creates in lower case on the host; a
 // test names them as DOS does, so each part is looked up ignoring case.
-static std::string anycase(const std::string &path)
+std::string anycase(const std::string &path)
 {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec))) return path;

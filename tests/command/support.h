@@ -30,4 +30,6 @@ void writefile(const std::string &path, const std::string &text);
 std::string readfile(const std::string &path);
 bool exists(const std::string &path);
 bool isdir(const std::string &path);
+// The host path of a file whose parts may differ in case from the ones given.
+std::string anycase(const std::string &path);
 void makedirs(const std::string &path);

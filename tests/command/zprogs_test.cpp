@@ -8,6 +8,14 @@
 
 namespace fs = std::filesystem;
 
+static std::vector<std::string> listing(const std::string &dir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(anycase(dir), ec)) names.push_back(e.path().filename().string());
+    return names;
+}
+
 class ZprogsTest : public ::testing::Test {
 protected:
     void SetUp() override { B = makebox(); ASSERT_FALSE(B.Root.empty()); }
@@ -62,6 +70,11 @@ TEST_F(ZprogsTest, XcopyTakesEmptyDirectoriesOnlyWithE)
     run("xcopy src s3");
     EXPECT_TRUE(exists(B.C + "/S3/A.TXT"));
     EXPECT_FALSE(exists(B.C + "/S3/FULL"));
+    writefile(B.C + "/SRC/.dot", "d");
+    run("xcopy src s4");
+    EXPECT_EQ(listing(B.C + "/S4").size(), 1u);
+    EXPECT_EQ(run("xcopy src s5 /h").Status, 0);
+    EXPECT_EQ(listing(B.C + "/S5").size(), 2u);
     EXPECT_EQ(run("xcopy src src\\full /s").Out, "Cannot perform a cyclic copy\n");
     EXPECT_EQ(run("xcopy nothing.txt x").Out, "File not found - nothing.txt\n");
 }
