@@ -53,6 +53,8 @@ static void moveclock(SharedState *s, const ScriptStep &st)
     pcinputevent();
 }
 
+enum { CLOCK_SETTLE_WAITS = 4 };
+
 enum StepOutcome { STEP_NOTYET, STEP_PLAYED, STEP_FATAL };
 
 // One step, when a program is waiting.
@@ -67,7 +69,10 @@ static StepOutcome playstep(Player &p, SharedState *s, const ScriptStep &st, int
             p.Sub = 1;
             return STEP_NOTYET;
         }
-        if (!machinepressseen(s)) return STEP_NOTYET;
+        if (!machinepressseen(s)) {
+            why = "no program has read the mouse buttons since the press";
+            return STEP_NOTYET;
+        }
         machinerelease(s, st.Buttons);
         return STEP_PLAYED;
     case STEP_PRESS:
@@ -92,8 +97,18 @@ static StepOutcome playstep(Player &p, SharedState *s, const ScriptStep &st, int
         return size_t(p.Sub) >= st.Keys.size() ? STEP_PLAYED : STEP_NOTYET;
     case STEP_CLOCKREL:
     case STEP_CLOCKABS:
-        moveclock(s, st);
-        return STEP_PLAYED;
+        // A program notices a moved clock only when its loop comes round to
+        // reading it, which may be after polls that find nothing: the step
+        // ends once the program has waited CLOCK_SETTLE_WAITS times since.
+        if (p.Sub == 0) {
+            moveclock(s, st);
+            p.Sub = 1;
+            p.IdleMark = std::atomic_ref<uint32_t>(s->IdleCount).load();
+            return STEP_NOTYET;
+        }
+        return std::atomic_ref<uint32_t>(s->IdleCount).load() - p.IdleMark >= CLOCK_SETTLE_WAITS
+                   ? STEP_PLAYED
+                   : STEP_NOTYET;
     case STEP_SNAP: {
         Picture *pic = new Picture;
         renderscreen(s, true, true, *pic);

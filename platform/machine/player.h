@@ -9,7 +9,8 @@ enum PlayResult { PLAY_GOING, PLAY_DONE, PLAY_FAILED };
 struct Player {
     std::vector<ScriptStep> Steps;
     size_t Next = 0;          // the step being played
-    int Sub = 0;              // key of a type step; 1 = click pressed
+    int Sub = 0;              // key of a type step; 1 = click pressed, clock moved
+    uint32_t IdleMark = 0;    // IdleCount when the clock was moved
     int64_t WaitUntilMs = 0;  // a wait step in progress (monotonic ms)
     int64_t PendingSinceMs = 0;   // when the current step began to wait for a program
     bool PendingStarted = false;

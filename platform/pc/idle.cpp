@@ -28,6 +28,19 @@ static unsigned IdleCount;
 static bool PollSeqValid;
 static int64_t LastIdleEndUs = INT64_MIN / 2;
 static int64_t StreakStartUs = -1;   // when this run of vain polls began
+static int64_t UnseenSinceUs = -1;   // when input this poll did not look at was first found
+
+enum { UNSEEN_GRACE_US = 250000 };
+
+// Keys in the buffer, or buttons the program has not read: input that a poll
+// of the other device did not look at.
+static bool inputunseen(const SharedState *s)
+{
+    const uint8_t *m = s->RealMem;
+    uint16_t head = uint16_t(m[BDA_KBD_HEAD] | m[BDA_KBD_HEAD + 1] << 8);
+    uint16_t tail = uint16_t(m[BDA_KBD_TAIL] | m[BDA_KBD_TAIL + 1] << 8);
+    return head != tail || pcmouseunseen();
+}
 
 static int64_t nowus()
 {
@@ -61,8 +74,19 @@ void pcidle()
     uint32_t seq = PollSeqValid ? PollSeq : word(s->InputSeq).load(std::memory_order_acquire);
     PollSeqValid = false;
     watchmachine(s);
-    word(s->IdleSeq).store(seq, std::memory_order_release);
     int64_t now = nowus();
+    // A mouse poll does not see a waiting key (nor a key poll a pressed
+    // button): the program is not yet waiting while the other poll of its
+    // loop has that to find.  A program that keeps polling without taking it
+    // (a dialog that only wants the mouse) is waiting after a quarter second.
+    if (!inputunseen(s)) {
+        UnseenSinceUs = -1;
+    } else if (UnseenSinceUs < 0) {
+        UnseenSinceUs = now;
+    }
+    bool seen = UnseenSinceUs < 0 || now - UnseenSinceUs > UNSEEN_GRACE_US;
+    word(s->IdleSeq).store(seen ? seq : seq - 1, std::memory_order_release);
+    if (seen) word(s->IdleCount).fetch_add(1, std::memory_order_acq_rel);
     if (now - LastIdleEndUs < IDLE_LOOP_GAP_US) {
         // An event ends the sleep at once, so a longer sleep costs nothing but
         // the program's own clock work (a clock face, a blanker): after a

@@ -50,6 +50,13 @@ static void readposition(SharedState *s, MouseRegs &r)
     }
 }
 
+bool pcmouseunseen()
+{
+    const SharedState *s = pcshared();
+    return LastButtons >= 0 && s->MouseInstalled &&
+           std::atomic_ref<const int32_t>(s->MouseButtons).load(std::memory_order_acquire) != LastButtons;
+}
+
 // A range call with the ends swapped is taken the right way round, as the
 // driver does.
 static void setrange(int32_t &lo, int32_t &hi, int a, int b, int size)

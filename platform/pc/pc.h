@@ -44,6 +44,9 @@ void pcbusy();
 // records the input sequence as of that look, so an event that arrives between
 // the look and the wait is never counted as seen.
 void pcpollbegin();
+// True when the buttons differ from what this program's last position call
+// returned (it has not seen a press or release yet).
+bool pcmouseunseen();
 // The machine's side: after it has changed the input state (a key, the mouse,
 // the clock) it bumps InputSeq and wakes every waiting program.
 void pcinputevent();

@@ -85,7 +85,7 @@ struct SharedState {
 
     // ---- heap ----
     uint32_t HeapBudget;      // bytes a program may allocate from the DOS heap
-    uint32_t Pad2;
+    uint32_t IdleCount;       // idle waits that saw everything (the script player counts them)
 
     // ---- machine control ----
     uint32_t PowerOff;        // set to ask the machine to turn off

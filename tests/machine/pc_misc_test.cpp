@@ -161,3 +161,69 @@ TEST(Idle, EventBetweenLookAndWaitIsNotCountedAsSeen)
 }
 
 } // namespace
+
+namespace {
+
+MouseRegs mousepoll()
+{
+    MouseRegs r{3, 0, 0, 0};
+    mouseint(r);
+    return r;
+}
+
+void emptykeys()
+{
+    SharedState *s = pcshared();
+    s->RealMem[BDA_KBD_HEAD] = s->RealMem[BDA_KBD_TAIL];
+    s->RealMem[BDA_KBD_HEAD + 1] = s->RealMem[BDA_KBD_TAIL + 1];
+}
+
+// A mouse poll that finds nothing while a key waits has not seen the key:
+// the program's keyboard poll is still to come.  A program that keeps
+// polling only the mouse counts as waiting after a quarter second.
+TEST(Idle, MousePollDoesNotClaimAWaitingKey)
+{
+    SharedState *s = pcshared();
+    emptykeys();
+    mousepoll();
+    ASSERT_TRUE(biosputkey(0x1E61));
+    mousepoll();
+    mousepoll();
+    EXPECT_NE(s->IdleSeq, s->InputSeq);
+    auto start = std::chrono::steady_clock::now();
+    while (s->IdleSeq != s->InputSeq &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+        mousepoll();
+    EXPECT_EQ(s->IdleSeq, s->InputSeq);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_EQ(readkey(), 'a');
+}
+
+TEST(Idle, KeyPollDoesNotClaimAnUnreadPress)
+{
+    SharedState *s = pcshared();
+    emptykeys();
+    s->MouseButtons = 0;
+    mousepoll();
+    s->MouseButtons = 1;
+    pcinputevent();
+    EXPECT_FALSE(keypressed());
+    EXPECT_NE(s->IdleSeq, s->InputSeq);
+    EXPECT_EQ(mousepoll().bx, 1);
+    EXPECT_FALSE(keypressed());
+    EXPECT_FALSE(keypressed());
+    EXPECT_EQ(s->IdleSeq, s->InputSeq);
+    s->MouseButtons = 0;
+    mousepoll();
+}
+
+TEST(Idle, CountsTheWaitsThatSawEverything)
+{
+    SharedState *s = pcshared();
+    emptykeys();
+    uint32_t before = s->IdleCount;
+    for (int i = 0; i < 3; i++) keypressed();
+    EXPECT_EQ(s->IdleCount - before, 3u);
+}
+
+} // namespace
