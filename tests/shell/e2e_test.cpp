@@ -6,6 +6,7 @@
 
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "e2e.h"
 #include "shelltest.h"
@@ -323,4 +324,20 @@ TEST(ShellE2eTest, TheTitleScreenEndsOnAKey)
     ASSERT_TRUE(main.Ok);
     EXPECT_EQ(dominant(main, 500, 0, 600, 50), 4);        // the main screen
     EXPECT_EQ(dominant(main, 100, 400, 450, 450), 7);     // no command line opened by the key
+}
+
+// chaining.bat deleted behind the shell's back: the next bare start writes
+// it again and the chain runs as before.
+TEST(ShellE2eTest, AMissingChainingBatIsWrittenAgain)
+{
+    Machine m;
+    ASSERT_EQ(m.run(std::string(FirstBootAnswers) + "click 500 500\n").Status, 0);
+    std::string chaining = m.home("chaining.bat");
+    ASSERT_EQ(unlink(findhost(m.Home, "chaining.bat").c_str()), 0);
+    E2eRun run = m.run("snap " + m.snap("title") + "\nclick 500 500\n");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(m.home("chaining.bat"), chaining);
+    E2eImage title = e2ereadpng(m.snap("title"));
+    ASSERT_TRUE(title.Ok);
+    EXPECT_EQ(dominant(title, 110, 510, 890, 740), 1);   // started through the chain: the title
 }
