@@ -7,6 +7,7 @@
 
 int (*CheckMenu)(int n) = menu;
 void (*CheckMessage)(int n) = message;
+int (*CheckVerify)(int drive) = biosdiskverify;
 
 static std::string drivename(char letter) { return std::string("Drive ") + letter + ":"; }
 
@@ -31,17 +32,24 @@ bool diskcheck(char letter)
 int floppystatus(char letter)
 {
     int drive = upcase(std::string(1, letter))[0] - 'A';
-    int status = biosdiskverify(drive);
-    if (status != 0) status = biosdiskverify(drive);
+    int status = CheckVerify(drive);
+    if (status != 0) status = CheckVerify(drive);
     return status;
 }
 
+// A status above 128 is tried again without asking; a drive that keeps
+// answering so would hold the shell for ever, so after a few silent tries
+// the user is asked as for a drive that is not ready.
+enum { SILENT_TRIES = 3 };
+
 bool floppycheck(char letter)
 {
+    int silent = 0;
     for (;;) {
         int status = floppystatus(letter);
         if (status == 0) return true;
         if (status >= 1 && status <= 127) {
+            silent = 0;
             Lines[0] = drivename(letter) + " unformatted";
             Lines[1] = "Retry";
             Lines[2] = "Format";
@@ -49,10 +57,10 @@ bool floppycheck(char letter)
             // Format opens the format dialog once it exists; until then
             // it tests again like Retry.
             if (CheckMenu(3) == 3) return false;
-        } else if (status == 128) {
+        } else if (status == 128 || ++silent > SILENT_TRIES) {
+            silent = 0;
             if (!askretry(drivename(letter))) return false;
         }
-        // 129..255: test again without asking
     }
 }
 

@@ -20,7 +20,8 @@ bool pathcheck(const std::string &path);
 bool devicecheck(const std::string &name);
 bool deviceready(const std::string &name);
 
-// The menu and message the checks ask with (menu and message of the toolkit;
-// tests put scripted answers here).
+// The menu and message the checks ask with and the BIOS verify they use
+// (menu, message and biosdiskverify; tests put scripted ones here).
 extern int (*CheckMenu)(int n);
 extern void (*CheckMessage)(int n);
+extern int (*CheckVerify)(int drive);

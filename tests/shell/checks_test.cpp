@@ -54,6 +54,7 @@ class ChecksTest : public ::testing::Test {
         mapdrive('A', "", "floppy");
         CheckMenu = menu;
         CheckMessage = message;
+        CheckVerify = biosdiskverify;
         removehome(H);
     }
 };
@@ -99,6 +100,38 @@ TEST_F(ChecksTest, AnUnformattedFloppyOffersFormat)
     EXPECT_FALSE(floppycheck('A'));
     ASSERT_EQ(Asked.size(), 3u);
     EXPECT_EQ(Asked[0], "Drive A: unformatted|Retry|Format|Cancel");
+}
+
+// Statuses the BIOS may give that our machine never does.
+static std::vector<int> Statuses;
+static int Verifies;
+static int scriptedverify(int)
+{
+    Verifies++;
+    if (Statuses.empty()) return 0xAA;
+    int s = Statuses.front();
+    Statuses.erase(Statuses.begin());
+    return s;
+}
+
+TEST_F(ChecksTest, StatusesAbove128AreTriedAgainSilentlyButNotForEver)
+{
+    CheckVerify = scriptedverify;
+    // Not ready on both tries: asked; then a silent round, then ready on
+    // the second try of the third round.
+    Statuses = {0x80, 0x80, 0xAA, 0xAA, 0xAA, 0};
+    Answers = {1};
+    Verifies = 0;
+    EXPECT_TRUE(floppycheck('A'));
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Verifies, 6);
+
+    Asked.clear();
+    Statuses.clear();   // 0xAA for ever: a few silent tries, then the question
+    Answers = {2};
+    EXPECT_FALSE(floppycheck('B'));
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], "Drive B: not ready|Retry|Cancel");
 }
 
 TEST_F(ChecksTest, OtherDrivesAskDosForTheirFreeSpace)
