@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "dos.h"
+#include "e2e.h"
+#include "gui/draw.h"
+#include "pc.h"
 #include "fixture.h"
 #include "shell/settings.h"
 #include "windows/layout.h"
@@ -242,4 +245,78 @@ TEST_F(Screens, MacroStateButtonAndPressedModePlace)
     MacroRecording = false;
     drawmainbar();
     EXPECT_LT(vcount(605, 5, 645, 45, 2), 4) << "the place is background again";
+}
+
+TEST_F(Screens, OneWindowNamesOnlyStartsTheSecondColumnWithEntry42)
+{
+    ViewLayout = LAYOUT_ONE;
+    DisplayKind[1] = SHOW_FILES;
+    Windows[filerec(1)].Dir = "F:\\";
+    Windows[filerec(1)].FileDisplay = 2;
+    drawscreen();
+    Windows[filerec(1)].Top = 3;
+    fileatk(slotfiles(1), 3 + 42).Tagged = 1;
+    drawfilerows(1);
+    // column 1 (X = 125), line 0 (y = 110): the cell (130,110)-(245,128)
+    EXPECT_EQ(vpixel(131, 111), C_RED);
+    EXPECT_EQ(vpixel(118, 127), C_GREY);   // entry 4, first of column 0
+    EXPECT_EQ(vpixel(243, 146), C_GREY);   // entry 46
+    EXPECT_EQ(vpixel(243, 126), C_RED);
+}
+
+// The contents rows of two texts whose lines differ only by a shift look
+// the same when the first is scrolled by that shift.
+TEST_F(Screens, ContentsViewShowsCharactersFromHScroll)
+{
+    std::string shifted, plain;
+    for (int i = 0; i < 50; i++) {
+        std::string line = "Line " + std::to_string(i) + " of a text that is longer than forty-six characters";
+        shifted += "XXXXX" + line + "\r\n";
+        plain += line + "\r\n";
+    }
+    e2ewritefile(E + "/SHIFTED.TXT", shifted);
+    e2ewritefile(E + "/PLAIN.TXT", plain);
+    ViewLayout = LAYOUT_TWO;
+    DisplayKind[1] = SHOW_TREE;
+    DisplayKind[2] = SHOW_CONTENTS;
+    Windows[filerec(2)].Dir = "E:\\";
+    auto rows = [] {
+        std::vector<uint8_t> px;
+        for (int py = scaley(160); py <= scaley(880); py++)
+            for (int pxx = scalex(510); pxx <= scalex(940); pxx++)
+                px.push_back(pcshared()->Vram[py * SCREEN_W + pxx]);
+        return px;
+    };
+    Windows[filerec(2)].ContentsFile = "PLAIN.TXT";
+    Windows[filerec(2)].HScroll = 0;
+    drawcontentswin(2);
+    std::vector<uint8_t> a = rows();
+    Windows[filerec(2)].ContentsFile = "SHIFTED.TXT";
+    Windows[filerec(2)].HScroll = 5;
+    drawcontentswin(2);
+    EXPECT_TRUE(rows() == a);
+    Windows[filerec(2)].HScroll = 0;
+    drawcontentswin(2);
+    EXPECT_FALSE(rows() == a);
+}
+
+TEST_F(Screens, AShortContentsFileShowsNoThumbs)
+{
+    ViewLayout = LAYOUT_TWO;
+    DisplayKind[1] = SHOW_TREE;
+    DisplayKind[2] = SHOW_CONTENTS;
+    Windows[filerec(2)].Dir = "E:\\";
+    std::string text;
+    for (int i = 0; i < 36; i++)
+        text += "x\r\n";
+    e2ewritefile(E + "/LONG.TXT", text);
+    e2ewritefile(E + "/SHORT.TXT", "one line\r\n");
+    Windows[filerec(2)].ContentsFile = "LONG.TXT";
+    drawscreen();
+    EXPECT_EQ(vpixel(975, 209), C_WHITE) << "vertical thumb at the top of its track";
+    EXPECT_EQ(vpixel(559, 925), C_WHITE) << "horizontal thumb at the left of its track";
+    Windows[filerec(2)].ContentsFile = "SHORT.TXT";
+    drawscreen();
+    EXPECT_EQ(vpixel(975, 209), C_GREY);
+    EXPECT_EQ(vpixel(559, 925), C_GREY);
 }
