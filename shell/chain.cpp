@@ -98,8 +98,12 @@ void writechaining()
     haltshell(0);
 }
 
+// The shell takes over no interrupt vectors on this machine, so there is
+// nothing to hand back around the call; the exit code is not looked at.
 void doscommand(const std::string &arguments) { dosexec(ComSpec.c_str(), arguments.c_str()); }
 
+// SMARTDRV of drive Z: (the DOS directory the first run finds there); a
+// DOS directory without it simply has no cache to flush.
 void flushcache() { dosexec((DosDir + "smartdrv.exe").c_str(), "/c"); }
 
 void runcommand(bool pause, const std::string &directory, const std::string &command)
@@ -124,6 +128,8 @@ static bool quitto(const std::vector<std::string> &lines, const std::string &log
     return true;
 }
 
+// The restart itself is REBOOT of drive Z: (1 warm, 2 cold), run through
+// the chain like any command.
 [[noreturn]] static void reboot(const char *logtext, const char *command)
 {
     savesettings();
