@@ -255,6 +255,25 @@ TEST_F(Popup, MessageWithThePrinterNotReady)
     EXPECT_NE(boxbefore, boxafter);
 }
 
+TEST_F(Popup, MessageOnASmallHeapSavesToItsStripFiles)
+{
+    starfield();
+    std::vector<uint8_t> before = screen();
+    pcshared()->HeapBudget = 3000;
+    Lines[0] = "Title";
+    size_t during = 0;
+    FakeUser user;
+    user.check([&] { during = found("GRFMSG*.TMP").size(); });
+    user.click(500, 500);
+    user.start();
+    message(0);
+    EXPECT_EQ(user.finish(), 0u);
+    EXPECT_EQ(during, 12u);
+    EXPECT_TRUE(found("GRFMSG*.TMP").empty());
+    EXPECT_EQ(screen(), before);
+    pcshared()->HeapBudget = 600 * 1024;
+}
+
 TEST_F(Popup, ShowboxStaysAndSavesNothing)
 {
     Lines[0] = "Printing...";

@@ -6,6 +6,7 @@
 #include "gui/draw.h"
 #include "gui/screensave.h"
 #include "guitest.h"
+#include "kernel.h"
 #include "pc.h"
 
 namespace {
@@ -177,6 +178,18 @@ TEST_F(ScreenSave, FatalMessages)
             grafload("popup0.tmp");
         },
         testing::ExitedWithCode(0), "Error: out of heap memory in grafload popup0.tmp");
+}
+
+// Strip files that cannot be written are a run-time I/O error with the
+// place of the toolkit's screen save.
+TEST_F(ScreenSave, StripFileErrorsAreRunTimeErrors)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    std::string error;
+    ASSERT_TRUE(dosparsedrive(doskernel()->Drives[2], 'C', Dir + ",ro", error)) << error;
+    EXPECT_EXIT(stripsavefiles(0, 0, 1000, 1000, "popup"), testing::ExitedWithCode(150),
+                "Runtime error 150 at 0020:0001");
+    EXPECT_TRUE(found("POPUP*.TMP").empty());
 }
 
 }  // namespace
