@@ -312,7 +312,7 @@ static void pickcancel(int x, int y, int w, int textcolor, int face, bool presse
         box3d(x + 5, top + 5, x + w - 5, top + 35, 2, face, true);
     else
         fillgraf(x + 2, top, x + w - 2, top + 40, face, SOLID_FILL);
-    saygraf3d(x + 10, top + (pressed ? 14 : 15), textcolor, TEXTFONT, TEXTSIZE, HORIZ_DIR,
+    saygraf3d(x + 10, top + 14, textcolor, TEXTFONT, TEXTSIZE, HORIZ_DIR,
               LEFT_TEXT, CENTER_TEXT, 1, 1, 1, 1, Lines[PICKROWS]);
 }
 
