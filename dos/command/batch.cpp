@@ -161,8 +161,11 @@ static bool keywaiting()
 }
 
 // Ctrl+C and Ctrl+Break wait in the keyboard buffer (0003h, 0000h) or come
-// as SIGINT; either stops a batch file once the user agrees.
-void checkbreak()
+// as SIGINT.  A command that works for long asks between its steps and
+// stops; the batch file then asks whether to go on.
+static bool BreakShown;   // "^C" is on the screen already
+
+bool userbreak()
 {
     checkbreaksignal();
     if (isconsole(0) && keywaiting()) {
@@ -172,10 +175,19 @@ void checkbreak()
             BreakPending = true;
         }
     }
-    if (!BreakPending) return;
+    if (BreakPending && !BreakShown) {
+        sayline("^C");
+        BreakShown = true;
+    }
+    return BreakPending;
+}
+
+void checkbreak()
+{
+    if (!userbreak()) return;
     BreakPending = false;
+    BreakShown = false;
     if (Batches.empty()) return;
-    sayline("^C");
     say("Terminate batch job (Y/N)?");
     char answer = askchoice("YN");
     if (answer != 'N') endallbatches();

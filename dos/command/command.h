@@ -71,6 +71,9 @@ void notebatchstart();          // lets a FOR loop see that its command started 
 void endallbatches();
 // Asks "Terminate batch job (Y/N)?" when a break is pending during a batch.
 void checkbreak();
+// True (after showing "^C") once Ctrl+C or Ctrl+Break has been pressed: a
+// long command (DIR, TYPE, COPY, FOR) stops there.
+bool userbreak();
 // Turns a SIGINT that arrived since the last look into a pending break.
 void checkbreaksignal();
 

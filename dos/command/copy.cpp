@@ -233,6 +233,7 @@ void cmdcopy(const std::string &tail)
     }
     int copied = 0;
     for (const std::string &f : files) {
+        if (userbreak()) break;
         std::string dest;
         if (todir) dest = joinpath(target, pathname(f));
         else if (haswildcards(target)) dest = pathdir(target) + upcase(applymask(pathname(f), upcase(pathname(target))));

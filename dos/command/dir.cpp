@@ -12,6 +12,7 @@ struct DirOptions {
     int Must = 0, MustNot = FA_HIDDEN | FA_SYSFILE;   // attribute rules
     std::string Order;                                  // letters of /O, "-" reverses the next
     int Lines = 0;                                      // lines shown since the last pause
+    bool Stopped = false;                               // Ctrl+C: nothing more is shown
 };
 
 struct DirTotals {
@@ -20,6 +21,7 @@ struct DirTotals {
 
 static void dirline(DirOptions &o, std::string text)
 {
+    if (o.Stopped || (o.Stopped = userbreak())) return;
     while (!text.empty() && text.back() == ' ') text.pop_back();   // the last wide column
     sayline(text);
     if (o.Pause && ++o.Lines >= 23) {
@@ -209,6 +211,7 @@ static std::vector<std::string> subdirs(const std::string &dir)
 
 static int listtree(const std::string &dir, const std::string &mask, DirOptions &o, DirTotals &t)
 {
+    if (o.Stopped) return 0;
     int shown = listone(dir, mask, o, t);
     if (shown && !o.Bare) dirline(o, "");
     for (const std::string &sub : subdirs(dir)) shown += listtree(sub, mask, o, t);
@@ -261,6 +264,7 @@ void cmddir(const std::string &tail)
     }
     DirTotals t;
     int shown = o.Subdirs ? listtree(full, mask, o, t) : listone(full, mask, o, t);
+    if (o.Stopped) return;
     if (shown == 0) {
         if (!o.Bare) dirline(o, "");
         sayerror("File not found");

@@ -102,7 +102,7 @@ void cmdtype(const std::string &tail)
         uint32_t n = 0;
         while (n < got && buf[n] != 0x1A) n++;   // a text ends at Ctrl-Z
         sayraw(buf, n);
-        if (n < got) break;
+        if (n < got || userbreak()) break;
     }
     dosclose(f);
 }

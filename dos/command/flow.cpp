@@ -181,6 +181,7 @@ void cmdfor(const std::string &tail)
                 cmd += command[i];
             }
         }
+        if (userbreak()) break;
         runcommand(cmd);
         // a batch file named by the command takes over: the loop is done
         if (ExitRequested || Batches.size() != depth || starts != BatchStarts) break;

@@ -132,8 +132,7 @@ static void promptloop()
         if (EchoOn) say(promptstring());
         std::string line;
         if (!readcommandline(line)) break;
-        checkbreaksignal();
-        BreakPending = false;
+        checkbreak();   // a break typed before the line counts for nothing
         Interactive = true;
         runline(line, false);
         Interactive = false;

@@ -115,6 +115,8 @@ static const BatchCase BatchCases[] = {
      {"/c", "t"}, "y\n", "probe \n^C\nTerminate batch job (Y/N)?y\n"},
     {"Ctrl+C answered no goes on", {{"T.BAT", "@echo off\nprobe /INT\necho after\n"}},
      {"/c", "t"}, "n\n", "probe \n^C\nTerminate batch job (Y/N)?n\nafter\n"},
+    {"Ctrl+C stops a FOR loop between its commands", {{"T.BAT", "@echo off\nfor %%x in (1 2 3) do probe /INT %%x\necho after\n"}},
+     {"/c", "t"}, "y\n", "probe 1\n^C\nTerminate batch job (Y/N)?y\n"},
     {"A Ctrl-Z ends the text of a batch file", {{"T.BAT", "@echo off\necho one\n\x1a" "echo two\n"}},
      {"/c", "t"}, "", "one\n"},
     {"CD, MD and RD with their messages",
