@@ -16,15 +16,15 @@ static std::vector<std::string> History;
 
 std::string promptstring()
 {
-    std::string spec = dosgetenv("PROMPT");
-    if (spec.empty()) spec = "$P$G";
+    std::string form = dosgetenv("PROMPT");
+    if (form.empty()) form = "$P$G";
     std::string out;
-    for (size_t i = 0; i < spec.size(); i++) {
-        if (spec[i] != '$' || i + 1 >= spec.size()) {
-            out += spec[i];
+    for (size_t i = 0; i < form.size(); i++) {
+        if (form[i] != '$' || i + 1 >= form.size()) {
+            out += form[i];
             continue;
         }
-        char code = char(spec[++i] | 0x20);
+        char code = char(form[++i] | 0x20);
         switch (code) {
         case 'p': {
             std::string dir;
