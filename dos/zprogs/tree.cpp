@@ -119,10 +119,11 @@ int emptydir(const std::string &dir)
 int removetree(const std::string &dir)
 {
     if (isdoslink(dir)) return dosrmdir(dir.c_str());   // the link goes, never its target
-    int rc = emptydir(dir);
+    // a read-only folder cannot give up its entries: it loses the attribute first
     int attr = 0;
     if (dosgetattr(dir.c_str(), &attr) == DOSE_OK && (attr & FA_READONLY))
         dossetattr(dir.c_str(), attr & ~FA_READONLY);
+    int rc = emptydir(dir);
     int rd = dosrmdir(dir.c_str());
     return rc != DOSE_OK ? rc : rd;
 }

@@ -1,5 +1,6 @@
 // The programs of drive Z: run through COMMAND.COM on temporary drives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <filesystem>
@@ -39,6 +40,17 @@ TEST_F(ZprogsTest, DeltreeRemovesALinkButNeverWhatItPointsTo)
     EXPECT_FALSE(exists(B.C + "/TOPLINK"));
     EXPECT_EQ(readfile(B.Root + "/outside/KEEP.TXT"), "keep");
     EXPECT_EQ(readfile(B.Root + "/outside/inner/DEEP.TXT"), "deep");
+}
+
+TEST_F(ZprogsTest, DeltreeRemovesReadOnlyFilesAndFolders)
+{
+    writefile(B.C + "/RO/SUB/F.TXT", "f");
+    writefile(B.C + "/RO/G.TXT", "g");
+    chmod((B.C + "/RO/SUB/F.TXT").c_str(), 0444);
+    chmod((B.C + "/RO/SUB").c_str(), 0555);
+    chmod((B.C + "/RO/G.TXT").c_str(), 0444);
+    EXPECT_EQ(run("deltree /Y ro > nul").Out, "");
+    EXPECT_FALSE(exists(B.C + "/RO"));
 }
 
 TEST_F(ZprogsTest, DeltreeAsksWithoutSlashY)
