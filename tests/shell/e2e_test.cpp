@@ -341,3 +341,20 @@ TEST(ShellE2eTest, AMissingChainingBatIsWrittenAgain)
     ASSERT_TRUE(title.Ok);
     EXPECT_EQ(dominant(title, 110, 510, 890, 740), 1);   // started through the chain: the title
 }
+
+// A slot saved on a floppy that does not answer starts in the home
+// directory, without a message; a slot on the hard disk keeps its place.
+TEST(ShellE2eTest, ASavedFloppyDirectoryWithoutADiskFallsBackHome)
+{
+    Machine m;
+    ASSERT_EQ(m.run(std::string(FirstBootAnswers) + "click 500 500\n").Status, 0);
+    mkdir((m.C + "/DOS").c_str(), 0755);
+    m.setsettings({{50, "C:\\DOS"}, {51, "A:\\WORK"}});
+    // Quit to the Ventrix directory saves the settings as the shell has them.
+    E2eRun run = m.run("click 500 500\nclick 550 25\nclick 500 440\n");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::vector<std::string> ini = splitcrlf(m.home("vtx.ini"));
+    ASSERT_EQ(ini.size(), 66u);
+    EXPECT_EQ(ini[49], "C:\\DOS");
+    EXPECT_EQ(ini[50], "C:\\VENTRIX");
+}
