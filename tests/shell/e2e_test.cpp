@@ -358,3 +358,22 @@ TEST(ShellE2eTest, ASavedFloppyDirectoryWithoutADiskFallsBackHome)
     EXPECT_EQ(ini[49], "C:\\DOS");
     EXPECT_EQ(ini[50], "C:\\VENTRIX");
 }
+
+// A plain file named trash in the home directory cannot become the trash
+// directory: a run-time error on the text screen, the file left alone.
+TEST(ShellE2eTest, AFileNamedTrashIsARuntimeError)
+{
+    Machine m;
+    ASSERT_EQ(m.run(std::string(FirstBootAnswers) + "click 500 500\n").Status, 0);
+    std::string trash = findhost(m.Home, "trash");
+    ASSERT_EQ(rmdir(trash.c_str()), 0);
+    e2ewritefile(trash, "mine");
+    E2eRun run = m.run("snap " + m.snap("fatal") + "\nkey x\n");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    E2eImage fatal = e2ereadpng(m.snap("fatal"));
+    ASSERT_TRUE(fatal.Ok);
+    EXPECT_EQ(fatal.Height, 400);
+    EXPECT_GT(countcolor(fatal, 0, 0, 1000, 160, 7), 200);
+    EXPECT_EQ(e2ereadfile(trash), "mine");
+    EXPECT_EQ(m.home("temp.bat"), "");
+}
