@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -29,6 +31,7 @@ bool startxvfb(Xserver &x)
     x.Pid = fork();
     if (x.Pid == 0) {
         close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);   // never outlives a test that crashed
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0), dup2(null, 1), dup2(null, 2);
         std::string fd = std::to_string(fds[1]);
@@ -95,6 +98,19 @@ std::string trim(std::string s)
     return s;
 }
 
+// Joins the machine's thread however the test ends (a failed assertion
+// returns early); the machine ends by Esc or by its timeout.
+struct Joiner {
+    std::thread &T;
+    std::function<void()> Stop;   // asks the machine to end, once its window is known
+    ~Joiner()
+    {
+        if (!T.joinable()) return;
+        if (Stop) Stop();
+        T.join();
+    }
+};
+
 TEST_F(Window, ScreenMatchesTheSnapshotAndReadsRealInput)
 {
     E2eRun machine;
@@ -103,6 +119,7 @@ TEST_F(Window, ScreenMatchesTheSnapshotAndReadsRealInput)
                                  Dir + "/m", "--exec", e2ebin("demo")},
                                 30000, {"DISPLAY=" + X.Display, "TZ=UTC"});
     });
+    Joiner joiner{run, nullptr};
     std::string win;
     for (int i = 0; i < 100 && win.empty(); i++) {
         win = trim(xdotool({"search", "--name", "^Ventrix$"}).Output);
@@ -110,6 +127,7 @@ TEST_F(Window, ScreenMatchesTheSnapshotAndReadsRealInput)
         if (win.empty()) usleep(100000);
     }
     ASSERT_FALSE(win.empty()) << "no window appeared";
+    joiner.Stop = [&] { xdotool({"key", "--window", win, "Escape"}); };
     usleep(200000);
     xdotool({"mousemove", "--window", win, "200", "300"});
     xdotool({"click", "--window", win, "1"});
