@@ -9,6 +9,7 @@
 // lands on exactly the same number can push one to the next free number.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -106,15 +107,17 @@ static uint32_t namehash(const std::string &s)
 
 // The characters of a long name part that DOS can hold: upper case, blanks
 // and dots dropped, every refused character (and every UTF-8 sequence) one '_'.
-static std::string cleanpart(const std::string &s)
+static size_t cleanpart(const char *s, const char *end, char *out, size_t max)
 {
-    std::string out;
-    for (unsigned char c : s) {
+    size_t n = 0;
+    for (; s < end && n < max; s++) {
+        unsigned char c = static_cast<unsigned char>(*s);
         if (c == ' ' || c == '.') continue;
         if (c >= 0x80 && c < 0xC0) continue;   // UTF-8 continuation byte
-        out += doschar(c) ? up(static_cast<char>(c)) : '_';
+        out[n++] = doschar(c) ? up(static_cast<char>(c)) : '_';
     }
-    return out;
+    out[n] = 0;
+    return n;
 }
 
 static void setshort(AliasEntry &e, const std::string &s)
@@ -137,29 +140,49 @@ typedef std::unordered_map<std::string, AliasTier> AliasTiers;
 static std::string makealias(const std::string &name, std::unordered_set<std::string> &taken,
                              AliasTiers &tiers)
 {
-    std::string n = name;
-    size_t lead = n.find_first_not_of('.');
-    n = lead == std::string::npos ? "" : n.substr(lead);
-    size_t dot = n.rfind('.');
-    std::string base = cleanpart(dot == std::string::npos ? n : n.substr(0, dot));
-    std::string ext = cleanpart(dot == std::string::npos ? "" : n.substr(dot + 1));
-    if (base.empty()) base = "_";
-    if (ext.size() > 3) ext.resize(3);
+    const char *p = name.c_str(), *end = p + name.size();
+    while (p < end && *p == '.') p++;
+    const char *dot = end;
+    for (const char *q = end; q > p;)
+        if (*--q == '.') {
+            dot = q;
+            break;
+        }
+    char base[7], ext[4];
+    if (cleanpart(p, dot, base, 6) == 0) std::strcpy(base, "_");
+    if (dot < end) cleanpart(dot + 1, end, ext, 3);
+    else ext[0] = 0;
     uint32_t h = namehash(name);
     uint32_t lo = 1, hi = 9;
+    size_t baselen = std::strlen(base), extlen = std::strlen(ext);
     for (int stem = 6; stem >= 1; stem--, lo *= 10, hi = hi * 10 + 9) {
         uint32_t span = hi - lo + 1;
-        std::string b = base.substr(0, static_cast<size_t>(stem));
-        AliasTier &tier = tiers[b + "~" + std::to_string(stem) + "." + ext];
+        size_t blen = std::min<size_t>(baselen, static_cast<size_t>(stem));
+        // "STEM~" + the tier + "." + the extension: short enough to need no allocation
+        std::string key(base, blen);
+        key += '~';
+        key += static_cast<char>('0' + stem);
+        key += '.';
+        key.append(ext, extlen);
+        AliasTier &tier = tiers[key];
         if (tier.Used.empty()) tier.Used.assign(span, 0);
         for (uint32_t i = 0; i < span && tier.Count < span; i++) {
             uint32_t slot = (h + i) % span;
             if (tier.Used[slot]) continue;
             tier.Used[slot] = 1;
             tier.Count++;
-            std::string cand = b + "~" + std::to_string(lo + slot);
-            if (!ext.empty()) cand += "." + ext;
-            if (taken.insert(cand).second) return cand;
+            std::string cand(base, blen);
+            cand += '~';
+            char digits[8];
+            int nd = 0;
+            for (uint32_t v = lo + slot; v; v /= 10) digits[nd++] = static_cast<char>('0' + v % 10);
+            while (nd) cand += digits[--nd];
+            if (extlen) {
+                cand += '.';
+                cand.append(ext, extlen);
+            }
+            auto ins = taken.insert(std::move(cand));
+            if (ins.second) return *ins.first;
         }
     }
     return "";   // a million names share one stem: leave the entry out
