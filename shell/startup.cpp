@@ -1,6 +1,6 @@
 // Start-up: from a bare start at the DOS prompt to a running shell inside
-// the command chain.  Steps in their order; each kind of start leaves at its
-// own step.
+// the command chain.  The steps run in a fixed order; each kind of start
+// leaves at its own step.
 #include <cstdlib>
 
 #include "dos.h"
@@ -97,39 +97,44 @@ static void checkfloppies()
 
 void startup()
 {
-    installfatal();                                    // 1
-    clearwindows();                                    // 2
-    if (!mousepresent()) nomouse();                    // 3
-    seedrandom();                                      // 4
-    ComSpec = dosgetenv("comspec");                    // 5
-    HomeDir = homedirectory();                         // 6
-    IOCHECK(gotodir(HomeDir));                         // 7
-    writebatch("temp.bat", {});                        // 8: an abnormal end runs nothing
-    maketrash();                                       // 9
-    if (!pathexists("chaining.bat")) writechaining();  // 10
-    if (dosparamstr(1) != std::string(1, CHAIN_MARKER)) {   // 11
+    installfatal();   // first: from here on every error ends on the fatal screen
+    clearwindows();
+    if (!mousepresent()) nomouse();
+    seedrandom();
+    ComSpec = dosgetenv("comspec");
+    HomeDir = homedirectory();
+    IOCHECK(gotodir(HomeDir));
+    writebatch("temp.bat", {});   // an abnormal end from here on runs nothing
+    maketrash();
+
+    // A start outside the chain only prepares it and lets DOS run it.
+    if (!pathexists("chaining.bat")) writechaining();
+    if (dosparamstr(1) != std::string(1, CHAIN_MARKER)) {
         while (biospeekkey() != 0) biosreadkey();
         stuffkeys("chaining");
         haltshell(0);
     }
-    recoversettings();                                 // 12
+
+    recoversettings();
     if (pathexists("vtx.ini")) loadsettings();
-    else firstrun();
-    registerbgidriver(nullptr);                        // 13
+    else firstrun();   // its questions come in text mode, before graphics
+    registerbgidriver(nullptr);
     registerbgifont(nullptr);
     DisplayMode = 2;
-    allocblocks();                                     // 14
-    int driver = VGA, mode = VGAHI;                    // 15
-    initgraph(&driver, &mode, "");
-    mousereset(true);                                  // 16
-    if (dosparamstr(2) != "*") {                       // 17
+    allocblocks();
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");   // a failure shows at the first drawing
+    mousereset(true);
+
+    // Back from a command the screen must look as it was: no title.
+    if (dosparamstr(2) != "*") {
         logevent("Startup Ventrix");
         titlescreen();
     } else {
         logevent("Return to Ventrix");
     }
-    checkfloppies();                                   // 18
-    loadtree(1);                                       // 19
+    checkfloppies();
+    loadtree(1);
     loadtree(2);
     drawscreen();
 }
