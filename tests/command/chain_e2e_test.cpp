@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "e2e.h"
+#include "fonts.h"
 
 namespace fs = std::filesystem;
 
@@ -114,5 +115,65 @@ TEST(DeviceE2e, RedirectionToThePrinter)
                             "", 60000);
     EXPECT_EQ(run.Status, 0) << run.Output;
     EXPECT_EQ(e2ereadfile(dir + "/m/lpt1.prn"), "printed\r\nmore\r\n");
+    e2eremovedir(dir);
+}
+
+// The text of one row of a text-mode snapshot (640 x 400, 8 x 16 cells),
+// read back through the font: each cell becomes the byte whose glyph it
+// shows, with the cell's background colour taken from its top-left pixel
+// when the glyph leaves it blank.
+static std::string screenrow(const E2eImage &img, int row)
+{
+    std::string text;
+    for (int col = 0; col < 80; col++) {
+        int x0 = col * 8, y0 = row * 16;
+        int background = e2epixel(img, x0, y0);
+        char best = '?';
+        for (int c = 32; c < 127; c++) {
+            bool same = true;
+            int fg = -1;
+            for (int y = 0; y < 16 && same; y++) {
+                for (int x = 0; x < 8 && same; x++) {
+                    int p = e2epixel(img, x0 + x, y0 + y);
+                    bool on = font8x16[c][y] & (0x80 >> x);
+                    if (!on) same = p == background || (y >= 14 && c == ' ');   // the cursor's lines
+                    else if (fg < 0) fg = p;
+                    else same = p == fg;
+                }
+            }
+            if (same) {
+                best = char(c);
+                break;
+            }
+        }
+        text += best;
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// What COMMAND.COM writes reaches the text screen through the console.
+TEST(ScreenE2e, PromptAndOutputOnTheTextScreen)
+{
+    std::string dir = e2emakedir();
+    ASSERT_FALSE(dir.empty());
+    std::string c = dir + "/c";
+    fs::create_directories(c);
+    std::string snap = dir + "/screen.png";
+    E2eRun run = e2eventrix({"--headless", "--machine", dir + "/m", "--drive", "C=" + c, "-c", "cd \\",
+                             "-c", "echo hello"},
+                            "type dir /b /on\nkey Enter\nsnap " + snap + "\ntype exit\nkey Enter\nwait-exit\n", 60000);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    E2eImage img = e2ereadpng(snap);
+    ASSERT_TRUE(img.Ok) << img.Error;
+    ASSERT_EQ(img.Width, 640);
+    ASSERT_EQ(img.Height, 400);
+    EXPECT_EQ(screenrow(img, 0), "C:\\>cd \\");
+    EXPECT_EQ(screenrow(img, 2), "C:\\>echo hello");
+    EXPECT_EQ(screenrow(img, 3), "hello");
+    EXPECT_EQ(screenrow(img, 5), "C:\\>dir /b /on");
+    EXPECT_EQ(screenrow(img, 6), "AUTOEXEC.BAT");
+    EXPECT_EQ(screenrow(img, 7), "VENTRIX");
+    EXPECT_EQ(screenrow(img, 9), "C:\\>");
     e2eremovedir(dir);
 }
