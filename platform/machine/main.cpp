@@ -60,6 +60,15 @@ static void childended(int)
     errno = saved;
 }
 
+// Ctrl+C or a kill turns the machine off as closing its window does.
+static volatile sig_atomic_t StopRequested;
+
+static void stopmachine(int)
+{
+    StopRequested = 1;
+    childended(0);   // wakes the loop
+}
+
 static void watchchildren()
 {
     if (pipe2(ChildPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -67,6 +76,11 @@ static void watchchildren()
     sa.sa_handler = childended;
     sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
     sigaction(SIGCHLD, &sa, nullptr);
+    struct sigaction stop {};
+    stop.sa_handler = stopmachine;
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGHUP, &stop, nullptr);
 }
 
 struct Machine {
@@ -127,7 +141,7 @@ static Ending onepass(Machine &m)
     pumpconsole(m.B);
     int status;
     if (m.B.Pid > 0 && waitpid(m.B.Pid, &status, WNOHANG) == m.B.Pid) return programended(m, status);
-    if (s->PowerOff) return END_OFF;
+    if (s->PowerOff || StopRequested) return END_OFF;
     if (s->RebootRequest) return END_REBOOT;
     if (m.Window && !windowevents(s, m.Options.MachineDir)) return END_OFF;
     machinereleasepending(s);
