@@ -207,8 +207,9 @@ TEST_F(Headless, FailuresSayWhyInOneLine)
         E2eRun r = run(resolve(f.Program), f.Script, f.Extra);
         EXPECT_EQ(r.Status, f.Status) << f.Name << ": " << r.Output;
         EXPECT_NE(r.Output.find(f.Message), std::string::npos) << f.Name << ": " << r.Output;
-        if (f.Status == 1)   // a machine that could not go on says why in one line
+        if (f.Status == 1) {   // a machine that could not go on says why in one line
             EXPECT_EQ(std::count(r.Output.begin(), r.Output.end(), '\n'), 1) << f.Name << ": " << r.Output;
+        }
     }
 }
 

@@ -42,8 +42,9 @@ TEST(Script, ParsesEachKindOfLine)
             EXPECT_EQ(s.X, g.X) << g.Text;
             EXPECT_EQ(s.Y, g.Y) << g.Text;
         }
-        if (g.Kind == STEP_CLICK || g.Kind == STEP_PRESS || g.Kind == STEP_RELEASE)
+        if (g.Kind == STEP_CLICK || g.Kind == STEP_PRESS || g.Kind == STEP_RELEASE) {
             EXPECT_EQ(s.Buttons, g.Buttons) << g.Text;
+        }
         EXPECT_EQ(s.Keys, g.Keys) << g.Text;
     }
 }
