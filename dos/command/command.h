@@ -29,7 +29,8 @@ extern bool BreakPending;        // Ctrl+C / Ctrl+Break seen (SIGINT or the keyb
 
 // ---- lines (line.cpp) ----
 
-// Runs one command line.  Batch lines have their %-references expanded and
+// Runs one command line (its stages joined by "|" one after the other, the
+// output of each kept in a temporary file for the next).  Batch lines have their %-references expanded and
 // may start with "@"; typed lines are taken as they stand.
 void runline(const std::string &line, bool frombatch);
 // Runs a command line whose redirections are already in place (IF and FOR
@@ -45,6 +46,7 @@ void splitcommand(const std::string &line, std::string &name, std::string &tail)
 struct Redirection {
     std::string In, Out;   // file names, empty when not given
     bool Append;           // >> rather than >
+    std::string PipeIn, PipeOut;   // host files that join the stages of a pipe
 };
 // Takes <, > and >> with their file names out of line.
 std::string takeredirections(const std::string &line, Redirection &r);
@@ -56,6 +58,9 @@ struct RedirectSave {
 };
 bool beginredirect(const Redirection &r, RedirectSave &save);
 void endredirect(RedirectSave &save);
+// A new empty host file that carries one stage's output to the next; empty
+// when none can be made.
+std::string makepipefile();
 
 // ---- batch files (batch.cpp) ----
 

@@ -2,6 +2,7 @@
 // batch lines, redirection, and the hand-over to an internal command or a
 // program.
 #include <cctype>
+#include <unistd.h>
 
 #include "command.h"
 #include "dos.h"
@@ -90,6 +91,42 @@ static bool isremark(const std::string &text)
     return upcase(name) == "REM";
 }
 
+static std::vector<std::string> splitpipe(const std::string &text)
+{
+    std::vector<std::string> stages;
+    size_t start = 0, bar;
+    while ((bar = text.find('|', start)) != std::string::npos) {
+        stages.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    stages.push_back(text.substr(start));
+    return stages;
+}
+
+// The stages of a line one after the other, as DOS runs a pipe: each writes
+// a temporary file that the next one reads as its standard input.
+static void runstages(const std::string &text)
+{
+    std::vector<std::string> stages = splitpipe(text);
+    std::string piped;
+    for (size_t i = 0; i < stages.size(); i++) {
+        Redirection r{"", "", false, piped, ""};
+        std::string cmd = takeredirections(stages[i], r);
+        if (i + 1 < stages.size() && (r.PipeOut = makepipefile()).empty()) {
+            sayerror("Intermediate file error during pipe");
+            break;
+        }
+        RedirectSave save;
+        bool ok = beginredirect(r, save);
+        if (ok) runcommand(cmd);
+        endredirect(save);
+        if (!piped.empty()) unlink(piped.c_str());
+        piped = r.PipeOut;
+        if (!ok || ExitRequested) break;
+    }
+    if (!piped.empty()) unlink(piped.c_str());
+}
+
 void runline(const std::string &line, bool frombatch)
 {
     std::string text = frombatch && !Batches.empty() ? expandbatch(line, Batches.back()) : line;
@@ -105,12 +142,11 @@ void runline(const std::string &line, bool frombatch)
     if (text.empty() || text[0] == ':') return;   // a label
     if (frombatch && EchoOn && !quiet) sayline(promptstring() + text);
 
-    Redirection r{"", "", false};
-    std::string cmd = isremark(text) ? text : takeredirections(text, r);
-    RedirectSave save;
-    if (!beginredirect(r, save)) return;
-    runcommand(cmd);
-    endredirect(save);
+    if (isremark(text)) {
+        runcommand(text);
+        return;
+    }
+    runstages(text);
 }
 
 void sayerror(const std::string &message) { sayline(message); }

@@ -5,6 +5,7 @@
 // descriptor (a printer on a host command) is fed through a pipe by a small
 // child process.
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,14 +149,38 @@ static bool openoutput(const std::string &name, bool append, RedirectSave &save)
     return true;
 }
 
-bool beginredirect(const Redirection &r, RedirectSave &save)
+// A stage of a pipe reads and writes its temporary file unless the line
+// names a file of its own.
+static bool openpipe(const std::string &host, int target, int flags, int &saved)
 {
-    if (!r.In.empty() && !openinput(r.In, save)) return false;
-    if (!r.Out.empty() && !openoutput(r.Out, r.Append, save)) {
-        endredirect(save);
+    int fd = open(host.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        sayerror("Intermediate file error during pipe");
         return false;
     }
+    pointat(fd, target, saved);
     return true;
+}
+
+bool beginredirect(const Redirection &r, RedirectSave &save)
+{
+    bool ok = true;
+    if (!r.In.empty()) ok = openinput(r.In, save);
+    else if (!r.PipeIn.empty()) ok = openpipe(r.PipeIn, 0, O_RDONLY, save.SavedIn);
+    if (ok && !r.Out.empty()) ok = openoutput(r.Out, r.Append, save);
+    else if (ok && !r.PipeOut.empty()) ok = openpipe(r.PipeOut, 1, O_WRONLY | O_TRUNC, save.SavedOut);
+    if (!ok) endredirect(save);
+    return ok;
+}
+
+std::string makepipefile()
+{
+    const char *tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/ventrix-pipe-XXXXXX";
+    int fd = mkstemp(path.data());
+    if (fd < 0) return "";
+    close(fd);
+    return path;
 }
 
 void endredirect(RedirectSave &save)

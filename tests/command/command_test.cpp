@@ -107,6 +107,8 @@ static const BatchCase BatchCases[] = {
      {{"SUB/A.TXT", "a"}, {"ANS.TXT", "n\n"},
       {"T.BAT", "@echo off\ndel sub\\*.* < ans.txt\nif exist sub\\a.txt echo kept\n"}},
      {"/c", "t"}, "", "All files in directory will be deleted! Are you sure (Y/N)?n\nkept\n"},
+    {"A pipe answers DEL's question", {{"SUB/A.TXT", "a"}, {"T.BAT", "@echo off\necho y| del sub\\*.* > nul\nif not exist sub\\a.txt echo deleted\n"}},
+     {"/c", "t"}, "", "deleted\n"},
     {"A missing program", {{"T.BAT", "@echo off\nnosuchprog\necho after\n"}},
      {"/c", "t"}, "", "Bad command or file name\nafter\n"},
     {"PAUSE takes a key", {{"T.BAT", "@echo off\npause\necho after\n"}},
@@ -363,4 +365,19 @@ TEST_F(CommandTest, HostProgramsRunWithRedirectionAndErrorlevel)
     RunResult r = runcommand(B, {"/c", "t"});
     EXPECT_EQ(r.Out, "four\nhost one\n");
     EXPECT_EQ(runcommand(B, {"/c", "hello"}).Status, 4);
+}
+
+// Each stage of a pipe reads what the one before wrote; the files that carry
+// it are gone afterwards.
+TEST_F(CommandTest, PipesJoinStages)
+{
+    writefile(B.C + "/upper", "#!/bin/sh\ntr a-z A-Z\n");
+    chmod((B.C + "/upper").c_str(), 0755);
+    RunResult r = runcommand(B, {"/c", "echo hello | upper | upper"});
+    EXPECT_EQ(r.Out, "HELLO \n");
+    lay(B, {{"SUB/ONE.TXT", "1"}});
+    runcommand(B, {"/c", "dir /b sub | upper > out.txt"});
+    EXPECT_EQ(readfile(B.C + "/OUT.TXT"), "ONE.TXT\r\n");
+    for (const auto &e : fs::directory_iterator(B.Root))
+        EXPECT_EQ(e.path().filename().string().find("ventrix-pipe"), std::string::npos) << e.path();
 }

@@ -63,6 +63,7 @@ RunResult runin(const DosBox &b, const std::string &program, const std::vector<s
         unsetenv("VENTRIX_DOSENV");
         std::string drives = "C=" + b.C + ";Z=" + b.Z + ",ro" + b.Extra;
         setenv("VENTRIX_DRIVES", drives.c_str(), 1);
+        setenv("TMPDIR", b.Root.c_str(), 1);
         std::vector<char *> argv{const_cast<char *>(program.c_str())};
         for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
