@@ -80,12 +80,16 @@ static std::string lower(std::string s)
 }
 
 // Finds one DOS name in a host folder: its 8.3 name, or failing that the
-// host name itself (so long names typed in full still work).
+// host name itself (so long names typed in full still work), or the name
+// cut to 8.3 as DOS cuts it ("LONGFILENAME.TXT" is LONGFILE.TXT).
 static int lookup(const FolderTable &t, const std::string &name)
 {
     int i = dosfindshort(t, name.c_str());
-    if (i < 0 && !dosfits83(name)) i = dosfindlong(t, name);
-    return i;
+    if (i >= 0 || dosfits83(name)) return i;
+    i = dosfindlong(t, name);
+    if (i >= 0) return i;
+    std::string cut = dosnormalname(name);
+    return cut.empty() ? -1 : dosfindshort(t, cut.c_str());
 }
 
 static bool isdirentry(const std::string &dir, const AliasEntry &a, bool *islink)

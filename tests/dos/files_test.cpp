@@ -109,6 +109,12 @@ TEST_F(FilesTest, LookupIgnoresCaseAndCreatingCutsNamesAsDosDoes)
     dosclose(f);
     EXPECT_TRUE(hostexists(C + "/verylong.tex"));
     EXPECT_EQ(list("C:\\VERY*.*", 0), std::vector<std::string>{"VERYLONG.TEX"});
+    ASSERT_EQ(dosopen(f, "C:\\VERYLONGNAME.TEXT", OPEN_READ), 0);   // found again the same way
+    dosclose(f);
+    EXPECT_EQ(dosgetattr("C:\\VERYLONG.TEX.", &attr), DOSE_FILENOTFOUND);
+    EXPECT_EQ(dosgetattr("C:\\README.TXT.", &attr), DOSE_FILENOTFOUND);
+    writehost(C + "/noext", "n");
+    EXPECT_EQ(dosgetattr("C:\\NOEXT.", &attr), 0);                   // a bare dot: no extension
 }
 
 TEST_F(FilesTest, ASearchSeesFilesAddedOnTheHostMeanwhile)
