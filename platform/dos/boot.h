@@ -22,6 +22,16 @@ struct MachineConfig {
 // Reads the configuration (creating it with defaults at the first boot),
 // applies the --drive options for this run, refreshes C: and Z: and fills
 // the DOS kernel.  False with a one-line message in error when it cannot.
+//
+// The configuration is MachineDir/ventrix.cfg, "key = value" lines with
+// "#" comments: "drive X = FOLDER[, ro][, unformatted][, label=NAME]"
+// (relative folders lie in the machine folder; "drive A =" is an empty
+// floppy; Z: cannot be given), "mouse = on|off", "heap = BYTES",
+// "lpt1".."lpt3" and "com1".."com4" = a spool file or "| COMMAND",
+// "dosbox = PROGRAM".  Call it once the machine's block is this process's
+// block (pcuseblock); it also sets MouseInstalled and HeapBudget there, and
+// puts into this process's environment what COMMAND.COM inherits: its DOS
+// environment (COMSPEC, PATH, PROMPT) and its program path Z:\COMMAND.COM.
 bool dosboot(const BootOptions &options, MachineConfig &config, std::string &error);
 
 // The host path of the command interpreter to start at boot (Z:\COMMAND.COM).
