@@ -89,6 +89,14 @@ void windowwatch(SharedState *s);
 // Milliseconds until the text blink or the cursor next changes phase.
 int windowblinkms();
 
+// The BIOS key of a window key with its modifiers (SDL key code and
+// modifier bits); 0 for keys that arrive as text or mean nothing to a PC.
+uint16_t windowkey(int keycode, int modifiers);
+
+enum { SPEAKER_RATE = 44100, SPEAKER_AMPLITUDE = 2500 };
+// The next n samples of the speaker, taking tones from the queue as they
+// play (the audio thread's work).
+void speakersamples(int16_t *out, int n);
 bool speakeropen();
 void speakerclose();
 void speakerdrain();   // headless or muted: tones are dropped

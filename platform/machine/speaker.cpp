@@ -4,17 +4,15 @@
 
 #include "machine.h"
 
-enum { RATE = 44100, AMPLITUDE = 2500 };
+
 
 static SDL_AudioDeviceID Device;
 static uint32_t Hz;          // what sounds now; 0 silence
 static int64_t Left = -1;    // samples left of it; -1 until the next record
 static uint32_t Phase;       // position in the wave, 1/65536 of a period
 
-static void fill(void *, Uint8 *stream, int len)
+void speakersamples(int16_t *out, int n)
 {
-    int16_t *out = reinterpret_cast<int16_t *>(stream);
-    int n = len / 2;
     for (int i = 0; i < n; i++) {
         while (Left == 0 || Left < 0) {
             ToneRecord t;
@@ -23,12 +21,12 @@ static void fill(void *, Uint8 *stream, int len)
                 break;
             }
             Hz = t.Hz;
-            Left = t.Ms ? int64_t(t.Ms) * RATE / 1000 : -1;
+            Left = t.Ms ? int64_t(t.Ms) * SPEAKER_RATE / 1000 : -1;
             if (Left < 0) break;   // sounds until the next record
         }
-        if (Hz > 0 && Hz < RATE / 2) {
-            Phase += uint32_t(uint64_t(Hz) * 65536 / RATE);
-            out[i] = (Phase & 0x8000) ? AMPLITUDE : -AMPLITUDE;
+        if (Hz > 0 && Hz < SPEAKER_RATE / 2) {
+            Phase += uint32_t(uint64_t(Hz) * 65536 / SPEAKER_RATE);
+            out[i] = (Phase & 0x8000) ? SPEAKER_AMPLITUDE : -SPEAKER_AMPLITUDE;
         } else {
             out[i] = 0;
         }
@@ -36,11 +34,16 @@ static void fill(void *, Uint8 *stream, int len)
     }
 }
 
+static void fill(void *, Uint8 *stream, int len)
+{
+    speakersamples(reinterpret_cast<int16_t *>(stream), len / 2);
+}
+
 bool speakeropen()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, got{};
-    want.freq = RATE;
+    want.freq = SPEAKER_RATE;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;

@@ -109,8 +109,10 @@ void windowwait(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
 
 // ---- keys ----
 
-static uint16_t extendedkey(SDL_Keycode k, SDL_Keymod mod)
+uint16_t windowkey(int keycode, int modifiers)
 {
+    SDL_Keycode k = keycode;
+    SDL_Keymod mod = SDL_Keymod(modifiers);
     bool shift = mod & KMOD_SHIFT, ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
     if (k >= SDLK_F1 && k <= SDLK_F10) {
         int n = int(k - SDLK_F1);
@@ -216,7 +218,7 @@ bool windowevents(SharedState *s, const std::string &machinedir)
             } else if (k == SDLK_F12) {
                 snapshotkey(s, machinedir);
             } else if (!keypadastext(k, mod)) {
-                uint16_t key = extendedkey(k, mod);
+                uint16_t key = windowkey(k, mod);
                 if (key) biosputkey(key);
             }
             break;
