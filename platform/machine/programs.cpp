@@ -95,7 +95,7 @@ static void startprogram(const std::vector<std::string> &argv, Boot &b, int repo
     std::vector<char *> args;
     for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
-    execv(args[0], args.data());
+    execvp(args[0], args.data());   // a bare name is looked up along PATH
     int err = errno;
     if (write(report, &err, sizeof err) != sizeof err) _exit(126);
     _exit(127);
