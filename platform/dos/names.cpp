@@ -135,9 +135,13 @@ struct AliasTier {
     std::vector<char> Used;
     uint32_t Count = 0;
 };
+// Two aliases are equal only when stem, tier, number and extension are, and
+// each tier hands out each number once, so aliases never collide with each
+// other: only a fitting name that holds a '~' can be in their way.  Those
+// few are the taken set.
 typedef std::unordered_map<std::string, AliasTier> AliasTiers;
 
-static std::string makealias(const std::string &name, std::unordered_set<std::string> &taken,
+static std::string makealias(const std::string &name, const std::unordered_set<std::string> &taken,
                              AliasTiers &tiers)
 {
     const char *p = name.c_str(), *end = p + name.size();
@@ -181,8 +185,7 @@ static std::string makealias(const std::string &name, std::unordered_set<std::st
                 cand += '.';
                 cand.append(ext, extlen);
             }
-            auto ins = taken.insert(std::move(cand));
-            if (ins.second) return *ins.first;
+            if (taken.empty() || !taken.count(cand)) return cand;
         }
     }
     return "";   // a million names share one stem: leave the entry out
@@ -193,16 +196,20 @@ void dosassignaliases(std::vector<AliasEntry> &entries)
     // Fitting names claim their upper-case form; among case-only twins the
     // one already in upper case wins, then the smallest in byte order.
     std::vector<size_t> fit, rest;
+    std::vector<char> isupper(entries.size(), 0);
     fit.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); i++) {
-        if (fitsupper(entries[i].Long, entries[i].Short)) fit.push_back(i);
-        else rest.push_back(i);
+        if (fitsupper(entries[i].Long, entries[i].Short)) {
+            fit.push_back(i);
+            isupper[i] = entries[i].Long == entries[i].Short;
+        } else {
+            rest.push_back(i);
+        }
     }
     std::sort(fit.begin(), fit.end(), [&](size_t a, size_t b) {
         int c = std::strcmp(entries[a].Short, entries[b].Short);
         if (c) return c < 0;
-        bool ua = entries[a].Long == entries[a].Short, ub = entries[b].Long == entries[b].Short;
-        if (ua != ub) return ua;
+        if (isupper[a] != isupper[b]) return isupper[a] > isupper[b];
         return entries[a].Long < entries[b].Long;
     });
     for (size_t k = 1; k < fit.size(); k++)
@@ -210,9 +217,8 @@ void dosassignaliases(std::vector<AliasEntry> &entries)
     if (rest.empty()) return;   // the usual folder: every name fits
 
     std::unordered_set<std::string> taken;
-    for (size_t k = 0; k < fit.size(); k++)
-        if (k == 0 || std::strcmp(entries[fit[k]].Short, entries[fit[k - 1]].Short) != 0)
-            taken.insert(entries[fit[k]].Short);
+    for (size_t i : fit)
+        if (std::strchr(entries[i].Short, '~')) taken.insert(entries[i].Short);
     std::sort(rest.begin(), rest.end(),
               [&](size_t a, size_t b) { return entries[a].Long < entries[b].Long; });
     AliasTiers tiers;
