@@ -95,11 +95,3 @@ bool settime(int hour, int minute, int second, int hundredths)
     settarget(d, {hour, minute, second, hundredths});
     return true;
 }
-
-void delay(int ms)
-{
-    if (ms <= 0) return;
-    timespec ts = {ms / 1000, long(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0) {
-    }
-}

@@ -29,6 +29,10 @@ static bool PollSeqValid;
 static int64_t LastIdleEndUs = INT64_MIN / 2;
 static int64_t StreakStartUs = -1;   // when this run of vain polls began
 static int64_t UnseenSinceUs = -1;   // when input this poll did not look at was first found
+static int64_t LastDelayEndUs = INT64_MIN / 2;
+static bool LastPollVain;            // the latest poll found nothing
+
+enum { DELAY_PACED_US = 50000 };   // a program that delayed this recently paces itself
 
 enum { UNSEEN_GRACE_US = 250000 };
 
@@ -87,7 +91,8 @@ void pcidle()
     bool seen = UnseenSinceUs < 0 || now - UnseenSinceUs > UNSEEN_GRACE_US;
     word(s->IdleSeq).store(seen ? seq : seq - 1, std::memory_order_release);
     if (seen) word(s->IdleCount).fetch_add(1, std::memory_order_acq_rel);
-    if (now - LastIdleEndUs < IDLE_LOOP_GAP_US) {
+    bool paced = now - LastDelayEndUs < DELAY_PACED_US;
+    if (now - LastIdleEndUs < IDLE_LOOP_GAP_US && !paced) {
         // An event ends the sleep at once, so a longer sleep costs nothing but
         // the program's own clock work (a clock face, a blanker): after a
         // quarter second of vain polls it sleeps longer and wakes less often.
@@ -104,14 +109,33 @@ void pcidle()
         StreakStartUs = -1;
     }
     LastIdleEndUs = nowus();
+    LastPollVain = true;
 }
 
 void pcbusy()
 {
     PollSeqValid = false;
     StreakStartUs = -1;
+    LastPollVain = false;
     if (!pcshared()) return;
     word(pcshared()->IdleWaiting).store(0, std::memory_order_release);
+}
+
+// A loop that polls and then delays (a title screen waiting ten seconds for
+// a key or a click) paces itself: its polls do not sleep, so it keeps the
+// time it means to, and the delay itself is its idle wait, during which the
+// script player may play the next step.
+void delay(int ms)
+{
+    if (ms <= 0) return;
+    SharedState *s = pcshared();
+    bool polling = LastPollVain && nowus() - LastIdleEndUs < IDLE_LOOP_GAP_US;
+    if (polling) word(s->IdleWaiting).store(1, std::memory_order_release);
+    timespec ts = {ms / 1000, long(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+    if (polling) word(s->IdleWaiting).store(0, std::memory_order_release);
+    LastDelayEndUs = nowus();
 }
 
 void pcinputevent()

@@ -92,6 +92,20 @@ int lit(const E2eImage &img, int x1, int y1, int x2, int y2)
     return n;
 }
 
+// The newest of the machine's F12 snapshots, and how many there are.
+int snapshots(const std::string &dir, std::string &newest)
+{
+    int n = 0;
+    for (int i = 1; i < 1000; i++) {
+        char name[32];
+        snprintf(name, sizeof name, "/snapshot%04d.png", i);
+        if (access((dir + name).c_str(), F_OK) != 0) break;
+        newest = dir + name;
+        n = i;
+    }
+    return n;
+}
+
 std::string trim(std::string s)
 {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
@@ -122,26 +136,31 @@ TEST_F(Window, ScreenMatchesTheSnapshotAndReadsRealInput)
     Joiner joiner{run, nullptr};
     std::string win;
     for (int i = 0; i < 100 && win.empty(); i++) {
-        win = trim(xdotool({"search", "--name", "^Ventrix$"}).Output);
+        win = trim(xdotool({"search", "--onlyvisible", "--name", "^Ventrix$"}).Output);
         if (win.find('\n') != std::string::npos) win = win.substr(0, win.find('\n'));
         if (win.empty()) usleep(100000);
     }
     ASSERT_FALSE(win.empty()) << "no window appeared";
     joiner.Stop = [&] { xdotool({"key", "--window", win, "Escape"}); };
-    usleep(200000);
+    // F12 until the machine answers, so it takes the window's input from now on
+    std::string newest;
+    for (int i = 0; i < 100 && snapshots(Dir + "/m", newest) == 0; i++) {
+        xdotool({"key", "--window", win, "F12"});
+        usleep(100000);
+    }
+    ASSERT_GT(snapshots(Dir + "/m", newest), 0) << "the machine never took a snapshot";
     xdotool({"mousemove", "--window", win, "200", "300"});
     xdotool({"click", "--window", win, "1"});
     xdotool({"key", "--window", win, "a", "F5"});
 
     // F12 until the machine's snapshot shows what the demo made of the input
     E2eImage snap;
-    for (int n = 1; n <= 50; n++) {
+    for (int n = 0; n < 50; n++) {
+        int before = snapshots(Dir + "/m", newest);
         xdotool({"key", "--window", win, "F12"});
-        char name[32];
-        snprintf(name, sizeof name, "/m/snapshot%04d.png", n);
-        for (int i = 0; i < 50 && access((Dir + name).c_str(), F_OK) != 0; i++) usleep(20000);
-        usleep(50000);
-        snap = e2ereadpng(Dir + name);
+        for (int i = 0; i < 50 && snapshots(Dir + "/m", newest) == before; i++) usleep(20000);
+        usleep(50000);   // written whole
+        snap = e2ereadpng(newest);
         // the mark of the click, and "Keys: 1E61 3F00" with both keys
         if (snap.Ok && e2epixel(snap, 200, 300) == YELLOW && e2epixel(snap, 204, 300) == YELLOW &&
             lit(snap, 56, 424, 87, 431) > 0 && lit(snap, 96, 424, 127, 431) > 0)

@@ -227,3 +227,28 @@ TEST(Idle, CountsTheWaitsThatSawEverything)
 }
 
 } // namespace
+
+namespace {
+
+// A title screen's loop: poll the mouse and the keyboard, then delay 1 ms,
+// up to a count.  Its polls must not sleep, or the loop would take many times
+// the time it means to; the delay is where it waits.
+TEST(Idle, DelayPacedPollLoopKeepsItsTime)
+{
+    SharedState *s = pcshared();
+    s->RealMem[BDA_KBD_HEAD] = s->RealMem[BDA_KBD_TAIL];
+    s->RealMem[BDA_KBD_HEAD + 1] = s->RealMem[BDA_KBD_TAIL + 1];
+    s->MouseButtons = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 500; i++) {
+        MouseRegs r{3, 0, 0, 0};
+        mouseint(r);
+        if (keypressed()) break;
+        delay(1);
+    }
+    auto took = std::chrono::steady_clock::now() - start;
+    // about 0.5 s; with sleeping polls it took 3 s and more
+    EXPECT_LT(took, std::chrono::milliseconds(1500)) << "500 passes of 1 ms";
+}
+
+} // namespace
