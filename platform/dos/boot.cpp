@@ -318,9 +318,10 @@ bool dosboot(const BootOptions &options, MachineConfig &config, std::string &err
     SharedState *s = pcshared();
     s->HeapBudget = config.HeapBudget;
     s->MouseInstalled = config.Mouse;
-    // What COMMAND.COM, started by the machine, inherits.
+    // What COMMAND.COM, started by the machine, inherits.  Its own DOS
+    // path it finds from the link it is started by, Z:\COMMAND.COM.
     setenv(DOSENV_VAR, dosencodeenv(dosdefaultenv()).c_str(), 1);
-    setenv(PROGRAM_VAR, "Z:\\COMMAND.COM", 1);
+    unsetenv(PROGRAM_VAR);
     unsetenv(TAIL_VAR);
     unsetenv("VENTRIX_DRIVES");
     return true;

@@ -31,7 +31,8 @@ struct MachineConfig {
 // "dosbox = PROGRAM".  Call it once the machine's block is this process's
 // block (pcuseblock); it also sets MouseInstalled and HeapBudget there, and
 // puts into this process's environment what COMMAND.COM inherits: its DOS
-// environment (COMSPEC, PATH, PROMPT) and its program path Z:\COMMAND.COM.
+// environment (COMSPEC, PATH, PROMPT).  Started as dosbootshell(), the
+// interpreter's own DOS path is Z:\COMMAND.COM.
 bool dosboot(const BootOptions &options, MachineConfig &config, std::string &error);
 
 // The host path of the command interpreter to start at boot (Z:\COMMAND.COM).

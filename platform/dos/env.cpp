@@ -123,13 +123,17 @@ std::string dosprogrampath()
 {
     const char *p = std::getenv(PROGRAM_VAR);
     if (p && *p) return p;
-    // Started from a Linux shell: the binary's DOS path when it lies on a
-    // drive, else a name on C: so a home directory can still be derived.
+    // Started from a Linux shell or by the machine: the path it was started
+    // by, or the binary's, when it lies on a drive; else a name on C: so a
+    // home directory can still be derived.
+    std::vector<std::string> args = cmdline();
+    std::string dos;
+    if (!args.empty() && args[0].find('/') != std::string::npos && dosfromhost(args[0].c_str(), dos) == DOSE_OK)
+        return dos;
     char exe[DOSK_HOSTMAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return "C:\\PROGRAM.EXE";
     exe[n] = 0;
-    std::string dos;
     if (dosfromhost(exe, dos) == DOSE_OK) return dos;
     std::string base = std::strrchr(exe, '/') ? std::strrchr(exe, '/') + 1 : exe;
     std::string name;

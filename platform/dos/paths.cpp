@@ -220,8 +220,23 @@ bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info)
 
 int dosfromhost(const char *hostpath, std::string &dospath)
 {
+    // The folder is resolved, the last name is kept: a link such as
+    // Z:\COMMAND.COM is itself on a drive, whatever it points to.
+    std::string given = hostpath;
+    while (given.size() > 1 && given.back() == '/') given.pop_back();
+    size_t slash = given.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : given.substr(0, slash);
+    std::string last = slash == std::string::npos ? given : given.substr(slash + 1);
     char real[4096];
-    if (!realpath(hostpath, real)) return DOSE_PATHNOTFOUND;
+    if (!realpath(folder.c_str(), real)) return DOSE_PATHNOTFOUND;
+    if (last == "..") {
+        if (!realpath(given.c_str(), real)) return DOSE_PATHNOTFOUND;
+    } else if (!last.empty() && last != ".") {
+        std::string joined = hostjoin(real, last);
+        struct stat st;
+        if (joined.size() >= sizeof real || lstat(joined.c_str(), &st) != 0) return DOSE_PATHNOTFOUND;
+        std::strcpy(real, joined.c_str());
+    }
     DosKernelState *k = doskernel();
     int best = -1;
     size_t bestlen = 0;

@@ -73,7 +73,14 @@ TEST_F(BootTest, FirstBootWritesDefaultsAndLaysOutTheDrives)
     doswriteln(f, "printed");
     dosclose(f);
     EXPECT_EQ(readhost(Machine + "/lpt1.prn"), "printed\r\n");
-    EXPECT_STREQ(std::getenv("VENTRIX_PROGRAM"), "Z:\\COMMAND.COM");
+    std::string dos;
+    EXPECT_EQ(dosfromhost(dosbootshell().c_str(), dos), 0);   // the interpreter's own path
+    EXPECT_EQ(dos, "Z:\\COMMAND.COM");
+    EXPECT_EQ(dosfromhost((Machine + "/c/ventrix").c_str(), dos), 0);
+    EXPECT_EQ(dos, "C:\\VENTRIX");
+    EXPECT_EQ(dosfromhost((Machine + "/c").c_str(), dos), 0);
+    EXPECT_EQ(dos, "C:\\");
+    EXPECT_EQ(dosfromhost(Bin.c_str(), dos), DOSE_PATHNOTFOUND);
 }
 
 TEST_F(BootTest, LaterBootsKeepTheUsersFilesAndRefreshTheShell)
