@@ -168,9 +168,11 @@ struct DriveInfo {
     std::string Host;    // host folder; empty for an unmapped floppy
     std::string Label;
 };
+// False when the letter is no drive.  A floppy drive without a disk is a
+// drive: true, with Mapped false and an empty Host.
 bool dosdriveinfo(char letter, DriveInfo &info);
-// Maps a drive for the rest of this boot (an empty Host unmaps it; A: and B:
-// stay floppies).  A floppy whose folder or format changed answers its next
+// Maps a drive for the rest of this boot (an empty Host unmaps it, whatever
+// Mapped says; A: and B: stay floppies).  A floppy whose folder or format changed answers its next
 // verify with "disk changed".
 bool dosmapdrive(char letter, const DriveInfo &info);
 // The DOSBox program the configuration names (empty: look on PATH), and the
