@@ -275,20 +275,32 @@ bool doswildmatch(const char *pattern, const char *name)
 // folder changed within the last two seconds is listed afresh every time,
 // since an mtime that fresh cannot tell two changes apart.
 
-enum { TRUST_MS = 200, RACY_SEC = 2, CACHE_MAX = 1024 };
+// The cache is bounded by folders and by the names they hold together, so
+// walking a few huge folders cannot grow it without end.
+enum { TRUST_MS = 200, RACY_SEC = 2, CACHE_MAX = 1024, CACHE_NAMES = 200000 };
 
 static std::unordered_map<std::string, std::shared_ptr<FolderTable>> Cache;
 static uint64_t UseClock;
+static size_t CachedNames;
+
+static void uncache(std::unordered_map<std::string, std::shared_ptr<FolderTable>>::iterator &it)
+{
+    CachedNames -= it->second->Entries.size();
+    it = Cache.erase(it);
+}
 
 static void evict()
 {
-    if (Cache.size() <= CACHE_MAX) return;
+    if (Cache.size() <= CACHE_MAX && CachedNames <= CACHE_NAMES) return;
+    // the less recently used half goes
     std::vector<uint64_t> stamps;
     for (auto &kv : Cache) stamps.push_back(kv.second->Used);
-    std::nth_element(stamps.begin(), stamps.begin() + CACHE_MAX / 2, stamps.end());
-    uint64_t cut = stamps[CACHE_MAX / 2];
+    size_t half = stamps.size() / 2;
+    std::nth_element(stamps.begin(), stamps.begin() + static_cast<long>(half), stamps.end());
+    uint64_t cut = stamps[half];
     for (auto it = Cache.begin(); it != Cache.end();)
-        it = it->second->Used < cut ? Cache.erase(it) : std::next(it);
+        if (it->second->Used < cut) uncache(it);
+        else ++it;
 }
 
 static int64_t mtimens(const struct stat &st)
@@ -355,7 +367,7 @@ std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd)
             t.Used = ++UseClock;
             return it->second;
         }
-        Cache.erase(it);
+        uncache(it);
     }
     int own = fd < 0 ? open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (fd < 0 && own < 0) return nullptr;
@@ -365,13 +377,22 @@ std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd)
     t->Checked = now;
     t->Used = ++UseClock;
     Cache[host] = t;
+    CachedNames += t->Entries.size();
     evict();
     return t;
 }
 
-void dosforgetfolder(const std::string &host) { Cache.erase(host); }
+void dosforgetfolder(const std::string &host)
+{
+    auto it = Cache.find(host);
+    if (it != Cache.end()) uncache(it);
+}
 
-void dosforgetall() { Cache.clear(); }
+void dosforgetall()
+{
+    Cache.clear();
+    CachedNames = 0;
+}
 
 int dosfindshort(const FolderTable &t, const char *name)
 {
