@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "dos.h"
 #include "gui/draw.h"
@@ -163,74 +165,92 @@ static int lastdot(const uint8_t *name)
     return 0;
 }
 
-// The extension with its dot (withdot) or without it; empty when none.
-static NamePart extpart(const uint8_t *name, bool withdot)
+// What the comparisons need of an entry, found once per entry rather than
+// in each of the millions of comparisons of a long list.
+struct SortKey {
+    uint8_t Dot;    // position of the last dot in Name, 0 when none
+    bool Dir, RootLink, Program;
+};
+
+static SortKey sortkey(const FileEntry &e)
 {
-    int n = std::min<int>(name[0], NAME_MAX12), d = lastdot(name);
-    if (d == 0)
+    SortKey k;
+    k.Dot = (uint8_t)lastdot(e.Name);
+    k.Dir = (e.Attr & FA_DIRECTORY) != 0;
+    k.RootLink = e.Name[0] == 1 && e.Name[1] == '\\';
+    k.Program = isprogram(e);
+    return k;
+}
+
+// The extension with its dot (withdot) or without it; empty when none.
+static NamePart extpart(const uint8_t *name, int dot, bool withdot)
+{
+    int n = std::min<int>(name[0], NAME_MAX12);
+    if (dot == 0)
         return {name + 1, 0};
-    int from = withdot ? d : d + 1;
+    int from = withdot ? dot : dot + 1;
     return {name + from, n - from + 1};
 }
 
 // The name before its last dot.
-static NamePart basepart(const uint8_t *name)
+static NamePart basepart(const uint8_t *name, int dot)
 {
-    int n = std::min<int>(name[0], NAME_MAX12), d = lastdot(name);
-    return {name + 1, d == 0 ? n : d - 1};
+    int n = std::min<int>(name[0], NAME_MAX12);
+    return {name + 1, dot == 0 ? n : dot - 1};
 }
 
-static bool isrootlink(const FileEntry &e) { return e.Name[0] == 1 && e.Name[1] == '\\'; }
-
-bool filebefore(const FileEntry &a, const FileEntry &b)
+static bool keybefore(const FileEntry &a, const SortKey &ka, const FileEntry &b, const SortKey &kb)
 {
-    bool da = (a.Attr & FA_DIRECTORY) != 0, db = (b.Attr & FA_DIRECTORY) != 0;
     // The list's own link "\" stands first among the directories, so no
     // name may be put before it, though most names sort lower than "\".
-    if (da && db) {
-        if (isrootlink(a))
+    if (ka.Dir && kb.Dir) {
+        if (ka.RootLink)
             return true;
-        if (isrootlink(b))
+        if (kb.RootLink)
             return false;
         return namecmp(a.Name, b.Name) < 0;
     }
-    if (da)
+    if (ka.Dir)
         return true;
-    if (db)
+    if (kb.Dir)
         return false;
     switch (SortType) {
     case 2: return namecmp(a.Name, b.Name) < 0;
     case 6: return namecmp(a.Name, b.Name) > 0;
-    case 3: return partcmp(extpart(a.Name, true), extpart(b.Name, true)) < 0;
-    case 7: return partcmp(extpart(a.Name, true), extpart(b.Name, true)) > 0;
+    case 3: return partcmp(extpart(a.Name, ka.Dot, true), extpart(b.Name, kb.Dot, true)) < 0;
+    case 7: return partcmp(extpart(a.Name, ka.Dot, true), extpart(b.Name, kb.Dot, true)) > 0;
     case 4: return (int32_t)a.Time > (int32_t)b.Time;
     case 8: return (int32_t)a.Time < (int32_t)b.Time;
     case 5: return a.Size > b.Size;
     case 9: return a.Size < b.Size;
     case 10: {
-        bool pa = isprogram(a), pb = isprogram(b);
-        if (pa != pb)
-            return pa;
-        int c = partcmp(extpart(a.Name, false), extpart(b.Name, false));
+        if (ka.Program != kb.Program)
+            return ka.Program;
+        int c = partcmp(extpart(a.Name, ka.Dot, false), extpart(b.Name, kb.Dot, false));
         if (c != 0)
             return c < 0;
-        return partcmp(basepart(a.Name), basepart(b.Name)) < 0;
+        return partcmp(basepart(a.Name, ka.Dot), basepart(b.Name, kb.Dot)) < 0;
     }
     default: return false;
     }
 }
 
+bool filebefore(const FileEntry &a, const FileEntry &b) { return keybefore(a, sortkey(a), b, sortkey(b)); }
+
 // The exchange sort: every later entry that must stand before entry i
 // changes places with it.  Entries that compare equal end up where this
-// procedure puts them, which the display depends on.
+// procedure puts them, which the display depends on.  The keys move with
+// their entries.
 static void exchangesort(FileArray *a, int count)
 {
+    std::vector<SortKey> keys(count + 1);
+    for (int k = 1; k <= count; k++)
+        keys[k] = sortkey(fileatk(a, k));
     for (int i = 1; i <= count - 1; i++)
         for (int j = i + 1; j <= count; j++)
-            if (filebefore(fileatk(a, j), fileatk(a, i))) {
-                FileEntry t = fileatk(a, i);
-                fileatk(a, i) = fileatk(a, j);
-                fileatk(a, j) = t;
+            if (keybefore(fileatk(a, j), keys[j], fileatk(a, i), keys[i])) {
+                std::swap(fileatk(a, i), fileatk(a, j));
+                std::swap(keys[i], keys[j]);
             }
 }
 

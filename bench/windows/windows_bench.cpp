@@ -92,4 +92,41 @@ BENCHMARK(BM_FindUsrShare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTreeUsrInclude)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindUsrInclude)->Unit(benchmark::kMillisecond);
 
+// A full tree in reverse order: 429 directories of 9 subdirectories each.
+static void BM_SortTreeFull(benchmark::State &state)
+{
+    WinSetup setup;
+    std::vector<std::string> rows = {"0 \\"};
+    for (int i = 428; i >= 0; i--) {
+        rows.push_back("1 D" + std::to_string(1000 + i));
+        for (int j = 8; j >= 0; j--)
+            rows.push_back("2 S" + std::to_string(j));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        settree(1, rows);
+        state.ResumeTiming();
+        sorttree(1);
+    }
+}
+BENCHMARK(BM_SortTreeFull)->Unit(benchmark::kMillisecond);
+
+// The exchange sort of a full list (2700 files, names in reverse order),
+// under its "Sorting..." box.
+static void BM_SortFilesFull(benchmark::State &state)
+{
+    WinSetup setup;
+    std::vector<FileSpec> files;
+    for (int i = FILE_MAX - 1; i >= 0; i--)
+        files.push_back({"F" + std::to_string(10000 + i) + (i % 2 ? ".TXT" : ".EXE"), 0x20, i, 0});
+    SortType = (int16_t)state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        setfiles(1, files);
+        state.ResumeTiming();
+        sortfiles(1);
+    }
+}
+BENCHMARK(BM_SortFilesFull)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

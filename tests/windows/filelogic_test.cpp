@@ -1,5 +1,6 @@
 // File types, the ten sort orders and the exchange sort, on lists in memory.
 #include <climits>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -147,4 +148,37 @@ TEST(FileLogic, TagCountsComeFromTheList)
     fileatk(a, 2).Tagged = 0;
     counttags(1);
     EXPECT_EQ(Windows[filerec(1)].TagBytes, 7);
+}
+
+// The sort of a long list gives exactly what the plain exchange procedure
+// over filebefore gives, for every sort type, equal keys included.
+TEST(FileLogic, SortFilesMatchesTheExchangeProcedureOnLongLists)
+{
+    WinSetup w;
+    const char *names[] = {"A", "B.TXT", "C.EXE", "A.BAT", "README", "Z.COM", "X.TXT", "AB.C", "..", "\\", "SUB"};
+    std::vector<FileSpec> list;
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int i = 0; i < 400; i++) {
+        std::string name = names[next() % 11];
+        bool dir = name == ".." || name == "\\" || name == "SUB" || next() % 9 == 0;
+        if (name != "\\" && name != ".." && next() % 2)
+            name = std::to_string(next() % 30) + name;
+        list.push_back({name.substr(0, 12), (uint8_t)(dir ? FA_DIRECTORY : FA_ARCHIVE), (int32_t)(next() % 5),
+                        (uint32_t)(next() % 4) << 16});
+    }
+    for (int t = 1; t <= 10; t++) {
+        SortType = (int16_t)t;
+        setfiles(1, list);
+        std::vector<FileEntry> ref(slotfiles(1)->Entry, slotfiles(1)->Entry + list.size());
+        if (t != 1)
+            for (size_t i = 0; i + 1 < ref.size(); i++)
+                for (size_t j = i + 1; j < ref.size(); j++)
+                    if (filebefore(ref[j], ref[i]))
+                        std::swap(ref[i], ref[j]);
+        sortfiles(1);
+        for (size_t k = 0; k < ref.size(); k++)
+            ASSERT_EQ(memcmp(&ref[k], &fileatk(slotfiles(1), (int)k + 1), sizeof(FileEntry)), 0)
+                << "type " << t << " entry " << k + 1;
+    }
 }
