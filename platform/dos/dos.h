@@ -78,7 +78,8 @@ void dosfindclose(SearchRec &s);   // frees the search early (optional)
 // The host identity of a directory (of a link's target), so a tree scanner
 // can skip a directory already on its path.
 int dosdirid(const char *path, uint64_t *dev, uint64_t *ino);
-// True (and 0) when the entry itself is a symbolic link.
+// *islink tells whether the entry itself is a symbolic link; returns 0, or
+// the error of the path.
 int dosislink(const char *path, bool *islink);
 
 // DOS wildcard match of an 8.3 name against a pattern ("*.*", "A?C.*", "README").
@@ -172,8 +173,8 @@ struct DriveInfo {
 // drive: true, with Mapped false and an empty Host.
 bool dosdriveinfo(char letter, DriveInfo &info);
 // Maps a drive for the rest of this boot (an empty Host unmaps it, whatever
-// Mapped says; A: and B: stay floppies).  A floppy whose folder or format changed answers its next
-// verify with "disk changed".
+// Mapped says; A: and B: stay floppies).  A floppy whose folder or format
+// changed answers its next verify with "disk changed".
 bool dosmapdrive(char letter, const DriveInfo &info);
 // The DOSBox program the configuration names (empty: look on PATH), and the
 // machine folder (empty without a machine).
@@ -204,8 +205,9 @@ int dosexec(const char *path, const char *cmdtail);
 int dosexitcode();
 
 // The command tail split into parameters (as dosparamstr does), those that
-// name an existing DOS path turned into that host path: the arguments of a
-// host program.
+// name an existing DOS path with a drive or a backslash turned into that
+// host path (switches and host paths, which begin with '/', stay): the
+// arguments of a host program.
 std::vector<std::string> doshostargs(const std::string &cmdtail);
 // The parameters of a command tail as the run time splits them: blanks and
 // tabs separate.
