@@ -73,6 +73,12 @@ int dominant(const E2eImage &img, int x1, int y1, int x2, int y2)
     return best;
 }
 
+// The test's temporary folder, removed however the test ends.
+struct TempDir {
+    std::string Path = e2emakedir();
+    ~TempDir() { e2eremovedir(Path); }
+};
+
 }  // namespace
 
 TEST(RealData, UsrShareAndUsrIncludeAreReadCachedAndDrawn)
@@ -80,7 +86,8 @@ TEST(RealData, UsrShareAndUsrIncludeAreReadCachedAndDrawn)
     if (!isdir("/usr/share") || !isdir("/usr/include"))
         GTEST_SKIP() << "no /usr/share or /usr/include here";
     bool incomplete = countdirs("/usr/share") > 4300;
-    std::string dir = e2emakedir();
+    TempDir temp;
+    const std::string &dir = temp.Path;
     std::string machine = dir + "/m", home = machine + "/c/ventrix";
     std::vector<std::string> args = {"--headless", "--mute",       "--machine",
                                      machine,      "--drive",      "D=/usr/share,ro",
@@ -137,5 +144,4 @@ TEST(RealData, UsrShareAndUsrIncludeAreReadCachedAndDrawn)
     E2eImage warm = e2ereadpng(dir + "/warm.png");
     ASSERT_TRUE(warm.Ok) << warm.Error;
     EXPECT_EQ(dominant(warm, 10, 120, 440, 480), 7);
-    e2eremovedir(dir);
 }
