@@ -120,6 +120,7 @@ bool programwaiting(const SharedState *s);
 struct Boot {
     int ConsoleRead = -1, ConsoleWrite = -1;   // the console pipe
     int Pid = -1;                               // the top-level program
+    bool Interpreter = false;                   // it is COMMAND.COM, not an --exec program
     std::string Name;                           // for messages
 };
 

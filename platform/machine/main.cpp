@@ -112,7 +112,9 @@ static Ending programended(Machine &m, int status)
         m.Why = m.B.Name + " ended by signal " + std::to_string(WTERMSIG(status));
         return END_FAILED;
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    // The interpreter ends only by EXIT, which turns the machine off; its
+    // code is the last ERRORLEVEL, which says nothing about the machine.
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && !m.B.Interpreter) {
         m.Why = m.B.Name + " ended with exit code " + std::to_string(WEXITSTATUS(status));
         return END_FAILED;
     }

@@ -112,6 +112,7 @@ bool bootmachine(const MachineOptions &o, SharedState *s, Boot &b, std::string &
     s->HeapBudget = config.HeapBudget;
     std::vector<std::string> argv = topprogram(o);
     b.Name = argv[0];
+    b.Interpreter = o.Exec.empty();
     int report[2];   // closed by a successful exec, so an empty read means it started
     if (pipe2(report, O_CLOEXEC) != 0) {
         error = std::string("cannot start a program: ") + strerror(errno);

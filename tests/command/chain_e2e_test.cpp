@@ -177,3 +177,36 @@ TEST(ScreenE2e, PromptAndOutputOnTheTextScreen)
     EXPECT_EQ(screenrow(img, 9), "C:\\>");
     e2eremovedir(dir);
 }
+
+// EXIT at the top-level prompt turns the machine off cleanly whatever the
+// last ERRORLEVEL was (XCOPY without parameters leaves 4): the interpreter's
+// exit code is not the machine's.
+TEST(ExitE2e, TopLevelExitAfterAnErrorlevelTurnsTheMachineOff)
+{
+    struct Case {
+        const char *Name;
+        std::vector<std::string> Lines;   // -c lines after "cd \"
+        std::string Script;
+    };
+    const Case cases[] = {
+        {"typed at the prompt", {"xcopy", "echo ok"}, "type exit\nkey Enter\nwait-exit\n"},
+        {"given as a -c line", {"xcopy", "exit"}, ""},
+        {"after a failing program of a batch file", {"t"}, "type exit\nkey Enter\nwait-exit\n"},
+    };
+    for (const Case &k : cases) {
+        std::string dir = e2emakedir();
+        ASSERT_FALSE(dir.empty());
+        std::string c = dir + "/c";
+        fs::create_directories(c);
+        ASSERT_TRUE(e2ewritefile(c + "/T.BAT", "@echo off\r\nxcopy\r\n"));
+        std::vector<std::string> args = {"--headless", "--machine", dir + "/m", "--drive", "C=" + c, "-c", "cd \\"};
+        for (const std::string &l : k.Lines) {
+            args.push_back("-c");
+            args.push_back(l);
+        }
+        E2eRun run = e2eventrix(args, k.Script, 60000);
+        EXPECT_EQ(run.Status, 0) << k.Name << "\n" << run.Output;
+        EXPECT_EQ(run.Output.find("exit code"), std::string::npos) << k.Name << "\n" << run.Output;
+        e2eremovedir(dir);
+    }
+}
