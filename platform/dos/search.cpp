@@ -8,7 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "kernel.h"
@@ -121,6 +121,25 @@ static bool candidate(const SearchSlot &s, const AliasEntry &a)
 // threads, which are done before the search returns.
 enum { PRESTAT_MIN = 512, PRESTAT_THREADS = 4 };
 
+struct PrestatPart {
+    SearchSlot *Slot;
+    const std::vector<size_t> *Todo;
+    size_t First;
+};
+
+static void *prestatpart(void *arg)
+{
+    auto *p = static_cast<PrestatPart *>(arg);
+    SearchSlot &s = *p->Slot;
+    const auto &entries = s.Table->Entries;
+    for (size_t k = p->First; k < p->Todo->size(); k += PRESTAT_THREADS) {
+        size_t i = (*p->Todo)[k];
+        bool ok = dosstatentry(s.Fd, s.Table->Host.c_str(), entries[i].Long.c_str(), s.Info[i]);
+        s.Have[i] = ok ? 1 : 2;
+    }
+    return nullptr;
+}
+
 static void prestat(SearchSlot &s)
 {
     const auto &entries = s.Table->Entries;
@@ -130,17 +149,18 @@ static void prestat(SearchSlot &s)
     if (todo.size() < PRESTAT_MIN) return;
     s.Info.assign(entries.size(), EntryInfo{});
     s.Have.assign(entries.size(), 0);
-    auto work = [&](size_t part) {
-        for (size_t k = part; k < todo.size(); k += PRESTAT_THREADS) {
-            size_t i = todo[k];
-            bool ok = dosstatentry(s.Fd, s.Table->Host.c_str(), entries[i].Long.c_str(), s.Info[i]);
-            s.Have[i] = ok ? 1 : 2;
-        }
-    };
-    std::vector<std::thread> threads;
-    for (size_t t = 1; t < PRESTAT_THREADS; t++) threads.emplace_back(work, t);
-    work(0);
-    for (auto &t : threads) t.join();
+    PrestatPart parts[PRESTAT_THREADS];
+    pthread_t threads[PRESTAT_THREADS];
+    bool started[PRESTAT_THREADS] = {};
+    for (size_t t = 0; t < PRESTAT_THREADS; t++) {
+        parts[t] = PrestatPart{&s, &todo, t};
+        // a thread that cannot start leaves its part to this one
+        started[t] = t > 0 && pthread_create(&threads[t], nullptr, prestatpart, &parts[t]) == 0;
+    }
+    for (size_t t = 0; t < PRESTAT_THREADS; t++)
+        if (!started[t]) prestatpart(&parts[t]);
+    for (size_t t = 1; t < PRESTAT_THREADS; t++)
+        if (started[t]) pthread_join(threads[t], nullptr);
 }
 
 // Hidden, system and directory entries only when the mask asks for them.

@@ -2,6 +2,9 @@
 // and names: aliases, case-insensitive lookup, what is created on the host.
 #include "fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,4 +195,32 @@ TEST_F(FilesTest, CurrentDirectoriesAreKeptPerDrive)
     std::string full;
     dosfullpath("C:..\\X.TXT", full);
     EXPECT_EQ(full, "C:\\DOS\\X.TXT");
+}
+
+TEST_F(FilesTest, ABigFolderListsEveryEntryWithItsOwnRecord)
+{
+    // big enough to be looked at by several threads
+    for (int i = 0; i < 700; i++) writehost(C + "/f" + std::to_string(i) + ".txt", std::string(i, 'x'));
+    for (int i = 0; i < 30; i++) writehost(C + "/a long name " + std::to_string(i) + ".txt", "");
+    mkdir((C + "/sub").c_str(), 0755);
+    std::vector<bool> seen(700, false);
+    int files = 0, dirs = 0;
+    SearchRec s;
+    for (int r = dosfindfirst("C:\\*.*", FA_ANYFILE, s); r == 0; r = dosfindnext(s)) {
+        if (s.Attr & FA_DIRECTORY) {
+            dirs++;
+            continue;
+        }
+        files++;
+        if (s.Name[0] == 'F') {
+            int n = std::atoi(s.Name + 1);
+            ASSERT_TRUE(n >= 0 && n < 700) << s.Name;
+            EXPECT_EQ(s.Size, n) << s.Name;
+            seen[static_cast<size_t>(n)] = true;
+        }
+    }
+    EXPECT_EQ(files, 730);
+    EXPECT_EQ(dirs, 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 700);
+    EXPECT_EQ(list("C:\\F1*.TXT", 0).size(), 111u);   // F1, F10..F19, F100..F199
 }
