@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "fixture.h"
 #include "shell/settings.h"
@@ -54,6 +55,9 @@ static void treescan(benchmark::State &state, const char *host)
         state.SkipWithError("folder missing");
         return;
     }
+    // The drive is write-protected: the cache must go to the home directory.
+    std::string rootcache = std::string(host) + "/vtxtree.dat";
+    bool hadcache = isdir(host) && access(rootcache.c_str(), F_OK) == 0;
     WinSetup setup;
     std::string home = makefolder({"VENTRIX/"});
     mapdrive('C', home);
@@ -69,6 +73,10 @@ static void treescan(benchmark::State &state, const char *host)
     state.counters["directories"] = Windows[treerec(1)].Count;
     unmapdrive('D');
     removefolder(home);
+    if (!hadcache && access(rootcache.c_str(), F_OK) == 0) {
+        unlink(rootcache.c_str());
+        state.SkipWithError("a tree cache was written into the folder");
+    }
 }
 
 static void findscan(benchmark::State &state, const char *host)

@@ -7,6 +7,7 @@
 #include <map>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "e2e.h"
 
@@ -73,10 +74,21 @@ int dominant(const E2eImage &img, int x1, int y1, int x2, int y2)
     return best;
 }
 
-// The test's temporary folder, removed however the test ends.
+// The test's temporary folder, removed however the test ends.  The drives
+// are write-protected; should a cache ever land in the real folders all the
+// same, the test says so and takes away what was not there before.
 struct TempDir {
     std::string Path = e2emakedir();
-    ~TempDir() { e2eremovedir(Path); }
+    bool HadShare = filesize("/usr/share/vtxtree.dat") >= 0;
+    bool HadInclude = filesize("/usr/include/vtxtree.dat") >= 0;
+    ~TempDir()
+    {
+        e2eremovedir(Path);
+        if (!HadShare)
+            unlink("/usr/share/vtxtree.dat");
+        if (!HadInclude)
+            unlink("/usr/include/vtxtree.dat");
+    }
 };
 
 }  // namespace
@@ -85,6 +97,8 @@ TEST(RealData, UsrShareAndUsrIncludeAreReadCachedAndDrawn)
 {
     if (!isdir("/usr/share") || !isdir("/usr/include"))
         GTEST_SKIP() << "no /usr/share or /usr/include here";
+    if (filesize("/usr/share/vtxtree.dat") >= 0 || filesize("/usr/include/vtxtree.dat") >= 0)
+        GTEST_SKIP() << "a vtxtree.dat is already in /usr/share or /usr/include";
     bool incomplete = countdirs("/usr/share") > 4300;
     TempDir temp;
     const std::string &dir = temp.Path;
@@ -137,6 +151,7 @@ TEST(RealData, UsrShareAndUsrIncludeAreReadCachedAndDrawn)
     EXPECT_GT(e, 15);
     EXPECT_EQ(e % 15, 0);
     EXPECT_EQ(filesize("/usr/share/vtxtree.dat"), -1);
+    EXPECT_EQ(filesize("/usr/include/vtxtree.dat"), -1);
 
     // Started again, the caches are used: no message, the same screen.
     E2eRun third = e2eventrix(args, "click 500 500\nsnap " + dir + "/warm.png\n", 120000);
