@@ -43,7 +43,13 @@ static void cmdpause(const std::string &)
     say("\n");
 }
 
-static void cmdexit(const std::string &) { ExitRequested = true; }
+// The shell's own temp.bat may say EXIT; the permanent interpreter's batch
+// file goes on, so the chain that restarts the shell is not cut.
+static void cmdexit(const std::string &)
+{
+    if (Permanent && !Batches.empty()) return;
+    ExitRequested = true;
+}
 
 // ---- environment: SET, PATH, PROMPT ----
 

@@ -22,6 +22,7 @@ extern bool EchoOn;
 extern bool EchoBeforeBatch;     // restored when the last batch file ends
 extern int ErrorLevel;
 extern bool ExitRequested;
+extern bool Permanent;            // /P: the machine's top-level interpreter
 extern bool VerifyOn;
 extern bool BreakOn;
 extern bool Interactive;         // the line being run was typed at the prompt

@@ -5,7 +5,9 @@
 // /P is the machine's top-level interpreter: it runs C:\AUTOEXEC.BAT, or the
 // /L lines in its place, and then prompts; /C runs one line and ends; /K runs
 // one line and prompts.  EXIT ends every kind, and the machine turns off when
-// its top-level interpreter ends.
+// its top-level interpreter ends; but a batch file run by the top-level one
+// cannot end it (as with a permanent COMMAND.COM), only the prompt or an /L
+// line can.
 #include <csignal>
 #include <cstring>
 
@@ -20,6 +22,7 @@ bool EchoOn = true;
 bool EchoBeforeBatch = true;
 int ErrorLevel = 0;
 bool ExitRequested = false;
+bool Permanent = false;
 bool VerifyOn = false;
 bool BreakOn = false;
 bool Interactive = false;
@@ -156,6 +159,7 @@ int main(int argc, char **argv)
     ErrorLevel = dosexitcode();   // the last program's code is the machine's, not this copy's
     Options o;
     parseoptions(argc, argv, o);
+    Permanent = o.Permanent;
     if (o.OneShot) {
         runstartlines(o.Lines, false);
         pcexit(ErrorLevel);

@@ -210,3 +210,21 @@ TEST(ExitE2e, TopLevelExitAfterAnErrorlevelTurnsTheMachineOff)
         e2eremovedir(dir);
     }
 }
+
+// The shell's temp.bat may say EXIT (typed at its command line): the batch
+// file run by the top-level interpreter goes on to its later lines, and only
+// EXIT at the prompt turns the machine off.
+TEST(ExitE2e, ExitInABatchFileOfTheTopLevelInterpreterGoesOn)
+{
+    std::string dir = e2emakedir();
+    ASSERT_FALSE(dir.empty());
+    std::string c = dir + "/c";
+    fs::create_directories(c);
+    ASSERT_TRUE(e2ewritefile(c + "/TEMP.BAT", "@echo off\r\necho one> one.txt\r\nexit\r\npause\r\necho two> two.txt\r\n"));
+    E2eRun run = e2eventrix({"--headless", "--machine", dir + "/m", "--drive", "C=" + c, "-c", "cd \\", "-c", "temp"},
+                            "key Enter\ntype exit\nkey Enter\nwait-exit\n", 60000);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(lowerfile(c, "ONE.TXT"), "one\r\n");
+    EXPECT_EQ(lowerfile(c, "TWO.TXT"), "two\r\n");
+    e2eremovedir(dir);
+}

@@ -159,6 +159,12 @@ static const BatchCase BatchCases[] = {
      "inner\nouter\n"},
     {"EXIT inside a batch file ends the interpreter", {{"T.BAT", "@echo off\necho one\nexit\necho two\n"}},
      {"/k", "t"}, "", "one\n"},
+    {"EXIT inside a batch file ends a /C interpreter", {{"T.BAT", "@echo off\necho one\nexit\necho two\n"}},
+     {"/c", "t"}, "", "one\n"},
+    {"EXIT inside a batch file of the permanent interpreter does nothing",
+     {{"T.BAT", "@echo off\necho one\nexit\necho two\ncall u\necho four\n"}, {"U.BAT", "@exit\n@echo three\n"}},
+     {"/P", "/L", "t"}, "echo five\nexit\necho never\n",
+     "C:\\>t\none\ntwo\nthree\nfour\n\nC:\\>five\n\nC:\\>"},
 };
 
 static void PrintTo(const BatchCase &c, std::ostream *os) { *os << c.Name; }
