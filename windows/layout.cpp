@@ -218,8 +218,7 @@ std::string statustext(int s, int64_t freebytes)
            std::to_string(w.TagBytes / 1024) + "K Free:" + std::to_string(freebytes / 1024) + "K";
 }
 
-// The volume label of a drive as the title box shows it: dots removed.
-static std::string shownlabel(char drive)
+std::string shownlabel(char drive)
 {
     SearchRec r;
     std::string label;

@@ -63,5 +63,9 @@ std::string attrtext(uint8_t attr);      // RHSAVD order
 // The status line of a file list: Files:12 Tagged:2 Bytes:345K ...
 std::string statustext(int s, int64_t freebytes);
 
+// The volume label of a drive as the title box shows it: the label entry
+// of the root with every dot removed; empty when there is none.
+std::string shownlabel(char drive);
+
 // Dir with a backslash appended unless it ends in one.
 std::string addslash(const std::string &dir);

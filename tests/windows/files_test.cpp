@@ -7,6 +7,7 @@
 #include "dos.h"
 #include "fixture.h"
 #include "shell/settings.h"
+#include "windows/layout.h"
 #include "windows/winstate.h"
 
 typedef std::vector<std::string> Names;
@@ -145,4 +146,16 @@ TEST_F(FileDrive, ADirectoryOfMoreEntriesThanAListHoldsStopsAtTheBlock)
     list("E:\\");
     EXPECT_EQ(stopinput(in, 200), 0u);
     EXPECT_EQ(Windows[filerec(1)].Count, FILE_MAX);
+}
+
+TEST_F(FileDrive, VolumeLabelsShowWithoutTheirDots)
+{
+    Folder = makefolder({"A.TXT"});
+    struct Case {
+        const char *Label, *Shown;
+    } cases[] = {{"", ""}, {"MY.DISK", "MYDISK"}, {"WORK", "WORK"}, {"MYDISKLABEL", "MYDISKLABEL"}};
+    for (const Case &c : cases) {
+        mapdrive('E', Folder, std::string("label=") + c.Label);
+        EXPECT_EQ(shownlabel('E'), c.Shown) << c.Label;
+    }
 }

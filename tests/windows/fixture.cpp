@@ -137,12 +137,20 @@ void mapdrive(char letter, const std::string &host, const std::string &options)
 {
     DriveInfo info;
     info.Mapped = true;
-    info.ReadOnly = options.find("ro") != std::string::npos;
-    info.Floppy = options.find("floppy") != std::string::npos || letter < 'C';
+    info.ReadOnly = false;
+    info.Floppy = letter < 'C';
     info.Unformatted = false;
     info.Host = host;
-    size_t l = options.find("label=");
-    info.Label = l == std::string::npos ? "" : options.substr(l + 6);
+    std::stringstream words(options);
+    std::string w;
+    while (std::getline(words, w, ',')) {
+        if (w == "ro")
+            info.ReadOnly = true;
+        else if (w == "floppy")
+            info.Floppy = true;
+        else if (w.rfind("label=", 0) == 0)
+            info.Label = w.substr(6);
+    }
     dosmapdrive(letter, info);
 }
 
