@@ -162,8 +162,7 @@ void cmddel(const std::string &tail)
         return;
     }
     if (!ask && isallfiles(pathname(pattern))) {
-        say("All files in directory will be deleted! Are you sure (Y/N)?");
-        if (askchoice("YN") != 'Y') return;
+        if (askline("All files in directory will be deleted! Are you sure (Y/N)?", "YN") != 'Y') return;
     }
     std::vector<FoundFile> files = findfiles(pattern, FA_READONLY | FA_ARCHIVE);
     if (files.empty()) {

@@ -116,3 +116,19 @@ char askchoice(const std::string &choices)
         }
     }
 }
+
+char askline(const std::string &question, const std::string &choices)
+{
+    say(question);
+    if (!isconsole(0)) return askchoice(choices);   // a redirected input is read by lines already
+    for (;;) {
+        std::string line;
+        readanswerline(line);   // echoes the answer and ends its line
+        size_t p = line.find_first_not_of(" \t");
+        if (p != std::string::npos) {
+            char up = char(std::toupper(uint8_t(line[p])));
+            if (choices.find(up) != std::string::npos) return up;
+        }
+        say(question);
+    }
+}

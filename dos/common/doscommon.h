@@ -33,6 +33,12 @@ int readanswerkey();
 // 0 at the end of the input.  Keyboard answers take one key, echoed; a
 // redirected input is read line by line.
 char askchoice(const std::string &choices);
+// Writes question and reads a whole line for the answer, as DOS does for
+// the questions that want Enter after the letter (DEL *.*, DELTREE,
+// FORMAT): the Enter belongs to the answer and is not left for the next
+// reader.  A blank or wrong answer on the keyboard asks again.  Returns the
+// letter, or 0 at the end of a redirected input.
+char askline(const std::string &question, const std::string &choices);
 
 // ---- arguments ----
 

@@ -43,9 +43,9 @@ int progdeltree(const Words &w)
             bool link = isdoslink(path);
             bool dir = isdosdir(path);
             if (ask) {
-                say(dir ? "Delete directory \"" + path + "\" and all its subdirectories? [yn] "
-                        : "Delete file \"" + path + "\"? [yn] ");
-                char a = askchoice("YN");
+                char a = askline(dir ? "Delete directory \"" + path + "\" and all its subdirectories? [yn] "
+                                     : "Delete file \"" + path + "\"? [yn] ",
+                                 "YN");
                 if (a == 0) return failures ? 1 : 0;
                 if (a != 'Y') continue;
             }

@@ -139,8 +139,7 @@ static int formatone(char letter, const FloppySize &size, const Words &w, bool &
     sayline("");
     sayline("Volume Serial Number is " + serialnumber());
     sayline("");
-    say("Format another (Y/N)?");
-    again = askchoice("YN") == 'Y';
+    again = askline("Format another (Y/N)?", "YN") == 'Y';
     return 0;
 }
 

@@ -228,3 +228,56 @@ TEST(ExitE2e, ExitInABatchFileOfTheTopLevelInterpreterGoesOn)
     EXPECT_EQ(lowerfile(c, "TWO.TXT"), "two\r\n");
     e2eremovedir(dir);
 }
+
+// The questions DOS answers with a line (DEL *.*, DELTREE, FORMAT) take the
+// Enter after the letter: it is not left for the prompt, which would show an
+// empty command line and a second prompt.  A wrong answer asks again.
+TEST(AnswerE2e, YesNoQuestionsTakeTheirEnter)
+{
+    struct Case {
+        const char *Name;
+        std::string Line;      // run at the prompt after "cd \"
+        std::string Answer;    // script lines
+        const char *Gone;      // a path below the folder that must be gone, or null
+        const char *Kept;      // one that must stay, or null
+    };
+    const Case cases[] = {
+        {"DEL *.* answered no after a wrong answer", "del d\\*.*", "type x\nkey Enter\ntype n\nkey Enter\n",
+         nullptr, "c/D/X.TXT"},
+        {"DEL *.* answered yes", "del d\\*.*", "type y\nkey Enter\n", "c/D/X.TXT", nullptr},
+        {"DELTREE answered yes", "deltree d", "type y\nkey Enter\n", "c/D", nullptr},
+        {"DELTREE answered no", "deltree d", "type n\nkey Enter\n", nullptr, "c/D/X.TXT"},
+        {"FORMAT's Format another answered no", "format a: /q /v:x", "key Enter\ntype n\nkey Enter\n",
+         "a/F.TXT", nullptr},
+    };
+    for (const Case &k : cases) {
+        std::string dir = e2emakedir();
+        ASSERT_FALSE(dir.empty());
+        fs::create_directories(dir + "/c/D");
+        fs::create_directories(dir + "/a");
+        ASSERT_TRUE(e2ewritefile(dir + "/c/D/X.TXT", "x"));
+        ASSERT_TRUE(e2ewritefile(dir + "/a/F.TXT", "f"));
+        std::string snap = dir + "/screen.png";
+        E2eRun run = e2eventrix({"--headless", "--machine", dir + "/m", "--drive", "C=" + dir + "/c", "--drive",
+                                 "A=" + dir + "/a,floppy", "-c", "cd \\", "-c", k.Line},
+                                k.Answer + "snap " + snap + "\ntype exit\nkey Enter\nwait-exit\n", 60000);
+        EXPECT_EQ(run.Status, 0) << k.Name << "\n" << run.Output;
+        E2eImage img = e2ereadpng(snap);
+        ASSERT_TRUE(img.Ok) << k.Name << ": " << img.Error;
+        int prompts = 0, last = -1;
+        for (int row = 0; row < 25; row++) {
+            std::string text = screenrow(img, row);
+            if (text == "C:\\>") prompts++;
+            if (!text.empty()) last = row;
+        }
+        EXPECT_EQ(prompts, 1) << k.Name;
+        EXPECT_EQ(screenrow(img, last), "C:\\>") << k.Name;
+        if (k.Gone) {
+            EXPECT_FALSE(fs::exists(dir + "/" + k.Gone)) << k.Name;
+        }
+        if (k.Kept) {
+            EXPECT_TRUE(fs::exists(dir + "/" + k.Kept)) << k.Name;
+        }
+        e2eremovedir(dir);
+    }
+}
