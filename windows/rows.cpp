@@ -155,56 +155,68 @@ struct FileCell {
     bool AllInfo;
 };
 
+// All file information: one row a line; in one window two columns of 41.
+static void infocell(int s, int n, FileCell &c)
+{
+    int x, y;
+    if (ViewLayout != LAYOUT_ONE && ViewLayout != LAYOUT_TWO) {
+        y = (s - 1) * 450 + 105 + 20 * n;
+        c.X1 = 505; c.Y1 = y + 3; c.X2 = 940; c.Y2 = y + 21;
+        c.TextY = y + 10;
+        c.Col[0] = 510; c.Col[1] = 625; c.Col[2] = 705; c.Col[3] = 790; c.Col[4] = 905;
+        c.BoxX1 = 900; c.BoxY1 = y + 3; c.BoxX2 = 940; c.BoxY2 = y + 21;
+        c.NumX = 920; c.NumY = y + 10;
+        return;
+    }
+    if (ViewLayout == LAYOUT_ONE) {
+        x = 5 + 500 * (n / 41);
+        y = 110 + 20 * (n % 41);
+    } else {
+        x = (s - 1) * 500 + 5;
+        y = 160 + 20 * n;
+    }
+    c.X1 = x + 5; c.Y1 = y; c.X2 = x + 435; c.Y2 = y + 18;
+    c.TextY = y + 7;
+    c.Col[0] = x + 5; c.Col[1] = x + 120; c.Col[2] = x + 200; c.Col[3] = x + 285; c.Col[4] = x + 400;
+    c.BoxX1 = x + 400; c.BoxY1 = y; c.BoxX2 = x + 435; c.BoxY2 = y + 18;
+    c.NumX = x + 415; c.NumY = y + 7;
+}
+
+// Filenames only: columns filled top to bottom, then left to right.
+static void namecell(int s, int n, FileCell &c)
+{
+    int x, y;
+    if (ViewLayout != LAYOUT_ONE && ViewLayout != LAYOUT_TWO) {
+        x = 500 + 150 * (n / 19);
+        y = (s - 1) * 450 + 110 + 20 * (n % 19);
+        c.X1 = x + 7; c.Y1 = y; c.X2 = x + 140; c.Y2 = y + 18;
+        c.TextY = y + 7;
+        c.Col[0] = x + 10;
+        c.BoxX1 = x + 120; c.BoxY1 = y; c.BoxX2 = x + 140; c.BoxY2 = y + 18;
+        c.NumX = x + 130; c.NumY = y + 7;
+        return;
+    }
+    if (ViewLayout == LAYOUT_ONE) {
+        x = 5 + 120 * (n / 41);
+        y = 110 + 20 * (n % 41);
+    } else {
+        x = (s - 1) * 500 + 5 + 120 * (n / 39);
+        y = 160 + 20 * (n % 39);
+    }
+    c.X1 = x + 5; c.Y1 = y; c.X2 = x + 120; c.Y2 = y + 18;
+    c.TextY = y + 7;
+    c.Col[0] = x + 5;
+    c.BoxX1 = x + 100; c.BoxY1 = y; c.BoxX2 = x + 120; c.BoxY2 = y + 18;
+    c.NumX = x + 110; c.NumY = y + 7;
+}
+
 static void filecell(int s, int n, FileCell &c)
 {
     c.AllInfo = Windows[filerec(s)].FileDisplay != 2;
-    int x, y;
-    if (c.AllInfo) {
-        if (ViewLayout == LAYOUT_FOUR || (ViewLayout != LAYOUT_ONE && ViewLayout != LAYOUT_TWO)) {
-            y = (s - 1) * 450 + 105 + 20 * n;
-            c.X1 = 505; c.Y1 = y + 3; c.X2 = 940; c.Y2 = y + 21;
-            c.TextY = y + 10;
-            c.Col[0] = 510; c.Col[1] = 625; c.Col[2] = 705; c.Col[3] = 790; c.Col[4] = 905;
-            c.BoxX1 = 900; c.BoxY1 = y + 3; c.BoxX2 = 940; c.BoxY2 = y + 21;
-            c.NumX = 920; c.NumY = y + 10;
-            return;
-        }
-        if (ViewLayout == LAYOUT_ONE) {
-            x = 5 + 500 * (n / 41);
-            y = 110 + 20 * (n % 41);
-        } else {
-            x = (s - 1) * 500 + 5;
-            y = 160 + 20 * n;
-        }
-        c.X1 = x + 5; c.Y1 = y; c.X2 = x + 435; c.Y2 = y + 18;
-        c.TextY = y + 7;
-        c.Col[0] = x + 5; c.Col[1] = x + 120; c.Col[2] = x + 200; c.Col[3] = x + 285; c.Col[4] = x + 400;
-        c.BoxX1 = x + 400; c.BoxY1 = y; c.BoxX2 = x + 435; c.BoxY2 = y + 18;
-        c.NumX = x + 415; c.NumY = y + 7;
-        return;
-    }
-    if (ViewLayout == LAYOUT_ONE || ViewLayout == LAYOUT_TWO) {
-        if (ViewLayout == LAYOUT_ONE) {
-            x = 5 + 120 * (n / 41);
-            y = 110 + 20 * (n % 41);
-        } else {
-            x = (s - 1) * 500 + 5 + 120 * (n / 39);
-            y = 160 + 20 * (n % 39);
-        }
-        c.X1 = x + 5; c.Y1 = y; c.X2 = x + 120; c.Y2 = y + 18;
-        c.TextY = y + 7;
-        c.Col[0] = x + 5;
-        c.BoxX1 = x + 100; c.BoxY1 = y; c.BoxX2 = x + 120; c.BoxY2 = y + 18;
-        c.NumX = x + 110; c.NumY = y + 7;
-        return;
-    }
-    x = 500 + 150 * (n / 19);
-    y = (s - 1) * 450 + 110 + 20 * (n % 19);
-    c.X1 = x + 7; c.Y1 = y; c.X2 = x + 140; c.Y2 = y + 18;
-    c.TextY = y + 7;
-    c.Col[0] = x + 10;
-    c.BoxX1 = x + 120; c.BoxY1 = y; c.BoxX2 = x + 140; c.BoxY2 = y + 18;
-    c.NumX = x + 130; c.NumY = y + 7;
+    if (c.AllInfo)
+        infocell(s, n, c);
+    else
+        namecell(s, n, c);
 }
 
 void drawfilerow(int k, int s)

@@ -320,3 +320,35 @@ TEST_F(Screens, AShortContentsFileShowsNoThumbs)
     EXPECT_EQ(vpixel(975, 209), C_GREY);
     EXPECT_EQ(vpixel(559, 925), C_GREY);
 }
+
+// A tagged entry's cell in every layout and display, at the places the
+// rows are fixed: row number n of the page, probed inside the cell's right
+// end (clear of the texts).
+TEST_F(Screens, TaggedCellsOfEveryLayoutAndDisplay)
+{
+    struct Case {
+        int Layout, Display, Slot, N, X2, Y1;
+    } cases[] = {
+        {LAYOUT_FOUR, 1, 1, 3, 940, 168},   // (505, 168)-(940, 186)
+        {LAYOUT_FOUR, 2, 1, 20, 790, 130},  // column 1: (657, 130)-(790, 148)
+        {LAYOUT_FOUR, 1, 2, 0, 940, 558},   // slot 2: (505, 558)-(940, 576)
+        {LAYOUT_ONE, 1, 1, 42, 940, 130},   // column 1: (510, 130)-(940, 148)
+        {LAYOUT_ONE, 2, 1, 83, 365, 130},   // column 2: (250, 130)-(365, 148)
+        {LAYOUT_TWO, 1, 2, 2, 940, 200},    // (510, 200)-(940, 218)
+        {LAYOUT_TWO, 2, 2, 40, 745, 180},   // column 1: (630, 180)-(745, 198)
+    };
+    for (const Case &c : cases) {
+        ViewLayout = (int16_t)c.Layout;
+        DisplayKind[1] = DisplayKind[2] = SHOW_FILES;
+        for (int s = 1; s <= 2; s++) {
+            Windows[filerec(s)].Dir = "F:\\";
+            Windows[filerec(s)].FileDisplay = (uint16_t)c.Display;
+        }
+        drawscreen();
+        EXPECT_EQ(vpixel(c.X2 - 2, c.Y1 + 2), C_GREY) << c.Layout << "/" << c.Display << " before";
+        fileatk(slotfiles(c.Slot), c.N + 1).Tagged = 1;
+        drawfilerow(c.N + 1, c.Slot);
+        EXPECT_EQ(vpixel(c.X2 - 2, c.Y1 + 2), C_RED) << c.Layout << "/" << c.Display << " n " << c.N;
+        EXPECT_EQ(vpixel(c.X2 - 2, c.Y1 + 22), C_GREY) << c.Layout << "/" << c.Display << " next row";
+    }
+}
