@@ -126,16 +126,18 @@ static void cmdchcp(const std::string &tail)
 static void cmdloadhigh(const std::string &tail)
 {
     std::string rest = tail;
-    // "/L:region" and "/S" choose upper memory regions, which are all one here
+    // "/L:region" and "/S" choose upper memory regions, which are all one
+    // here; switches after the program's name are the program's own
     for (;;) {
         rest = trimleft(rest);
-        if (rest.size() >= 2 && rest[0] == '/' && (rest[1] == 'L' || rest[1] == 'l' ||
-                                                  rest[1] == 'S' || rest[1] == 's')) {
-            size_t p = rest.find_first_of(" \t");
-            rest = p == std::string::npos ? "" : rest.substr(p);
-            continue;
+        if (rest.empty() || rest[0] != '/') break;
+        size_t p = rest.find_first_of(" \t");
+        std::string sw = upcase(rest.substr(0, p));
+        if (sw != "/S" && !(sw.size() > 3 && sw.compare(0, 3, "/L:") == 0)) {
+            sayerror("Invalid switch - " + sw);
+            return;
         }
-        break;
+        rest = p == std::string::npos ? "" : rest.substr(p);
     }
     if (rest.empty()) {
         sayerror("Required parameter missing");

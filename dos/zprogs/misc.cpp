@@ -10,6 +10,8 @@
 // SMARTDRV [/C] [/S] ...: the host caches the disks; /C writes them back.
 int progsmartdrv(const Words &w)
 {
+    // the cache sizes, element and buffer sizes and drive settings choose nothing here
+    if (!checkswitches(w, {"/C", "/R", "/F", "/N", "/L", "/V", "/Q", "/S", "/X", "/U", "/E:", "/B:"})) return 1;
     if (hasswitch(w, "/C")) {
         sync();
         return 0;
@@ -32,12 +34,15 @@ int progloadfix(const Words &w, const std::string &tail)
             break;
         }
         rest = rest.substr(p);
-        if (rest.size() >= 2 && rest[0] == '/' && (rest[1] == 'L' || rest[1] == 'l' || rest[1] == 'S' || rest[1] == 's')) {
-            size_t e = rest.find_first_of(" \t");
-            rest = e == std::string::npos ? "" : rest.substr(e);
-            continue;
+        if (rest[0] != '/') break;
+        size_t e = rest.find_first_of(" \t");
+        std::string sw = upcase(rest.substr(0, e));
+        if (sw != "/S" && !(sw.size() > 3 && sw.compare(0, 3, "/L:") == 0)) {
+            // the program's own switches come after its name
+            sayline("Invalid switch - " + sw);
+            return 1;
         }
-        break;
+        rest = e == std::string::npos ? "" : rest.substr(e);
     }
     (void)w;
     if (rest.empty()) {
@@ -59,7 +64,10 @@ static std::string kb(int64_t bytes) { return padleft(commas(bytes / 1024) + "K"
 // MEM: what a program may take, from the machine's heap budget.
 int progmem(const Words &w)
 {
-    (void)w;
+    // there is one flat memory here: every report is the summary
+    if (!checkswitches(w, {"/C", "/CLASSIFY", "/D", "/DEBUG", "/F", "/FREE", "/M", "/M:", "/MODULE",
+                           "/MODULE:", "/P", "/PAGE"}))
+        return 1;
     int64_t total = 655360;
     int64_t avail = maxavail();
     if (avail > total) avail = total;
@@ -82,6 +90,7 @@ int progmem(const Words &w)
 // sees it within a few milliseconds and ends this program too.
 int progreboot(const Words &w)
 {
+    if (!checkswitches(w, {})) return 1;
     Words args = plainwords(w);
     if (args.size() != 1 || (args[0] != "1" && args[0] != "2")) {
         sayline("REBOOT 1 restarts the machine warm, REBOOT 2 cold");

@@ -155,7 +155,7 @@ bool checkswitches(const Words &w, const std::vector<std::string> &allowed)
             if (u == a || (a.back() == ':' && u.compare(0, a.size(), a) == 0 && u.size() > a.size())) ok = true;
         }
         if (!ok) {
-            sayline("Invalid switch - " + x);
+            sayline("Invalid switch - " + u);
             return false;
         }
     }

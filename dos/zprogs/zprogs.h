@@ -41,8 +41,9 @@ int emptydir(const std::string &dir);
 int removefile(const std::string &path);
 // The full DOS path of a path, or the path in upper case when it has none.
 std::string fullof(const std::string &path);
-// Says "Invalid switch - /X" for the first switch not in allowed (letters
-// and "X:" prefixes such as "F:"); false then.
+// Says "Invalid switch - /X" (in upper case, as DOS shows it) for the first
+// switch not in allowed (letters and "X:" prefixes such as "F:"); false then.
+// Every program checks its switches before it does anything.
 bool checkswitches(const Words &w, const std::vector<std::string> &allowed);
 bool hasswitch(const Words &w, const std::string &sw);
 // The value of a switch given as /X:value, empty when absent.

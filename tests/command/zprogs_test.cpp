@@ -246,5 +246,38 @@ TEST_F(ZprogsTest, SmallProgramsAnswerInStandaloneMode)
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(run("reboot 3").Out, "REBOOT 1 restarts the machine warm, REBOOT 2 cold\n");
     EXPECT_EQ(run("loadfix").Out, "Required parameter missing\n");
-    EXPECT_EQ(run("xcopy a b /z").Out, "Invalid switch - /z\n");
+    EXPECT_EQ(run("xcopy a b /z").Out, "Invalid switch - /Z\n");
+}
+
+// An unknown switch is refused with DOS's message and an error code before
+// the program does anything.
+TEST_F(ZprogsTest, UnknownSwitchesAreRefusedAndChangeNothing)
+{
+    struct Case {
+        const char *Line;
+        int Status;
+    };
+    const Case cases[] = {
+        {"mem /zz", 1},          {"mem /c /zz", 1},        {"smartdrv /zz", 1},
+        {"reboot 1 /zz", 1},     {"loadfix /zz probe", 1}, {"loadfix /L:1 /zz probe", 1},
+        {"move /zz a.txt b.txt", 1}, {"xcopy a.txt sub /zz", 4}, {"deltree /y /zz sub", 1},
+        {"chkdsk /zz", 1},       {"format a: /zz", 4},
+    };
+    for (const Case &c : cases) {
+        writefile(B.C + "/A.TXT", "a");
+        makedirs(B.C + "/SUB");
+        RunResult r = run(c.Line);
+        EXPECT_EQ(r.Out, "Invalid switch - /ZZ\n") << c.Line;
+        EXPECT_EQ(r.Status, c.Status) << c.Line;
+        EXPECT_TRUE(exists(B.C + "/A.TXT")) << c.Line;
+        EXPECT_FALSE(exists(B.C + "/B.TXT")) << c.Line;
+        EXPECT_TRUE(listing(B.C + "/SUB").empty()) << c.Line;
+    }
+    // the switches a program knows still work, and those after LOADFIX's
+    // program are the program's own
+    // LH is also COMMAND.COM's own, which sets no ERRORLEVEL
+    EXPECT_EQ(run("lh /L:1 /zz probe").Out, "Invalid switch - /ZZ\n");
+    EXPECT_NE(run("mem /c").Out.find("Largest executable program size"), std::string::npos);
+    EXPECT_EQ(run("lh /L:1 /S probe one").Out, "probe one\n");
+    EXPECT_EQ(run("loadfix probe two /zz").Status, 0);
 }
