@@ -144,13 +144,13 @@ static bool setdrive(DosKernelState *k, char letter, const std::string &text, co
         return false;
     }
     KernelDrive d;
-    std::string spec = trim(text);
-    if (!spec.empty() && spec[0] != ',') {
-        size_t comma = spec.find(',');
-        std::string folder = trim(spec.substr(0, comma));
-        spec = absolute(base, folder) + (comma == std::string::npos ? "" : spec.substr(comma));
+    std::string drive = trim(text);
+    if (!drive.empty() && drive[0] != ',') {
+        size_t comma = drive.find(',');
+        std::string folder = trim(drive.substr(0, comma));
+        drive = absolute(base, folder) + (comma == std::string::npos ? "" : drive.substr(comma));
     }
-    if (!dosparsedrive(d, letter, spec, error)) return false;
+    if (!dosparsedrive(d, letter, drive, error)) return false;
     if (d.Host[0] && !d.Floppy && !isdir(d.Host)) {
         if (fromconfig && letter == 'C' && std::string(d.Host) == base + "/c") {
             makedirs(d.Host);   // the machine's own C: folder comes with the first boot

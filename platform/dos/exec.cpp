@@ -106,7 +106,7 @@ static int runchild(const std::string &host, const std::vector<std::string> &arg
 {
     std::string cwd = currenthostdir();
     std::string env = dosencodeenv(dosenvironment());
-    std::string drives = pcstandalone() ? dosdrivesspec() : "";
+    std::string drives = pcstandalone() ? dosdriveslist() : "";
     std::vector<char *> args;
     for (auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);

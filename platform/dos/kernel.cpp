@@ -82,10 +82,10 @@ bool dosparsedrive(KernelDrive &d, char letter, const std::string &text, std::st
     return true;
 }
 
-bool dosparsedrives(DosKernelState *k, const char *spec, std::string &error)
+bool dosparsedrives(DosKernelState *k, const char *list, std::string &error)
 {
     bool first = true;
-    std::string s = spec;
+    std::string s = list;
     size_t start = 0;
     while (start <= s.size()) {
         size_t semi = s.find(';', start);
@@ -108,25 +108,25 @@ bool dosparsedrives(DosKernelState *k, const char *spec, std::string &error)
     return true;
 }
 
-std::string dosdrivesspec()
+std::string dosdriveslist()
 {
     DosKernelState *k = doskernel();
-    std::string spec;
+    std::string list;
     for (int i = 0; i < 26; i++) {
         int n = (i + static_cast<int>(k->CurDrive)) % 26;
         const KernelDrive &d = k->Drives[n];
         if (!d.Mapped) continue;
-        if (!spec.empty()) spec += ';';
-        spec += static_cast<char>('A' + n);
-        spec += '=';
-        spec += d.Host;
-        if (d.ReadOnly) spec += ",ro";
-        if (d.Floppy) spec += ",floppy";
-        if (d.Unformatted) spec += ",unformatted";
-        if (d.Label[0]) spec += std::string(",label=") + d.Label;
-        if (std::strcmp(d.CurDir, "\\") != 0) spec += std::string(",cwd=") + d.CurDir;
+        if (!list.empty()) list += ';';
+        list += static_cast<char>('A' + n);
+        list += '=';
+        list += d.Host;
+        if (d.ReadOnly) list += ",ro";
+        if (d.Floppy) list += ",floppy";
+        if (d.Unformatted) list += ",unformatted";
+        if (d.Label[0]) list += std::string(",label=") + d.Label;
+        if (std::strcmp(d.CurDir, "\\") != 0) list += std::string(",cwd=") + d.CurDir;
     }
-    return spec;
+    return list;
 }
 
 // A kernel nobody has booted: drives from VENTRIX_DRIVES, or the working
@@ -137,10 +137,10 @@ static void standalonekernel(DosKernelState *k)
     for (int i = 0; i < 26; i++) std::strcpy(k->Drives[i].CurDir, "\\");
     for (int i = 0; i < 2; i++) k->Drives[i].Floppy = 1, k->Drives[i].Mapped = 1;
     k->CurDrive = 2;
-    const char *spec = std::getenv("VENTRIX_DRIVES");
+    const char *list = std::getenv("VENTRIX_DRIVES");
     std::string error;
-    if (spec && *spec) {
-        if (!dosparsedrives(k, spec, error))
+    if (list && *list) {
+        if (!dosparsedrives(k, list, error))
             std::fprintf(stderr, "VENTRIX_DRIVES: %s\n", error.c_str());
     } else {
         char cwd[DOSK_HOSTMAX];

@@ -54,10 +54,10 @@ static_assert(sizeof(DosKernelState) <= DOSKERNEL_SIZE, "the DOS kernel must fit
 DosKernelState *doskernel();
 // Lays the drive table out from a VENTRIX_DRIVES text; false and a message
 // when an entry is malformed.
-bool dosparsedrives(DosKernelState *k, const char *spec, std::string &error);
+bool dosparsedrives(DosKernelState *k, const char *list, std::string &error);
 // The same text for the current state: current drive first, with the
 // current directories, so a child in standalone mode starts where we are.
-std::string dosdrivesspec();
+std::string dosdriveslist();
 // Sets one drive from a "PATH[,ro][,floppy][,unformatted][,label=NAME]" text.
 bool dosparsedrive(KernelDrive &d, char letter, const std::string &text, std::string &error);
 

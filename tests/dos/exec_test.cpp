@@ -121,11 +121,11 @@ TEST_F(ExecTest, EnvironmentIsCaseInsensitiveAndSetRemoves)
 
 TEST_F(ExecTest, WithoutAMachineDrivesComeFromTheEnvironment)
 {
-    std::string spec = "D=" + D + ",label=data;C=" + C + ",cwd=\\WORK";
+    std::string drives = "D=" + D + ",label=data;C=" + C + ",cwd=\\WORK";
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        setenv("VENTRIX_DRIVES", spec.c_str(), 1);
+        setenv("VENTRIX_DRIVES", drives.c_str(), 1);
         unsetenv("VENTRIX_SHARED");
         unsetenv("VENTRIX_PROGRAM");
         unsetenv("VENTRIX_TAIL");

@@ -221,9 +221,9 @@ TEST(Environment, EncodingKeepsEveryByte)
     EXPECT_EQ(dosencodeenv(env).find('\x01'), std::string::npos);
 }
 
-TEST(DriveSpec, EntriesAndTheirMistakes)
+TEST(DriveList, EntriesAndTheirMistakes)
 {
-    const struct { const char *Spec; bool Ok; const char *Says; } cases[] = {
+    const struct { const char *Text; bool Ok; const char *Says; } cases[] = {
         {"C=/tmp/a;D=/tmp/b,ro;A=/tmp/f,floppy,label=work", true, ""},
         {" c=/tmp/a ; ", true, ""},
         {"C=/tmp/a,cwd=\\dos", true, ""},
@@ -235,8 +235,8 @@ TEST(DriveSpec, EntriesAndTheirMistakes)
     for (auto &c : cases) {
         auto *k = new DosKernelState{};
         std::string error;
-        EXPECT_EQ(dosparsedrives(k, c.Spec, error), c.Ok) << c.Spec;
-        EXPECT_NE(error.find(c.Says), std::string::npos) << c.Spec << ": " << error;
+        EXPECT_EQ(dosparsedrives(k, c.Text, error), c.Ok) << c.Text;
+        EXPECT_NE(error.find(c.Says), std::string::npos) << c.Text << ": " << error;
         delete k;
     }
     auto *k = new DosKernelState{};
