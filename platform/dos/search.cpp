@@ -179,7 +179,7 @@ static int nextmatch(int slot, SearchRec &r)
         if (s.Label && doswildmatch(s.Pattern, s.LabelName)) {
             EntryInfo info{};
             info.Attr = FA_VOLUMEID;
-            info.Time = dospacktime(std::time(nullptr));
+            info.Time = s.Table->SelfTime;   // steady, so sorting by date keeps it in place
             fillrec(r, s.LabelName, info);
             return DOSE_OK;
         }
