@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <map>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "e2e.h"
+#include "e2ewin.h"
 
 namespace {
 
@@ -40,50 +38,14 @@ int countdirs(const std::string &dir)
     return n;
 }
 
-// The host file of a DOS name in a folder, whatever its case.
-std::string findhost(const std::string &dir, const std::string &name)
-{
-    DIR *d = opendir(dir.c_str());
-    std::string found = dir + "/" + name;
-    if (!d)
-        return found;
-    while (dirent *e = readdir(d))
-        if (strcasecmp(e->d_name, name.c_str()) == 0)
-            found = dir + "/" + e->d_name;
-    closedir(d);
-    return found;
-}
-
-off_t filesize(const std::string &path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
-}
-
-// The colour most pixels of a virtual rectangle have.
-int dominant(const E2eImage &img, int x1, int y1, int x2, int y2)
-{
-    std::map<int, int> count;
-    for (int y = y1 * 479 / 1000; y <= y2 * 479 / 1000; y++)
-        for (int x = x1 * 639 / 1000; x <= x2 * 639 / 1000; x++)
-            count[e2epixel(img, x, y)]++;
-    int best = -1, most = 0;
-    for (const auto &[c, n] : count)
-        if (n > most)
-            best = c, most = n;
-    return best;
-}
-
-// The test's temporary folder, removed however the test ends.  The drives
-// are write-protected; should a cache ever land in the real folders all the
-// same, the test says so and takes away what was not there before.
-struct TempDir {
-    std::string Path = e2emakedir();
-    bool HadShare = filesize("/usr/share/vtxtree.dat") >= 0;
-    bool HadInclude = filesize("/usr/include/vtxtree.dat") >= 0;
-    ~TempDir()
+// The drives are write-protected; should a cache ever land in the real
+// folders all the same, the test says so and takes away what was not there
+// before.
+struct RealFolders {
+    bool HadShare = hostsize("/usr/share/vtxtree.dat") >= 0;
+    bool HadInclude = hostsize("/usr/include/vtxtree.dat") >= 0;
+    ~RealFolders()
     {
-        e2eremovedir(Path);
         if (!HadShare)
             unlink("/usr/share/vtxtree.dat");
         if (!HadInclude)
@@ -97,44 +59,33 @@ TEST(RealData, UsrShareAndUsrIncludeAreReadCachedAndDrawn)
 {
     if (!isdir("/usr/share") || !isdir("/usr/include"))
         GTEST_SKIP() << "no /usr/share or /usr/include here";
-    if (filesize("/usr/share/vtxtree.dat") >= 0 || filesize("/usr/include/vtxtree.dat") >= 0)
+    if (hostsize("/usr/share/vtxtree.dat") >= 0 || hostsize("/usr/include/vtxtree.dat") >= 0)
         GTEST_SKIP() << "a vtxtree.dat is already in /usr/share or /usr/include";
-    bool incomplete = countdirs("/usr/share") > 4300;
-    TempDir temp;
-    const std::string &dir = temp.Path;
-    std::string machine = dir + "/m", home = machine + "/c/ventrix";
-    std::vector<std::string> args = {"--headless", "--mute",       "--machine",
-                                     machine,      "--drive",      "D=/usr/share,ro",
-                                     "--drive",    "E=/usr/include,ro"};
+    RealFolders guard;
+    int sharedirs = countdirs("/usr/share");
+    bool incomplete = sharedirs > 4300;
+    WinMachine m({"D=/usr/share,ro", "E=/usr/include,ro"});
 
-    // A fresh machine: the first run's questions (ZIP, LHA, ARJ), the title.
-    E2eRun first = e2eventrix(args, "type c:\\zip\nkey Enter\nkey Enter\ntype c:\\arj\nkey Enter\nclick 500 500\n",
-                              120000);
+    E2eRun first = m.firstboot();
     ASSERT_EQ(first.Status, 0) << first.Output;
     // Slot 1 on D:\, slot 2 on E:\, four windows.
-    std::string ini = e2ereadfile(findhost(home, "vtx.ini"));
-    std::vector<std::string> lines;
-    for (size_t start = 0, i; (i = ini.find("\r\n", start)) != std::string::npos; start = i + 2)
-        lines.push_back(ini.substr(start, i - start));
-    ASSERT_EQ(lines.size(), 66u);
-    lines[40] = "1";
-    lines[49] = "D:\\";
-    lines[50] = "E:\\";
-    std::string out;
-    for (const std::string &l : lines)
-        out += l + "\r\n";
-    ASSERT_TRUE(e2ewritefile(findhost(home, "vtx.ini"), out));
+    std::vector<std::string> ini = m.settings();
+    ASSERT_EQ(ini.size(), 66u);
+    ini[40] = "1";
+    ini[49] = "D:\\";
+    ini[50] = "E:\\";
+    ASSERT_TRUE(m.setsettings(ini));
 
     // The title, then both drives are read; /usr/share says its tree is
     // incomplete in a message box that a click takes away.
-    std::string script = "click 500 500\nsnap " + dir + "/message.png\n";
+    std::string script = "click 500 500\nsnap " + m.snap("message") + "\n";
     if (incomplete)
         script += "click 500 500\n";
-    script += "snap " + dir + "/main.png\n";
-    E2eRun second = e2eventrix(args, script, 120000);
+    script += "snap " + m.snap("main") + "\n";
+    E2eRun second = m.run(script);
     ASSERT_EQ(second.Status, 0) << second.Output;
 
-    E2eImage message = e2ereadpng(dir + "/message.png"), main = e2ereadpng(dir + "/main.png");
+    E2eImage message = e2ereadpng(m.snap("message")), main = e2ereadpng(m.snap("main"));
     ASSERT_TRUE(message.Ok && main.Ok) << message.Error << main.Error;
     if (incomplete)
         EXPECT_EQ(dominant(message, 420, 470, 580, 530), 3) << "the message box in the menu colours";
@@ -143,20 +94,17 @@ TEST(RealData, UsrShareAndUsrIncludeAreReadCachedAndDrawn)
     EXPECT_EQ(dominant(main, 960, 60, 990, 90), 3) << "a title box";
 
     // Both trees are cached in the home directory, D: cut at 4300.
-    off_t d = filesize(findhost(home, "vtxtreeD.dat")), e = filesize(findhost(home, "vtxtreeE.dat"));
-    if (incomplete)
-        EXPECT_EQ(d, 4300 * 15);
-    else
-        EXPECT_EQ(d, countdirs("/usr/share") * 15);
+    off_t d = hostsize(findhost(m.Home, "vtxtreeD.dat")), e = hostsize(findhost(m.Home, "vtxtreeE.dat"));
+    EXPECT_EQ(d, (incomplete ? 4300 : sharedirs) * 15);
     EXPECT_GT(e, 15);
     EXPECT_EQ(e % 15, 0);
-    EXPECT_EQ(filesize("/usr/share/vtxtree.dat"), -1);
-    EXPECT_EQ(filesize("/usr/include/vtxtree.dat"), -1);
+    EXPECT_EQ(hostsize("/usr/share/vtxtree.dat"), -1);
+    EXPECT_EQ(hostsize("/usr/include/vtxtree.dat"), -1);
 
     // Started again, the caches are used: no message, the same screen.
-    E2eRun third = e2eventrix(args, "click 500 500\nsnap " + dir + "/warm.png\n", 120000);
+    E2eRun third = m.run("click 500 500\nsnap " + m.snap("warm") + "\n");
     ASSERT_EQ(third.Status, 0) << third.Output;
-    E2eImage warm = e2ereadpng(dir + "/warm.png");
+    E2eImage warm = e2ereadpng(m.snap("warm"));
     ASSERT_TRUE(warm.Ok) << warm.Error;
     EXPECT_EQ(dominant(warm, 10, 120, 440, 480), 7);
 }

@@ -1,0 +1,50 @@
+// Clicks through the shell's own main loop on the headless machine: the
+// mode row wins over the window under it, a right click tags a row, and
+// the "\" and ".." entries move the slot, in an unlabelled mode too.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "e2ewin.h"
+
+TEST(DispatchE2e, ModeRowTagsAndDirectoryMovesInTwoWindows)
+{
+    WinMachine m;
+    E2eRun first = m.firstboot();
+    ASSERT_EQ(first.Status, 0) << first.Output;
+    mkdir((m.C + "/DOS").c_str(), 0755);
+    mkdir((m.C + "/DOS/SUB").c_str(), 0755);
+    ASSERT_TRUE(e2ewritefile(m.C + "/DOS/X.TXT", "text\r\n"));
+    std::vector<std::string> ini = m.settings();
+    ASSERT_EQ(ini.size(), 66u);
+    ini[40] = "3";            // two windows
+    ini[41] = ini[42] = "1";  // both showing files
+    ini[43] = "1";            // Run
+    ini[49] = "C:\\DOS\\SUB";
+    ini[50] = "C:\\DOS";
+    ASSERT_TRUE(m.setsettings(ini));
+
+    std::string script = "click 500 500\n";   // the title screen
+    script += "click 975 950\n";                // mode 20, not slot 2's line-down arrow
+    script += "snap " + m.snap("mode") + "\n";
+    script += "click 600 225 right\n";          // slot 2 (C:\DOS): row 3 is X.TXT
+    script += "snap " + m.snap("tagged") + "\n";
+    script += "click 100 185\n";                // slot 1 (C:\DOS\SUB): row 1 is ".."
+    script += "click 100 165\n";                // slot 1 (C:\DOS): row 0 is "\"
+    script += "click 75 975\n";                 // Copy: the settings are saved
+    E2eRun run = m.run(script);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+
+    E2eImage mode = e2ereadpng(m.snap("mode")), tagged = e2ereadpng(m.snap("tagged"));
+    ASSERT_TRUE(mode.Ok && tagged.Ok) << mode.Error << tagged.Error;
+    EXPECT_EQ(dominant(mode, 955, 955, 995, 995), 2) << "place 20 pressed";
+    EXPECT_EQ(dominant(mode, 5, 955, 45, 995), 9) << "Run raised";
+    EXPECT_EQ(dominant(tagged, 920, 221, 938, 237), 4) << "X.TXT's row on the tagged background";
+    EXPECT_EQ(dominant(mode, 920, 221, 938, 237), 7) << "before the right click";
+
+    std::vector<std::string> saved = m.settings();
+    ASSERT_EQ(saved.size(), 66u);
+    EXPECT_EQ(saved[43], "2");
+    EXPECT_EQ(saved[49], "C:\\");
+    EXPECT_EQ(saved[50], "C:\\DOS");
+}
