@@ -1,10 +1,18 @@
 // Text: font 0, the 8 x 8 CP437 bitmap font scaled by whole pixels, and
 // font 2, the stroked font drawn as one-pixel lines and scaled freely.
 //
-// Sizes of the stroked font: size s puts s / 12 pixels on a font unit, so
-// at size 4, the shell's size, the capitals (21 font units) are 7 pixels
-// tall, 8 rows counting both ends.  setusercharsize replaces the size by
-// multx / divx and multy / divy of size 4.
+// Sizes of the stroked font: size s puts s / 12 pixels on a font unit down
+// the letters and three quarters of that along the line, so at size 4, the
+// shell's size, the capitals (21 font units) are 7 pixels tall, 8 rows
+// counting both ends, and a digit takes 5 pixels.  The face is drawn
+// condensed because the shell's file rows are laid out for a narrow font.
+// setusercharsize replaces the size by multx / divx and multy / divy of
+// size 4.
+//
+// Characters sit where their widths, added up in font units, round to;
+// a character whose ink would touch or overlap its neighbour's is pushed
+// along so that one clear pixel column stays between them: at small sizes
+// rounding alone would run letters together ("rn" reading as "m").
 //
 // The text box is textwidth x textheight; justification places it around
 // (x, y) in screen terms: left, centre or right of x; above (bottom), around
@@ -36,18 +44,29 @@ static Scale CachedScale;
 static bool CacheValid[STROKE_COUNT];
 static std::vector<GlyphPoint> CachedPixels[STROKE_COUNT];
 
+// How a glyph's x maps onto pixels at the scale in use (see glyphfit).
+// Measuring a text needs it, so it is kept apart from the pixels.
+struct GlyphFit {
+    int Left, Right;        // the ink's extent in font units; Right < Left: none
+    long long First, Last;  // the columns it is fitted to, from the origin
+};
+static bool FitValid[STROKE_COUNT];
+static GlyphFit CachedFits[STROKE_COUNT];
+
 void textstylechanged() { CachedScale = {0, 0, 0, 0, -1}; }
 
 static Scale currentscale() {
     Scale s;
     if (Graph.UserSize) {
-        s.NumX = 4 * Graph.MultX;
+        s.NumX = 3 * Graph.MultX;
         s.DenX = 12 * Graph.DivX;
         s.NumY = 4 * Graph.MultY;
         s.DenY = 12 * Graph.DivY;
     } else {
-        s.NumX = s.NumY = Graph.CharSize;
-        s.DenX = s.DenY = 12;
+        s.NumX = 3 * Graph.CharSize;
+        s.DenX = 48;
+        s.NumY = Graph.CharSize;
+        s.DenY = 12;
     }
     s.Direction = Graph.Direction;
     return s;
@@ -86,18 +105,75 @@ static bool segmentshown(const StrokeSegment &seg, const Scale &s) {
     return (seg.Kind == STROKE_DOTLOOP) == bigdots;
 }
 
+// Glyphs up to this many pixels per font unit are cached as pixel runs; a
+// larger zoom (beyond any screen) draws the strokes as clipped lines.
+static bool cacheable(const Scale &s) { return s.NumX <= 8 * s.DenX && s.NumY <= 8 * s.DenY; }
+
+// Across the line a glyph is fitted to whole pixels: its ink starts on the
+// column its left edge rounds to and spans its width rounded to the
+// nearest, a tie rounding down, and the points between are spread evenly
+// over that.  Scaling each point alone would round the two sides of a
+// curve differently at small sizes (an O with one flat side, a 0 reading
+// as D) and widen a glyph into its neighbour; at large sizes the fit is
+// within half a pixel of the plain scale.
+static GlyphFit fitglyph(int g, const Scale &s) {
+    GlyphFit fit = {0, -1, 0, -1};
+    bool any = false;
+    const StrokeGlyph &glyph = strokeglyphs[g];
+    for (int i = 0; i < glyph.Count; i++) {
+        const StrokeSegment &seg = strokesegments[glyph.First + i];
+        if (!segmentshown(seg, s))
+            continue;
+        int lo = std::min(seg.X1, seg.X2), hi = std::max(seg.X1, seg.X2);
+        fit.Left = any ? std::min(fit.Left, lo) : lo;
+        fit.Right = any ? std::max(fit.Right, hi) : hi;
+        any = true;
+    }
+    if (!any)
+        return fit;
+    long long span = fit.Right - fit.Left;
+    fit.First = scaleunits(fit.Left, s.NumX, s.DenX);
+    fit.Last = fit.First + (2 * span * s.NumX + s.DenX - 1) / (2 * s.DenX);
+    // Kept inside its own cell, so that it needs pushing only beside a
+    // glyph that starts on its origin.
+    long long cell = scaleunits(glyph.Advance, s.NumX, s.DenX);
+    fit.Last = std::max(fit.First, std::min(fit.Last, cell - 1));
+    return fit;
+}
+
+static GlyphFit glyphfit(int g, const Scale &s) {
+    if (!cacheable(s))
+        return fitglyph(g, s);
+    if (!FitValid[g]) {
+        CachedFits[g] = fitglyph(g, s);
+        FitValid[g] = true;
+    }
+    return CachedFits[g];
+}
+
+// A glyph's x, in font units, in pixels from its origin; a tie goes
+// towards the middle, so both sides of a round letter come out alike.
+static long long fitx(int v, const GlyphFit &fit) {
+    long long span = fit.Right - fit.Left, d = v - fit.Left;
+    if (span == 0)
+        return fit.First;
+    long long twice = 2 * d * (fit.Last - fit.First);
+    return fit.First + (2 * d < span ? twice + span : twice + span - 1) / (2 * span);
+}
+
 static const std::vector<GlyphPoint> &glyphpixels(int g, const Scale &s) {
     if (CacheValid[g])
         return CachedPixels[g];
     std::vector<GlyphPoint> &pts = CachedPixels[g];
     pts.clear();
     const StrokeGlyph &glyph = strokeglyphs[g];
+    GlyphFit fit = glyphfit(g, s);
     for (int i = 0; i < glyph.Count; i++) {
         const StrokeSegment &seg = strokesegments[glyph.First + i];
         if (!segmentshown(seg, s))
             continue;
-        int x1 = (int)scaleunits(seg.X1, s.NumX, s.DenX), y1 = (int)scaleunits(seg.Y1, s.NumY, s.DenY);
-        int x2 = (int)scaleunits(seg.X2, s.NumX, s.DenX), y2 = (int)scaleunits(seg.Y2, s.NumY, s.DenY);
+        int x1 = (int)fitx(seg.X1, fit), y1 = (int)scaleunits(seg.Y1, s.NumY, s.DenY);
+        int x2 = (int)fitx(seg.X2, fit), y2 = (int)scaleunits(seg.Y2, s.NumY, s.DenY);
         linewalk(x1, y1, x2, y2, [&](int x, int y) {
             if (s.Direction == VERT_DIR)
                 pts.push_back({(int16_t)y, (int16_t)-x});
@@ -122,30 +198,51 @@ static void usescale(const Scale &s) {
     if (memcmp(&s, &CachedScale, sizeof s) != 0) {
         CachedScale = s;
         memset(CacheValid, 0, sizeof CacheValid);
+        memset(FitValid, 0, sizeof FitValid);
     }
 }
 
-static long long strokeadvance(const char *text) {
+// Lays the text out along the line: calls place(glyph, offset) for each
+// character, the offset in pixels from the text's origin, and returns the
+// text's width.  Both measuring and drawing go through here, so the box
+// always holds what is drawn.
+template <typename Place>
+static long long layoutstroked(const char *text, const Scale &s, Place place) {
+    if (cacheable(s))
+        usescale(s);
+    // Below a sixth of a pixel a unit (size 3) no text can be read, and
+    // pushing would only smear a zoom's first frames wider.
+    bool spaced = 6 * s.NumX >= s.DenX;
     long long units = 0;
-    for (const uint8_t *p = (const uint8_t *)text; *p; p++)
-        units += strokeglyphs[strokeindex(*p)].Advance;
-    return units;
+    long long lastink = -2;   // the last inked column so far
+    for (const uint8_t *p = (const uint8_t *)text; *p; p++) {
+        int g = strokeindex(*p);
+        long long along = scaleunits(units, s.NumX, s.DenX);
+        units += strokeglyphs[g].Advance;
+        GlyphFit fit = glyphfit(g, s);
+        if (spaced && fit.Last >= fit.First) {
+            if (along + fit.First < lastink + 2)
+                along = lastink + 2 - fit.First;
+            lastink = along + fit.Last;
+        }
+        place(g, along);
+    }
+    // The box ends where the characters' widths add up to, or with the ink
+    // when that was pushed further.
+    return std::max(scaleunits(units, s.NumX, s.DenX), lastink + 1);
 }
-
-// Glyphs up to this many pixels per font unit are cached as pixel runs; a
-// larger zoom (beyond any screen) draws the strokes as clipped lines.
-static bool cacheable(const Scale &s) { return s.NumX <= 8 * s.DenX && s.NumY <= 8 * s.DenY; }
 
 static void drawstrokesdirect(int g, long long cx, long long cy, const Scale &s) {
     uint8_t *vram = grafvram();
     uint8_t color = (uint8_t)Graph.Color;
     const StrokeGlyph &glyph = strokeglyphs[g];
+    GlyphFit fit = glyphfit(g, s);
     for (int i = 0; i < glyph.Count; i++) {
         const StrokeSegment &seg = strokesegments[glyph.First + i];
         if (!segmentshown(seg, s))
             continue;
-        long long x1 = scaleunits(seg.X1, s.NumX, s.DenX), y1 = scaleunits(seg.Y1, s.NumY, s.DenY);
-        long long x2 = scaleunits(seg.X2, s.NumX, s.DenX), y2 = scaleunits(seg.Y2, s.NumY, s.DenY);
+        long long x1 = fitx(seg.X1, fit), y1 = scaleunits(seg.Y1, s.NumY, s.DenY);
+        long long x2 = fitx(seg.X2, fit), y2 = scaleunits(seg.Y2, s.NumY, s.DenY);
         if (s.Direction == VERT_DIR)
             clippedwalk(cx + y1, cy - x1, cx + y2, cy - x2, [&](long long, long long x, long long y) {
                 vram[y * SCREEN_W + x] = color;
@@ -162,16 +259,10 @@ static void drawstrokesdirect(int g, long long cx, long long cy, const Scale &s)
 static void drawstroked(const char *text, long long ox, long long oy) {
     Scale s = currentscale();
     bool cached = cacheable(s);
-    if (cached)
-        usescale(s);
     const ClipRect &c = Graph.Clip;
     uint8_t *vram = grafvram();
     uint8_t color = (uint8_t)Graph.Color;
-    long long units = 0;
-    for (const uint8_t *p = (const uint8_t *)text; *p; p++) {
-        int g = strokeindex(*p);
-        long long along = scaleunits(units, s.NumX, s.DenX);
-        units += strokeglyphs[g].Advance;
+    layoutstroked(text, s, [&](int g, long long along) {
         long long cx = ox, cy = oy;
         if (s.Direction == VERT_DIR)
             cy -= along;
@@ -179,14 +270,14 @@ static void drawstroked(const char *text, long long ox, long long oy) {
             cx += along;
         if (!cached) {
             drawstrokesdirect(g, cx, cy, s);
-            continue;
+            return;
         }
         for (const GlyphPoint &pt : glyphpixels(g, s)) {
             long long x = cx + pt.X, y = cy + pt.Y;
             if (x >= c.Left && x <= c.Right && y >= c.Top && y <= c.Bottom)
                 vram[y * SCREEN_W + x] = color;
         }
-    }
+    });
 }
 
 // ---- the bitmap font ----
@@ -284,8 +375,9 @@ int textwidth(const char *text) {
         return 0;
     if (Graph.Font == DEFAULT_FONT)
         return (int)strlen(text) * 8 * Graph.CharSize;
-    Scale s = currentscale();
-    long long w = scaleunits(strokeadvance(text), s.NumX, s.DenX);
+    if (!*text)
+        return 0;
+    long long w = layoutstroked(text, currentscale(), [](int, long long) {});
     return w > 0x7FFFFFFF ? 0x7FFFFFFF : (int)w;
 }
 

@@ -87,10 +87,11 @@ TEST_F(GraphicsTest, BitmapTextClipsByPixel) {
     EXPECT_EQ(boxmismatches({0, 0, 3, 7}, WHITE), 0);
 }
 
-// The stroked H at size 4: stems at columns 1 and 6, crossbar on row 3,
-// eight rows from the top of the capitals to the baseline.
+// The stroked H at size 4: stems at columns 1 and 4, crossbar on row 3,
+// eight rows from the top of the capitals to the baseline; its cell is 6
+// columns, the last one clear.
 static const std::vector<std::string> strokedH = {
-    ".F....F", ".F....F", ".F....F", ".FFFFFF", ".F....F", ".F....F", ".F....F", ".F....F",
+    ".F..F.", ".F..F.", ".F..F.", ".FFFF.", ".F..F.", ".F..F.", ".F..F.", ".F..F.",
 };
 
 TEST_F(GraphicsTest, StrokedFontShapeAtTheShellSize) {
@@ -98,12 +99,12 @@ TEST_F(GraphicsTest, StrokedFontShapeAtTheShellSize) {
     settextjustify(LEFT_TEXT, TOP_TEXT);
     setcolor(WHITE);
     outtextxy(20, 30, "H");
-    EXPECT_EQ(picture(20, 30, 7, 8), strokedH);
+    EXPECT_EQ(picture(20, 30, 6, 8), strokedH);
     Box b = inkbox();
     EXPECT_EQ(b.Top, 30);
     EXPECT_EQ(b.Bottom, 37);
     EXPECT_EQ(textheight("H"), 8);
-    EXPECT_EQ(textwidth("H"), 7);
+    EXPECT_EQ(textwidth("H"), 6);
     // A popup row is 20 virtual units (9.6 pixels): capitals and descenders fit.
     cleardevice();
     outtextxy(20, 30, "Hgjpqy");
@@ -113,14 +114,14 @@ TEST_F(GraphicsTest, StrokedFontShapeAtTheShellSize) {
 
 struct StrokeJustifyCase {
     int H, V;
-    int Left, Top;   // the top-left of the H's 7 x 8 picture for (100, 100)
+    int Left, Top;   // the top-left of the H's 6 x 8 picture for (100, 100)
 };
 
 TEST_F(GraphicsTest, StrokedTextJustification) {
     const StrokeJustifyCase cases[] = {
         {LEFT_TEXT, TOP_TEXT, 100, 100},     {LEFT_TEXT, BOTTOM_TEXT, 100, 93},
-        {CENTER_TEXT, CENTER_TEXT, 97, 97},  {RIGHT_TEXT, BOTTOM_TEXT, 94, 93},
-        {RIGHT_TEXT, CENTER_TEXT, 94, 97},   {CENTER_TEXT, TOP_TEXT, 97, 100},
+        {CENTER_TEXT, CENTER_TEXT, 98, 97},  {RIGHT_TEXT, BOTTOM_TEXT, 95, 93},
+        {RIGHT_TEXT, CENTER_TEXT, 95, 97},   {CENTER_TEXT, TOP_TEXT, 98, 100},
     };
     for (const StrokeJustifyCase &c : cases) {
         cleardevice();
@@ -128,7 +129,7 @@ TEST_F(GraphicsTest, StrokedTextJustification) {
         settextjustify(c.H, c.V);
         setcolor(WHITE);
         outtextxy(100, 100, "H");
-        EXPECT_EQ(picture(c.Left, c.Top, 7, 8), strokedH) << c.H << "/" << c.V;
+        EXPECT_EQ(picture(c.Left, c.Top, 6, 8), strokedH) << c.H << "/" << c.V;
         Box b = inkbox();
         EXPECT_EQ(b.Bottom - b.Top, 7) << c.H << "/" << c.V;   // nothing else drawn
     }
@@ -139,15 +140,16 @@ TEST_F(GraphicsTest, StrokedTextWidths) {
     struct Case {
         const char *Text;
         int Width;
-    } cases[] = {{"", 0}, {"H", 7}, {"Ventrix", 35}, {"iiii", 11}, {"Ok", 13}};
+    } cases[] = {{"", 0}, {"H", 6}, {"Ventrix", 27}, {"iiii", 8}, {"Ok", 10}, {"0123456789", 50}};
     for (const Case &c : cases)
         EXPECT_EQ(textwidth(c.Text), c.Width) << c.Text;
     // The width adds up the characters before rounding: no drift on long lines.
-    std::string row(40, 'i');
-    EXPECT_EQ(textwidth(row.c_str()), 107);   // 40 x 8 units / 3
+    // (Each H alone rounds to 6 pixels.)
+    std::string row(40, 'H');
+    EXPECT_EQ(textwidth(row.c_str()), 220);   // 40 x 22 units / 4
     // Twice the size, twice the width (within rounding).
     settextstyle(SMALL_FONT, HORIZ_DIR, 8);
-    EXPECT_NEAR(textwidth("Ventrix"), 70, 1);
+    EXPECT_NEAR(textwidth("Ventrix"), 54, 1);
     EXPECT_EQ(textheight("H"), 15);
     // The drawn text stays inside its measured width.
     cleardevice();
@@ -163,7 +165,7 @@ TEST_F(GraphicsTest, StrokedTextWidths) {
 TEST_F(GraphicsTest, UserCharSizeZoomsSmoothly) {
     settextstyle(SMALL_FONT, HORIZ_DIR, 1);
     setusercharsize(1, 1, 1, 1);   // user size 1 is size 4
-    EXPECT_EQ(textwidth("Ventrix"), 35);
+    EXPECT_EQ(textwidth("Ventrix"), 27);
     EXPECT_EQ(textheight("H"), 8);
     int lastw = -1, lasth = -1;
     for (int i = 1; i <= 150; i++) {
@@ -171,7 +173,9 @@ TEST_F(GraphicsTest, UserCharSizeZoomsSmoothly) {
         int w = textwidth("Ventrix"), h = textheight("H");
         EXPECT_GE(w, lastw) << i;   // never shrinks as the zoom grows
         EXPECT_GE(h, lasth) << i;
-        EXPECT_NEAR(w, 35 * i / 10, 1) << i;
+        // 105 units at a quarter pixel a unit at size 4; where letters
+        // begin to be kept apart they may gain a pixel or two.
+        EXPECT_NEAR(w, 105 * i / 40, 2) << i;
         lastw = w;
         lasth = h;
     }
@@ -188,7 +192,7 @@ TEST_F(GraphicsTest, UserCharSizeZoomsSmoothly) {
     EXPECT_LE(b.Bottom, 202);
     // settextstyle with a size ends the user size.
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-    EXPECT_EQ(textwidth("Ventrix"), 35);
+    EXPECT_EQ(textwidth("Ventrix"), 27);
     // The bitmap font ignores the user size.
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
     setusercharsize(5, 1, 5, 1);
@@ -201,10 +205,10 @@ TEST_F(GraphicsTest, StrokedTextVerticalAndClipped) {
     setcolor(WHITE);
     outtextxy(100, 200, "H");
     // Turned a quarter left: the stems become rows, the tops of the letter
-    // face left.  The box is 8 wide and 7 high, its bottom-left at (100, 200).
-    EXPECT_EQ(picture(100, 194, 8, 7), (std::vector<std::string>{
-                                           "FFFFFFFF", "...F....", "...F....", "...F....",
-                                           "...F....", "FFFFFFFF", "........"}));
+    // face left.  The box is 8 wide and 6 high, its bottom-left at (100, 200).
+    EXPECT_EQ(picture(100, 195, 8, 6), (std::vector<std::string>{
+                                           "........", "FFFFFFFF", "...F....", "...F....",
+                                           "FFFFFFFF", "........"}));
     cleardevice();
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     settextjustify(LEFT_TEXT, TOP_TEXT);
@@ -277,5 +281,93 @@ TEST_F(GraphicsTest, StrokedDotsStayCrispWhenSmall) {
                 n += px(x, y) != 0;
         EXPECT_GE(n, c.MinPixels) << c.Size;
         EXPECT_LE(n, c.MaxPixels) << c.Size;
+    }
+}
+
+// Columns of the area that hold any ink, as runs: each run is a stretch of
+// inked columns with a clear column on either side.
+static int inkruns(int x, int y, int w, int h) {
+    int runs = 0;
+    bool inrun = false;
+    for (int i = 0; i < w; i++) {
+        bool ink = false;
+        for (int r = 0; r < h; r++)
+            ink = ink || px(x + i, y + r) != 0;
+        runs += ink && !inrun;
+        inrun = ink;
+    }
+    return runs;
+}
+
+TEST_F(GraphicsTest, StrokedLettersKeepAClearColumnBetweenThem) {
+    // Every one of these glyphs is a single run of columns, so as many runs
+    // as letters means no two letters touch.
+    const char *texts[] = {"Prnt", "Tagged", "Note", "rnrnrn", "AAAA", "WWMM", "AVERYV~5DOC",
+                           "2147483647", "CHAININGBAT", "mmwwxx"};
+    struct Size {
+        int Size, Zoom;   // size, or size 4 zoomed when Zoom > 0
+    } sizes[] = {{3, 0}, {4, 0}, {5, 0}, {7, 0}, {10, 0}, {0, 2}, {0, 5}};
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(WHITE);
+    for (const Size &sz : sizes)
+        for (const char *t : texts) {
+            cleardevice();
+            settextstyle(SMALL_FONT, HORIZ_DIR, sz.Zoom ? 1 : sz.Size);
+            if (sz.Zoom)
+                setusercharsize(sz.Zoom, 1, sz.Zoom, 1);
+            outtextxy(10, 10, t);
+            Box b = inkbox();
+            EXPECT_EQ(inkruns(0, 0, SCREEN_W, SCREEN_H), (int)strlen(t))
+                << t << " at size " << sz.Size << " zoom " << sz.Zoom;
+            EXPECT_LE(b.Right, 10 + textwidth(t) - 1) << t;
+        }
+}
+
+TEST_F(GraphicsTest, StrokedFieldsFitTheShellsColumns) {
+    // The file rows fix the columns in pixels (virtual 1000 is 639 pixels);
+    // the texts are the longest each column holds.  A date needs a clear
+    // pixel before the time that follows it.
+    struct Case {
+        const char *Text;
+        int MaxWidth;
+    } cases[] = {
+        {"12/20/26", 53},     {"CHAINING.BAT", 73}, {"AVERYV~5.DOC", 73},
+        {"10:45:08 PM", 73},  {"2147483647", 51},   {"WWWWWWWW.WWW", 76},
+        {"Files:76 Tagged:1 Bytes:2097151K Tagged:0K Free:7750280K", 306},
+    };
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    for (const Case &c : cases)
+        EXPECT_LE(textwidth(c.Text), c.MaxWidth) << c.Text;
+}
+
+TEST_F(GraphicsTest, StrokedSmallLettersStayApartAndRound) {
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(WHITE);
+    auto glyph = [](char c) {
+        cleardevice();
+        const char t[] = {c, 0};
+        outtextxy(0, 0, t);
+        return picture(0, 0, 8, 11);
+    };
+    // Letters that must not read as one another at the shell's size.
+    const char *lookalikes[] = {"aeogcd", "rn", "0OD8B", "1l"};
+    for (const char *set : lookalikes)
+        for (const char *a = set; *a; a++)
+            for (const char *b = a + 1; *b; b++)
+                EXPECT_NE(glyph(*a), glyph(*b)) << *a << " and " << *b;
+    // Round and symmetric letters come out as their own mirror images: a
+    // half pixel rounded one way on both sides would flatten one of them.
+    for (const char *c = "O0HAVMXU"; *c; c++) {
+        std::vector<std::string> rows = glyph(*c);
+        int w = textwidth(std::string(1, *c).c_str());
+        Box b = inkbox();
+        for (std::string &row : rows)
+            row = row.substr(b.Left, b.Right - b.Left + 1);
+        std::vector<std::string> mirrored = rows;
+        for (std::string &row : mirrored)
+            row.assign(row.rbegin(), row.rend());
+        EXPECT_EQ(rows, mirrored) << *c;
+        EXPECT_LT(b.Right, w) << *c;   // inside its own cell
     }
 }
