@@ -8,6 +8,7 @@
 #include "commands/actions.h"
 #include "gui/draw.h"
 #include "gui/mouse.h"
+#include "pc.h"
 #include "shell/settings.h"
 #include "windows/layout.h"
 #include "windows/mainbar.h"
@@ -92,14 +93,20 @@ void scrollcolumns(int slot, int step)
     drawcontentsrows(slot);
 }
 
-// ---- window menubars ----
+// ---- what a point hits ----
 
-static void winbutton(int s, int b)
-{
-    presswinbar(s, b);
-    if (WinMenus[b])
-        WinMenus[b](s);
-}
+// The control under a point, found by the same tests in the same order for
+// the first press and for every look while the button is held.
+enum { HIT_NONE, HIT_MENU, HIT_TREEROW, HIT_FILEROW, HIT_TREE, HIT_FILES, HIT_CONTENTS, HIT_COLUMNS };
+struct ClickHit {
+    int Kind;
+    int Slot;
+    int Arg;   // the menubar button, or the scroll step
+};
+typedef ClickHit (*HitFinder)(int x, int y);
+
+static ClickHit hit(int kind, int slot, int arg) { return {kind, slot, arg}; }
+static const ClickHit NOHIT = {HIT_NONE, 0, 0};
 
 // Button b of a menubar whose row starts at (x0, y0).
 static bool inwinbutton(int x, int y, int x0, int y0, int b)
@@ -109,181 +116,218 @@ static bool inwinbutton(int x, int y, int x0, int y0, int b)
 
 // ---- four windows ----
 
-// The menubar buttons and the arrows of slot s; true when one was hit.
-static bool fourbuttons(int x, int y, int s)
+// The menubar buttons and the arrows of slot s.
+static ClickHit fourbuttons(int x, int y, int s)
 {
     int d = (s - 1) * 450;
     for (int b = WB_DRV; b <= WB_VIEW; b++)
-        if (inwinbutton(x, y, 0, 50 + d, b)) {
-            winbutton(s, b);
-            return true;
-        }
-    if (inbox(x, y, 950, 100 + d, 1000, 150 + d)) {
-        scrollfiles(s, SCROLL_LINEUP);
-    } else if (inbox(x, y, 950, 450 + d, 1000, 500 + d)) {
-        scrollfiles(s, SCROLL_LINEDOWN);
-    } else if (inbox(x, y, 450, 100 + d, 500, 150 + d)) {
-        scrolltree(s, SCROLL_LINEUP);
-    } else if (inbox(x, y, 450, 450 + d, 500, 500 + d)) {
-        scrolltree(s, SCROLL_LINEDOWN);
-    } else {
-        return false;
-    }
-    return true;
+        if (inwinbutton(x, y, 0, 50 + d, b))
+            return hit(HIT_MENU, s, b);
+    if (inbox(x, y, 950, 100 + d, 1000, 150 + d))
+        return hit(HIT_FILES, s, SCROLL_LINEUP);
+    if (inbox(x, y, 950, 450 + d, 1000, 500 + d))
+        return hit(HIT_FILES, s, SCROLL_LINEDOWN);
+    if (inbox(x, y, 450, 100 + d, 500, 150 + d))
+        return hit(HIT_TREE, s, SCROLL_LINEUP);
+    if (inbox(x, y, 450, 450 + d, 500, 500 + d))
+        return hit(HIT_TREE, s, SCROLL_LINEDOWN);
+    return NOHIT;
 }
 
-static bool fourareas(int x, int y, int s, int button)
+static ClickHit fourareas(int x, int y, int s)
 {
     int d = (s - 1) * 450;
     if (inbox(x, y, 0, 110 + d, 450, 490 + d))
-        treeclick(x, y, s, button);
-    else if (inbox(x, y, 500, 110 + d, 950, 490 + d))
-        fileclick(x, y, s, button);
-    else
-        return false;
-    return true;
+        return hit(HIT_TREEROW, s, 0);
+    if (inbox(x, y, 500, 110 + d, 950, 490 + d))
+        return hit(HIT_FILEROW, s, 0);
+    return NOHIT;
 }
 
-static bool fourtracks(int x, int y, int s)
+static ClickHit fourtracks(int x, int y, int s)
 {
     int d = (s - 1) * 450, t = treethumb(s), f = filethumb(s);
     if (inbox(x, y, 450, 150 + d, 500, 150 + d + t))
-        scrolltree(s, SCROLL_PAGEUP);
-    else if (inbox(x, y, 450, 190 + d + t, 500, 450 + d))
-        scrolltree(s, SCROLL_PAGEDOWN);
-    else if (inbox(x, y, 950, 150 + d, 1000, 150 + d + f))
-        scrollfiles(s, SCROLL_PAGEUP);
-    else if (inbox(x, y, 950, 190 + d + f, 1000, 450 + d))
-        scrollfiles(s, SCROLL_PAGEDOWN);
-    else
-        return false;
-    return true;
+        return hit(HIT_TREE, s, SCROLL_PAGEUP);
+    if (inbox(x, y, 450, 190 + d + t, 500, 450 + d))
+        return hit(HIT_TREE, s, SCROLL_PAGEDOWN);
+    if (inbox(x, y, 950, 150 + d, 1000, 150 + d + f))
+        return hit(HIT_FILES, s, SCROLL_PAGEUP);
+    if (inbox(x, y, 950, 190 + d + f, 1000, 450 + d))
+        return hit(HIT_FILES, s, SCROLL_PAGEDOWN);
+    return NOHIT;
 }
 
-void clickfour(int x, int y, int button)
+static ClickHit hitfour(int x, int y)
 {
-    for (int s = 1; s <= 2; s++)
-        if (fourbuttons(x, y, s))
-            return;
-    for (int s = 1; s <= 2; s++)
-        if (fourareas(x, y, s, button))
-            return;
-    for (int s = 1; s <= 2; s++)
-        if (fourtracks(x, y, s))
-            return;
+    ClickHit (*const passes[3])(int, int, int) = {fourbuttons, fourareas, fourtracks};
+    for (auto pass : passes)
+        for (int s = 1; s <= 2; s++) {
+            ClickHit h = pass(x, y, s);
+            if (h.Kind != HIT_NONE)
+                return h;
+        }
+    return NOHIT;
 }
 
 // ---- one window ----
 
-void clickone(int x, int y, int button)
+static ClickHit hitone(int x, int y)
 {
     static const int first[4] = {WB_DRV, WB_DISK, WB_DIR, WB_VIEW};
     for (int b : first)
-        if (inwinbutton(x, y, 0, 50, b)) {
-            winbutton(1, b);
-            return;
-        }
+        if (inwinbutton(x, y, 0, 50, b))
+            return hit(HIT_MENU, 1, b);
     if (DisplayKind[1] == SHOW_TREE) {
         int t = treethumb(1);
         if (inbox(x, y, 950, 100, 1000, 150))
-            scrolltree(1, SCROLL_LINEUP);
-        else if (inbox(x, y, 950, 900, 1000, 950))
-            scrolltree(1, SCROLL_LINEDOWN);
-        else if (inbox(x, y, 5, 110, 950, 930))
-            treeclick(x, y, 1, button);
-        else if (inbox(x, y, 950, 150, 1000, 150 + t))
-            scrolltree(1, SCROLL_PAGEUP);
-        else if (inbox(x, y, 950, 190 + t, 1000, 900))
-            scrolltree(1, SCROLL_PAGEDOWN);
-        return;
+            return hit(HIT_TREE, 1, SCROLL_LINEUP);
+        if (inbox(x, y, 950, 900, 1000, 950))
+            return hit(HIT_TREE, 1, SCROLL_LINEDOWN);
+        if (inbox(x, y, 5, 110, 950, 930))
+            return hit(HIT_TREEROW, 1, 0);
+        if (inbox(x, y, 950, 150, 1000, 150 + t))
+            return hit(HIT_TREE, 1, SCROLL_PAGEUP);
+        if (inbox(x, y, 950, 190 + t, 1000, 900))
+            return hit(HIT_TREE, 1, SCROLL_PAGEDOWN);
+        return NOHIT;
     }
     // Files (a contents view is shown as files in this layout).
     int f = filethumb(1);
     if (inwinbutton(x, y, 0, 50, WB_FILE))
-        winbutton(1, WB_FILE);
-    else if (inwinbutton(x, y, 0, 50, WB_TAG))
-        winbutton(1, WB_TAG);
-    else if (inbox(x, y, 950, 100, 1000, 150))
-        scrollfiles(1, SCROLL_LINEUP);
-    else if (inbox(x, y, 950, 900, 1000, 950))
-        scrollfiles(1, SCROLL_LINEDOWN);
-    else if (inbox(x, y, 5, 110, 950, 930))
-        fileclick(x, y, 1, button);
-    else if (inbox(x, y, 950, 150, 1000, 150 + f))
-        scrollfiles(1, SCROLL_PAGEUP);
-    else if (inbox(x, y, 950, 190 + f, 1000, 900))
-        scrollfiles(1, SCROLL_PAGEDOWN);
+        return hit(HIT_MENU, 1, WB_FILE);
+    if (inwinbutton(x, y, 0, 50, WB_TAG))
+        return hit(HIT_MENU, 1, WB_TAG);
+    if (inbox(x, y, 950, 100, 1000, 150))
+        return hit(HIT_FILES, 1, SCROLL_LINEUP);
+    if (inbox(x, y, 950, 900, 1000, 950))
+        return hit(HIT_FILES, 1, SCROLL_LINEDOWN);
+    if (inbox(x, y, 5, 110, 950, 930))
+        return hit(HIT_FILEROW, 1, 0);
+    if (inbox(x, y, 950, 150, 1000, 150 + f))
+        return hit(HIT_FILES, 1, SCROLL_PAGEUP);
+    if (inbox(x, y, 950, 190 + f, 1000, 900))
+        return hit(HIT_FILES, 1, SCROLL_PAGEDOWN);
+    return NOHIT;
 }
 
 // ---- two windows ----
 
-static void twocontents(int x, int y, int s)
+static ClickHit twocontents(int x, int y, int s)
 {
     int e = (s - 1) * 500, v = contentsvthumb(s), h = contentshthumb(s);
     if (inbox(x, y, e + 450, 150, e + 500, 200))
-        scrollcontents(s, SCROLL_LINEUP);
-    else if (inbox(x, y, e + 450, 850, e + 500, 900))
-        scrollcontents(s, SCROLL_LINEDOWN);
-    else if (inbox(x, y, e, 900, e + 50, 950))
-        scrollcolumns(s, SCROLL_LINEUP);
-    else if (inbox(x, y, e + 400, 900, e + 450, 950))
-        scrollcolumns(s, SCROLL_LINEDOWN);
-    else if (inbox(x, y, e + 450, 200, e + 500, 200 + v))
-        scrollcontents(s, SCROLL_PAGEUP);
-    else if (inbox(x, y, e + 450, 240 + v, e + 500, 850))
-        scrollcontents(s, SCROLL_PAGEDOWN);
-    else if (inbox(x, y, e + 50, 900, e + 50 + h, 950))
-        scrollcolumns(s, SCROLL_PAGEUP);
-    else if (inbox(x, y, e + 50 + h, 900, e + 400, 950))
-        scrollcolumns(s, SCROLL_PAGEDOWN);
+        return hit(HIT_CONTENTS, s, SCROLL_LINEUP);
+    if (inbox(x, y, e + 450, 850, e + 500, 900))
+        return hit(HIT_CONTENTS, s, SCROLL_LINEDOWN);
+    if (inbox(x, y, e, 900, e + 50, 950))
+        return hit(HIT_COLUMNS, s, SCROLL_LINEUP);
+    if (inbox(x, y, e + 400, 900, e + 450, 950))
+        return hit(HIT_COLUMNS, s, SCROLL_LINEDOWN);
+    if (inbox(x, y, e + 450, 200, e + 500, 200 + v))
+        return hit(HIT_CONTENTS, s, SCROLL_PAGEUP);
+    if (inbox(x, y, e + 450, 240 + v, e + 500, 850))
+        return hit(HIT_CONTENTS, s, SCROLL_PAGEDOWN);
+    if (inbox(x, y, e + 50, 900, e + 50 + h, 950))
+        return hit(HIT_COLUMNS, s, SCROLL_PAGEUP);
+    if (inbox(x, y, e + 50 + h, 900, e + 400, 950))
+        return hit(HIT_COLUMNS, s, SCROLL_PAGEDOWN);
+    return NOHIT;
 }
 
-static void twolist(int x, int y, int s, int button)
+static ClickHit twolist(int x, int y, int s)
 {
     int e = (s - 1) * 500;
     bool files = DisplayKind[s] != SHOW_TREE;
     for (int b = WB_DRV; b <= WB_TAG; b++) {
         if (!files && b > WB_DIR)
             break;
-        if (inwinbutton(x, y, e, 50, b)) {
-            winbutton(s, b);
-            return;
-        }
+        if (inwinbutton(x, y, e, 50, b))
+            return hit(HIT_MENU, s, b);
     }
+    int kind = files ? HIT_FILES : HIT_TREE;
     int thumb = files ? filethumb(s) : treethumb(s);
-    int step = -1;
     if (inbox(x, y, e + 450, 150, e + 500, 200))
-        step = SCROLL_LINEUP;
-    else if (inbox(x, y, e + 450, 900, e + 500, 950))
-        step = SCROLL_LINEDOWN;
-    else if (inbox(x, y, e, 160, e + 450, 940)) {
-        if (files)
-            fileclick(x, y, s, button);
-        else
-            treeclick(x, y, s, button);
-        return;
-    } else if (inbox(x, y, e + 450, 200, e + 500, 200 + thumb))
-        step = SCROLL_PAGEUP;
-    else if (inbox(x, y, e + 450, 240 + thumb, e + 500, 900))
-        step = SCROLL_PAGEDOWN;
-    if (step < 0)
-        return;
-    if (files)
-        scrollfiles(s, step);
-    else
-        scrolltree(s, step);
+        return hit(kind, s, SCROLL_LINEUP);
+    if (inbox(x, y, e + 450, 900, e + 500, 950))
+        return hit(kind, s, SCROLL_LINEDOWN);
+    if (inbox(x, y, e, 160, e + 450, 940))
+        return hit(files ? HIT_FILEROW : HIT_TREEROW, s, 0);
+    if (inbox(x, y, e + 450, 200, e + 500, 200 + thumb))
+        return hit(kind, s, SCROLL_PAGEUP);
+    if (inbox(x, y, e + 450, 240 + thumb, e + 500, 900))
+        return hit(kind, s, SCROLL_PAGEDOWN);
+    return NOHIT;
 }
 
-void clicktwo(int x, int y, int button)
+static ClickHit hittwo(int x, int y)
 {
     int s = x <= 500 ? 1 : 2;
-    int e = (s - 1) * 500;
-    if (inwinbutton(x, y, e, 50, WB_VIEW)) {
-        winbutton(s, WB_VIEW);
-        return;
-    }
+    if (inwinbutton(x, y, (s - 1) * 500, 50, WB_VIEW))
+        return hit(HIT_MENU, s, WB_VIEW);
     if (DisplayKind[s] == SHOW_CONTENTS)
-        twocontents(x, y, s);
-    else
-        twolist(x, y, s, button);
+        return twocontents(x, y, s);
+    return twolist(x, y, s);
 }
+
+// ---- acting on a hit ----
+
+static bool scrollhit(const ClickHit &h)
+{
+    return h.Kind == HIT_TREE || h.Kind == HIT_FILES || h.Kind == HIT_CONTENTS || h.Kind == HIT_COLUMNS;
+}
+
+static void scrollby(const ClickHit &h)
+{
+    switch (h.Kind) {
+    case HIT_TREE: scrolltree(h.Slot, h.Arg); break;
+    case HIT_FILES: scrollfiles(h.Slot, h.Arg); break;
+    case HIT_CONTENTS: scrollcontents(h.Slot, h.Arg); break;
+    case HIT_COLUMNS: scrollcolumns(h.Slot, h.Arg); break;
+    }
+}
+
+// One step per click; a held button repeats the step like a typematic key,
+// but only while the pointer stays on the same control (a page region ends
+// where the thumb reaches the pointer).  The wait lasts until the release
+// either way, so a button still down is never taken for a new click.  Each
+// look is a driver call that idles the program while nothing changes.
+static void scrollheld(const ClickHit &first, HitFinder find)
+{
+    scrollby(first);
+    int64_t due = pcclockms() + SCROLL_REPEATDELAY;
+    for (;;) {
+        MouseRegs r = {0x0003, 0, 0, 0};
+        mouseint(r);
+        if (r.bx == 0)
+            return;
+        int64_t now = pcclockms();
+        if (now < due - SCROLL_REPEATDELAY)   // the clock was set back
+            due = now;
+        if (now < due)
+            continue;
+        ClickHit h = find(unscalex(r.cx), unscaley(r.dx));
+        if (h.Kind == first.Kind && h.Slot == first.Slot && h.Arg == first.Arg)
+            scrollby(h);
+        due = now + SCROLL_REPEATRATE;
+    }
+}
+
+static void act(const ClickHit &h, HitFinder find, int x, int y, int button)
+{
+    if (h.Kind == HIT_MENU) {
+        presswinbar(h.Slot, h.Arg);
+        if (WinMenus[h.Arg])
+            WinMenus[h.Arg](h.Slot);
+    } else if (h.Kind == HIT_TREEROW) {
+        treeclick(x, y, h.Slot, button);
+    } else if (h.Kind == HIT_FILEROW) {
+        fileclick(x, y, h.Slot, button);
+    } else if (scrollhit(h)) {
+        scrollheld(h, find);
+    }
+}
+
+void clickfour(int x, int y, int button) { act(hitfour(x, y), hitfour, x, y, button); }
+void clickone(int x, int y, int button) { act(hitone(x, y), hitone, x, y, button); }
+void clicktwo(int x, int y, int button) { act(hittwo(x, y), hittwo, x, y, button); }

@@ -22,6 +22,9 @@ void holdrow(int x1, int y1, int x2, int y2);
 
 // Scrolling of a list: the limit L is Count less the visible rows.
 enum { SCROLL_LINEUP, SCROLL_LINEDOWN, SCROLL_PAGEUP, SCROLL_PAGEDOWN };
+// A held scroll control steps again after the first delay, then at the rate
+// (milliseconds), as a held key repeats.
+enum { SCROLL_REPEATDELAY = 400, SCROLL_REPEATRATE = 80 };
 // Returns the new Top for a scroll step; equal to top when nothing moves.
 int scrollstep(int top, int limit, int step);
 void scrolltree(int slot, int step);

@@ -97,10 +97,13 @@ static void holdtreerow(int slot, int r)
 // show it follow.
 static void treerun(int slot, const std::string &p)
 {
+    // Every directory move waits for the release: the new rows lie under a
+    // button still down, and the main loop would take it for a new click.
     setslotdir(slot, p);
     if (ViewLayout == LAYOUT_FOUR) {
         drawfilewin(slot);
         drawtreerows(slot);
+        waitrelease();
         return;
     }
     readfiles(slot);
@@ -219,6 +222,7 @@ static void leftonentry(int slot, int k, const std::string &d, const std::string
         // In four windows the tree marks the file list's directory.
         if (ViewLayout == LAYOUT_FOUR)
             drawtreerows(slot);
+        waitrelease();   // as the tree's moves do
         return;
     }
     if (!exists(n)) {

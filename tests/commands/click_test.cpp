@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,29 @@ static void fileaction(int slot, int k, const std::string &path)
 }
 static void treeaction(int slot, const std::string &dir) { Handed.push_back("tree" + std::to_string(slot) + ":" + dir); }
 
+// A click as the main loop takes it: the press is handed to the handler,
+// and as soon as the handler returns the loop reads the buttons again; a
+// handler that returns with the button still down is handed the same press
+// once more.  Returns how many times the handler was called.
+static int loopclick(void (*handler)(int, int, int), int x, int y, int button)
+{
+    InputPlayer *in = startinput({{x, y, button}, {x, y, 0}});
+    MouseRegs r;
+    do {
+        r = {0x0003, 0, 0, 0};
+        mouseint(r);
+    } while (r.bx == 0);
+    int calls = 0;
+    while (r.bx != 0 && calls < 50) {
+        handler(unscalex(r.cx), unscaley(r.dx), r.bx);
+        calls++;
+        r = {0x0003, 0, 0, 0};
+        mouseint(r);
+    }
+    stopinput(in);
+    return calls;
+}
+
 // Drive C: the home directory and C:\DOS\SUB; drive E: 40 directories and
 // 100 files, shown by both slots.
 struct Clicks : ::testing::Test {
@@ -41,7 +65,9 @@ struct Clicks : ::testing::Test {
 
     void SetUp() override
     {
-        C = makefolder({"VENTRIX/", "DOS/", "DOS/SUB/", "DOS/X.TXT", "DOS/EDIT.COM", "DOS/SUB/Y.TXT"});
+        // C:\Z\Z\Z\Z: each level's row 2 (after "\" and "..") leads one deeper.
+        C = makefolder({"VENTRIX/", "DOS/", "DOS/SUB/", "DOS/X.TXT", "DOS/EDIT.COM", "DOS/SUB/Y.TXT", "Z/", "Z/Z/",
+                        "Z/Z/Z/", "Z/Z/Z/Z/"});
         std::vector<std::string> e;
         for (int i = 0; i < 40; i++)
             e.push_back("D" + std::to_string(10 + i) + "/");
@@ -92,7 +118,9 @@ struct Clicks : ::testing::Test {
         }
     }
     // Runs one click from the start positions and says what it changed.
-    std::string click(void (*handler)(int, int, int), int x, int y, int button)
+    // Through the main loop's reading of the buttons, the handler's calls
+    // are said as well when there was more than one.
+    std::string click(void (*handler)(int, int, int), int x, int y, int button, bool loop = false)
     {
         std::string dirs[3];
         for (int s = 1; s <= 2; s++) {
@@ -105,9 +133,15 @@ struct Clicks : ::testing::Test {
             dirs[s] = Windows[filerec(s)].Dir;
         }
         Handed.clear();
-        handler(x, y, button);
+        int calls = 1;
+        if (loop)
+            calls = loopclick(handler, x, y, button);
+        else
+            handler(x, y, button);
         std::string out;
         auto add = [&out](const std::string &t) { out += (out.empty() ? "" : " ") + t; };
+        if (calls != 1)
+            add("calls:" + std::to_string(calls));
         for (const std::string &h : Handed)
             add(h);
         for (int s = 1; s <= 2; s++) {
@@ -519,5 +553,104 @@ TEST_F(Clicks, VanishedDirectoriesAndFilesAreReported)
         EXPECT_EQ(stopinput(in), 2u) << c.Remove;
         EXPECT_EQ(Lines[0], c.Line0);
         EXPECT_EQ(Lines[1], c.Line1);
+    }
+}
+
+// Through the main loop's reading: a press handled by a scroll control or a
+// directory move is not handed on again while the button is still down.
+TEST_F(Clicks, OneClickIsOneStepOrOneDirectoryLevel)
+{
+    struct Case {
+        int Layout, Kind1, Kind2;   // the layout and what the slots show
+        const char *Dir1, *Dir2;
+        int TreeTop, FileTop;
+        int X, Y;
+        const char *Result;
+    };
+    const Case cases[] = {
+        // scrolling: tree L = 22, files L = 122 in four windows
+        {LAYOUT_FOUR, 0, 0, "E:\\", "E:\\", 10, 50, 975, 475, "files1:55"},
+        {LAYOUT_FOUR, 0, 0, "E:\\", "E:\\", 10, 50, 975, 125, "files1:45"},
+        {LAYOUT_FOUR, 0, 0, "E:\\", "E:\\", 10, 50, 450, 470, "tree1:15"},
+        {LAYOUT_FOUR, 0, 0, "E:\\", "E:\\", 0, 50, 475, 303, "tree1:18"},
+        {LAYOUT_FOUR, 0, 0, "E:\\", "E:\\", 10, 50, 975, 300, "files1:68"},
+        {LAYOUT_FOUR, 0, 0, "E:\\", "E:\\", 10, 50, 975, 925, "files2:55"},
+        {LAYOUT_ONE, SHOW_FILES, SHOW_FILES, "E:\\", "E:\\", 0, 50, 975, 925, "files1:55"},
+        {LAYOUT_ONE, SHOW_FILES, SHOW_FILES, "E:\\", "E:\\", 0, 0, 975, 800, "files1:18"},
+        {LAYOUT_TWO, SHOW_TREE, SHOW_FILES, "E:\\", "E:\\", 0, 50, 975, 925, "files2:55"},
+        {LAYOUT_TWO, SHOW_TREE, SHOW_FILES, "E:\\", "E:\\", 0, 0, 475, 925, "tree1:2"},
+        // directory moves: row 2 of C:\Z is Z; tree entry 6 is C:\Z\Z
+        {LAYOUT_FOUR, 0, 0, "C:\\Z", "E:\\", 0, 0, 600, 155, "dir1:C:\\Z\\Z"},
+        {LAYOUT_FOUR, 0, 0, "C:\\Z", "E:\\", 0, 0, 100, 215, "dir1:C:\\Z\\Z"},
+        {LAYOUT_ONE, SHOW_FILES, SHOW_FILES, "C:\\Z", "E:\\", 0, 0, 100, 155, "dir1:C:\\Z\\Z"},
+        {LAYOUT_ONE, SHOW_TREE, SHOW_FILES, "C:\\Z", "E:\\", 0, 0, 100, 215, "dir1:C:\\Z\\Z"},
+        {LAYOUT_TWO, SHOW_FILES, SHOW_TREE, "C:\\Z", "C:\\", 0, 0, 100, 205, "dir1:C:\\Z\\Z"},
+        {LAYOUT_TWO, SHOW_FILES, SHOW_TREE, "C:\\Z", "C:\\", 0, 0, 600, 265, "dir1:C:\\Z\\Z dir2:C:\\Z\\Z"},
+        {LAYOUT_TWO, SHOW_TREE, SHOW_FILES, "C:\\", "C:\\Z", 0, 0, 100, 265, "dir1:C:\\Z\\Z dir2:C:\\Z\\Z"},
+        {LAYOUT_TWO, SHOW_TREE, SHOW_FILES, "C:\\", "C:\\Z", 0, 0, 600, 205, "dir2:C:\\Z\\Z"},
+    };
+    ClickMode = 1;
+    for (const Case &c : cases) {
+        ViewLayout = (int16_t)c.Layout;
+        if (c.Kind1)
+            DisplayKind[1] = (int16_t)c.Kind1, DisplayKind[2] = (int16_t)c.Kind2;
+        show(1, c.Dir1);
+        show(2, c.Dir2);
+        drawscreen();
+        at(c.TreeTop, c.FileTop);
+        void (*handler)(int, int, int) = c.Layout == LAYOUT_FOUR ? clickfour : c.Layout == LAYOUT_ONE ? clickone : clicktwo;
+        EXPECT_EQ(click(handler, c.X, c.Y, MB_LEFT, true), c.Result)
+            << "layout " << c.Layout << " click at (" << c.X << "," << c.Y << ")";
+    }
+}
+
+TEST_F(Clicks, OneClickIsOneStepInAContentsView)
+{
+    ViewLayout = LAYOUT_TWO;
+    DisplayKind[1] = SHOW_CONTENTS;
+    DisplayKind[2] = SHOW_FILES;
+    std::string text;
+    for (int i = 0; i < 100; i++)
+        text += "line " + std::to_string(i) + std::string(i, 'x') + "\r\n";
+    std::ofstream(E + "/F100.TXT", std::ios::binary) << text;
+    Windows[filerec(1)].ContentsFile = "F100.TXT";
+    drawscreen();
+    at(0, 20);
+    EXPECT_EQ(click(clicktwo, 475, 875, MB_LEFT, true), "files1:25");
+    EXPECT_EQ(click(clicktwo, 475, 500, MB_LEFT, true), "files1:38");
+    Windows[filerec(1)].HScroll = 0;
+    click(clicktwo, 425, 925, MB_LEFT, true);   // column right
+    EXPECT_EQ(Windows[filerec(1)].HScroll, 5);
+}
+
+// Holding a scroll button steps on after a delay, like a held key, while the
+// pointer stays on it; moved off, the steps stop until the release.
+TEST_F(Clicks, AHeldScrollButtonRepeatsOnlyOverTheButton)
+{
+    ViewLayout = LAYOUT_FOUR;
+    drawscreen();
+    struct Case {
+        int AwayAfterMs;   // the pointer leaves the button then; -1 never
+        bool Repeats;
+    } cases[] = {{-1, true}, {50, false}};
+    for (const Case &c : cases) {
+        Windows[filerec(1)].Top = 0;
+        setmouse(975, 475, MB_LEFT);
+        std::thread user([&c] {
+            int held = 3 * SCROLL_REPEATDELAY;
+            if (c.AwayAfterMs >= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.AwayAfterMs));
+                setmouse(700, 300, MB_LEFT);
+                held -= c.AwayAfterMs;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(held));
+            setmouse(700, 300, 0);
+        });
+        clickfour(975, 475, MB_LEFT);
+        user.join();
+        if (c.Repeats)
+            EXPECT_GT(Windows[filerec(1)].Top, 5) << "held on the button";
+        else
+            EXPECT_EQ(Windows[filerec(1)].Top, 5) << "moved off at " << c.AwayAfterMs << " ms";
     }
 }
