@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "dos.h"
 
 // ---- geometry shared by drawing and click handling ----
 
@@ -25,8 +28,29 @@ int filethumb(int slot);
 int contentsvthumb(int slot);
 int contentshthumb(int slot);
 // Lines and longest line (at most 255) of the slot's contents file; 0 and 0
-// when there is none.
+// when there is none.  Counted over what a contents view reads of a file.
 void contentsmeasure(int slot, int *lines, int *longest);
+
+// ---- the text of a contents view ----
+
+// A contents view reads at most the first CONTENTS_MAXBYTES bytes of its
+// file and counts at most CONTENTS_MAXLINES lines; a line shows at most its
+// first CONTENTS_LINEMAX characters.
+enum { CONTENTS_MAXLINES = 32000, CONTENTS_MAXBYTES = 4 * 1024 * 1024, CONTENTS_LINEMAX = 255 };
+struct ContentsReader {
+    DosFile File;
+    std::vector<uint8_t> Buf;
+    uint32_t Len, Pos;   // the block in Buf, and the next byte of it
+    uint32_t Total;      // bytes read from the file so far
+    bool End;
+};
+bool contentsopen(ContentsReader &r, const std::string &path);
+// The next line, cut to CONTENTS_LINEMAX; false at the end.
+bool contentsline(ContentsReader &r, std::string &line);
+void contentsclose(ContentsReader &r);
+// Slot s's contents file and its directory entry; false when there is none
+// to show (no name, not found, a directory or a volume label).
+bool contentspath(int s, std::string &path, SearchRec &found);
 
 // Thumbs: the track's inside is filled, then the raised thumb is drawn at
 // offset along it.  (x1,y1)-(x2,y2) is the track.

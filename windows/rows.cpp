@@ -265,67 +265,35 @@ void drawfilerows(int s)
 
 // ---- contents rows ----
 
-// The file a contents view shows, when there is one to show.
-static bool contentspath(int s, std::string &path)
-{
-    const WindowState &w = Windows[filerec(s)];
-    if (w.ContentsFile.empty())
-        return false;
-    path = addslash(w.Dir) + w.ContentsFile;
-    SearchRec r;
-    int rc = dosfindfirst(path.c_str(), 0, r);
-    dosfindclose(r);
-    return rc == DOSE_OK && !(r.Attr & (FA_VOLUMEID | FA_DIRECTORY));
-}
-
-void contentsmeasure(int s, int *lines, int *longest)
-{
-    *lines = 0;
-    *longest = 0;
-    std::string path;
-    if (!contentspath(s, path))
-        return;
-    DosFile f;
-    if (dosopen(f, path.c_str(), OPEN_READ) != DOSE_OK)
-        return;
-    std::string line;
-    while (dosreadln(f, line) == DOSE_OK) {
-        (*lines)++;
-        *longest = std::max(*longest, std::min<int>((int)line.size(), 255));
-    }
-    dosclose(f);
-}
-
 void drawcontentsrows(int s)
 {
     const WindowState &w = Windows[filerec(s)];
     std::string path;
-    if (!contentspath(s, path))
+    SearchRec found;
+    if (!contentspath(s, path, found))
         return;
-    DosFile f;
-    if (dosopen(f, path.c_str(), OPEN_READ) != DOSE_OK)
+    ContentsReader f;
+    if (!contentsopen(f, path))
         return;
     std::string line;
     for (int i = 0; i < w.Top; i++)
-        if (dosreadln(f, line) != DOSE_OK) {
-            dosclose(f);
+        if (!contentsline(f, line)) {
+            contentsclose(f);
             return;
         }
     int x = (s - 1) * 500 + 10;
     for (int i = 0; i <= 35; i++) {
-        if (dosreadln(f, line) != DOSE_OK) {
-            dosclose(f);
+        if (!contentsline(f, line)) {
+            contentsclose(f);
             return;
         }
-        if (line.size() > 255)
-            line.resize(255);
         int from = std::max<int>(w.HScroll, 0);
         std::string shown = from < (int)line.size() ? line.substr(from, 46) : std::string();
         int y = 165 + 20 * i;
         fillgraf(x, y - 5, x + 430, y + 15, Colors[CS_DIRECTORYWINDOWS], 1);
         say(x, y, Colors[CS_DATAFILETEXT], shown);
     }
-    dosclose(f);
+    contentsclose(f);
     int x0 = (s - 1) * 500;
     drawvthumb(x0 + 455, 205, x0 + 495, 845, contentsvthumb(s));
     drawhthumb(x0 + 55, 905, x0 + 395, 945, contentshthumb(s));
