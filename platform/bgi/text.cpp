@@ -44,11 +44,15 @@ static Scale CachedScale;
 static bool CacheValid[STROKE_COUNT];
 static std::vector<GlyphPoint> CachedPixels[STROKE_COUNT];
 
-// How a glyph's x maps onto pixels at the scale in use (see glyphfit).
+// How a glyph maps onto pixels at the scale in use (see fitglyph).
 // Measuring a text needs it, so it is kept apart from the pixels.
+struct AxisFit {
+    int Low, High;          // the ink's extent in font units; High < Low: none
+    long long First, Last;  // the pixels it is fitted to, from the origin
+};
+
 struct GlyphFit {
-    int Left, Right;        // the ink's extent in font units; Right < Left: none
-    long long First, Last;  // the columns it is fitted to, from the origin
+    AxisFit X, Y;   // along the line and across it
 };
 static bool FitValid[STROKE_COUNT];
 static GlyphFit CachedFits[STROKE_COUNT];
@@ -109,35 +113,43 @@ static bool segmentshown(const StrokeSegment &seg, const Scale &s) {
 // larger zoom (beyond any screen) draws the strokes as clipped lines.
 static bool cacheable(const Scale &s) { return s.NumX <= 8 * s.DenX && s.NumY <= 8 * s.DenY; }
 
-// Across the line a glyph is fitted to whole pixels: its ink starts on the
-// column its left edge rounds to and spans its width rounded to the
-// nearest, a tie rounding down, and the points between are spread evenly
-// over that.  Scaling each point alone would round the two sides of a
-// curve differently at small sizes (an O with one flat side, a 0 reading
-// as D) and widen a glyph into its neighbour; at large sizes the fit is
-// within half a pixel of the plain scale.
+// A glyph is fitted to whole pixels: the ends of its ink are rounded and
+// the points between spread evenly over them, a tie going towards the
+// middle.  Scaling each point alone would round the two sides of a curve
+// differently at small sizes: an O with one flat side, a 0 reading as D,
+// the top of every small round letter two rows thick, a glyph widened
+// into its neighbour.  At large sizes the fit is within half a pixel of
+// the plain scale.
+//
+// Across the line both ends round to the nearest, so that baselines and
+// the tops of letters line up.  Along it the width is what rounds, a tie
+// down, and the ink stays inside the character's own cell, so that it
+// needs pushing only beside a glyph that starts on its origin.
 static GlyphFit fitglyph(int g, const Scale &s) {
-    GlyphFit fit = {0, -1, 0, -1};
+    GlyphFit fit = {{0, -1, 0, -1}, {0, -1, 0, -1}};
     bool any = false;
     const StrokeGlyph &glyph = strokeglyphs[g];
     for (int i = 0; i < glyph.Count; i++) {
         const StrokeSegment &seg = strokesegments[glyph.First + i];
         if (!segmentshown(seg, s))
             continue;
-        int lo = std::min(seg.X1, seg.X2), hi = std::max(seg.X1, seg.X2);
-        fit.Left = any ? std::min(fit.Left, lo) : lo;
-        fit.Right = any ? std::max(fit.Right, hi) : hi;
+        int x1 = std::min(seg.X1, seg.X2), x2 = std::max(seg.X1, seg.X2);
+        int y1 = std::min(seg.Y1, seg.Y2), y2 = std::max(seg.Y1, seg.Y2);
+        fit.X.Low = any ? std::min(fit.X.Low, x1) : x1;
+        fit.X.High = any ? std::max(fit.X.High, x2) : x2;
+        fit.Y.Low = any ? std::min(fit.Y.Low, y1) : y1;
+        fit.Y.High = any ? std::max(fit.Y.High, y2) : y2;
         any = true;
     }
     if (!any)
         return fit;
-    long long span = fit.Right - fit.Left;
-    fit.First = scaleunits(fit.Left, s.NumX, s.DenX);
-    fit.Last = fit.First + (2 * span * s.NumX + s.DenX - 1) / (2 * s.DenX);
-    // Kept inside its own cell, so that it needs pushing only beside a
-    // glyph that starts on its origin.
+    long long width = fit.X.High - fit.X.Low;
+    fit.X.First = scaleunits(fit.X.Low, s.NumX, s.DenX);
+    fit.X.Last = fit.X.First + (2 * width * s.NumX + s.DenX - 1) / (2 * s.DenX);
     long long cell = scaleunits(glyph.Advance, s.NumX, s.DenX);
-    fit.Last = std::max(fit.First, std::min(fit.Last, cell - 1));
+    fit.X.Last = std::max(fit.X.First, std::min(fit.X.Last, cell - 1));
+    fit.Y.First = scaleunits(fit.Y.Low, s.NumY, s.DenY);
+    fit.Y.Last = scaleunits(fit.Y.High, s.NumY, s.DenY);
     return fit;
 }
 
@@ -151,14 +163,13 @@ static GlyphFit glyphfit(int g, const Scale &s) {
     return CachedFits[g];
 }
 
-// A glyph's x, in font units, in pixels from its origin; a tie goes
-// towards the middle, so both sides of a round letter come out alike.
-static long long fitx(int v, const GlyphFit &fit) {
-    long long span = fit.Right - fit.Left, d = v - fit.Left;
+// A glyph's coordinate v, in font units, in pixels from its origin.
+static long long fitpoint(int v, const AxisFit &a) {
+    long long span = a.High - a.Low, d = v - a.Low;
     if (span == 0)
-        return fit.First;
-    long long twice = 2 * d * (fit.Last - fit.First);
-    return fit.First + (2 * d < span ? twice + span : twice + span - 1) / (2 * span);
+        return a.First;
+    long long twice = 2 * d * (a.Last - a.First);
+    return a.First + (2 * d < span ? twice + span : twice + span - 1) / (2 * span);
 }
 
 static const std::vector<GlyphPoint> &glyphpixels(int g, const Scale &s) {
@@ -172,8 +183,8 @@ static const std::vector<GlyphPoint> &glyphpixels(int g, const Scale &s) {
         const StrokeSegment &seg = strokesegments[glyph.First + i];
         if (!segmentshown(seg, s))
             continue;
-        int x1 = (int)fitx(seg.X1, fit), y1 = (int)scaleunits(seg.Y1, s.NumY, s.DenY);
-        int x2 = (int)fitx(seg.X2, fit), y2 = (int)scaleunits(seg.Y2, s.NumY, s.DenY);
+        int x1 = (int)fitpoint(seg.X1, fit.X), y1 = (int)fitpoint(seg.Y1, fit.Y);
+        int x2 = (int)fitpoint(seg.X2, fit.X), y2 = (int)fitpoint(seg.Y2, fit.Y);
         linewalk(x1, y1, x2, y2, [&](int x, int y) {
             if (s.Direction == VERT_DIR)
                 pts.push_back({(int16_t)y, (int16_t)-x});
@@ -220,10 +231,10 @@ static long long layoutstroked(const char *text, const Scale &s, Place place) {
         long long along = scaleunits(units, s.NumX, s.DenX);
         units += strokeglyphs[g].Advance;
         GlyphFit fit = glyphfit(g, s);
-        if (spaced && fit.Last >= fit.First) {
-            if (along + fit.First < lastink + 2)
-                along = lastink + 2 - fit.First;
-            lastink = along + fit.Last;
+        if (spaced && fit.X.Last >= fit.X.First) {
+            if (along + fit.X.First < lastink + 2)
+                along = lastink + 2 - fit.X.First;
+            lastink = along + fit.X.Last;
         }
         place(g, along);
     }
@@ -241,8 +252,8 @@ static void drawstrokesdirect(int g, long long cx, long long cy, const Scale &s)
         const StrokeSegment &seg = strokesegments[glyph.First + i];
         if (!segmentshown(seg, s))
             continue;
-        long long x1 = fitx(seg.X1, fit), y1 = scaleunits(seg.Y1, s.NumY, s.DenY);
-        long long x2 = fitx(seg.X2, fit), y2 = scaleunits(seg.Y2, s.NumY, s.DenY);
+        long long x1 = fitpoint(seg.X1, fit.X), y1 = fitpoint(seg.Y1, fit.Y);
+        long long x2 = fitpoint(seg.X2, fit.X), y2 = fitpoint(seg.Y2, fit.Y);
         if (s.Direction == VERT_DIR)
             clippedwalk(cx + y1, cy - x1, cx + y2, cy - x2, [&](long long, long long x, long long y) {
                 vram[y * SCREEN_W + x] = color;

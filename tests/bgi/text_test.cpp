@@ -370,4 +370,12 @@ TEST_F(GraphicsTest, StrokedSmallLettersStayApartAndRound) {
         EXPECT_EQ(rows, mirrored) << *c;
         EXPECT_LT(b.Right, w) << *c;   // inside its own cell
     }
+    // Likewise upside down: the top of a small o is as thin as its bottom.
+    for (const char *c = "oO0X"; *c; c++) {
+        glyph(*c);
+        Box b = inkbox();
+        std::vector<std::string> rows = picture(b.Left, b.Top, b.Right - b.Left + 1,
+                                                b.Bottom - b.Top + 1);
+        EXPECT_EQ(rows, std::vector<std::string>(rows.rbegin(), rows.rend())) << *c;
+    }
 }
