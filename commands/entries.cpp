@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "windows/filelist.h"
 #include "windows/layout.h"
+#include "windows/notice.h"
 #include "windows/tree.h"
 #include "windows/winstate.h"
 
@@ -100,20 +101,21 @@ static void treerun(int slot, const std::string &p)
     // Every directory move waits for the release: the new rows lie under a
     // button still down, and the main loop would take it for a new click.
     setslotdir(slot, p);
+    beginredraw();
     if (ViewLayout == LAYOUT_FOUR) {
         drawfilewin(slot);
         drawtreerows(slot);
-        waitrelease();
-        return;
+    } else {
+        readfiles(slot);
+        drawstatus(slot);
+        drawtreerows(slot);
+        int other = otherslot(slot);
+        if (ViewLayout == LAYOUT_TWO && DisplayKind[other] == SHOW_FILES) {
+            Windows[filerec(other)].Dir = p;
+            drawfilewin(other);
+        }
     }
-    readfiles(slot);
-    drawstatus(slot);
-    drawtreerows(slot);
-    int other = otherslot(slot);
-    if (ViewLayout == LAYOUT_TWO && DisplayKind[other] == SHOW_FILES) {
-        Windows[filerec(other)].Dir = p;
-        drawfilewin(other);
-    }
+    endredraw();
     waitrelease();
 }
 

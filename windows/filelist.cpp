@@ -13,6 +13,7 @@
 #include "gui/popup.h"
 #include "gui/screensave.h"
 #include "shell/settings.h"
+#include "windows/notice.h"
 #include "windows/tree.h"
 #include "windows/winstate.h"
 
@@ -133,10 +134,8 @@ void readfiles(int slot)
             ToldFull[slot].clear();
     } else if (ToldFull[slot] != listing) {
         ToldFull[slot] = listing;
-        Lines[0] = "Directory " + w.Dir + " holds more entries";
-        Lines[1] = "than a window can list; only the first " + std::to_string(FILE_MAX);
-        Lines[2] = "are shown.";
-        message(2);
+        postnotice("Directory " + w.Dir + " holds more entries",
+                   "than a window can list; only the first " + std::to_string(FILE_MAX), "are shown.");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "shell/settings.h"
 #include "windows/filelist.h"
 #include "windows/mainbar.h"
+#include "windows/notice.h"
 #include "windows/tree.h"
 #include "windows/winstate.h"
 
@@ -297,23 +298,29 @@ static void listscrollbar(int s, bool tree)
     vscrollbar(x, up, down);
 }
 
+// The window redraws tell what their reading found once they are done, and
+// the screen's redraw only once it is whole.
 void drawtreewin(int s)
 {
+    beginredraw();
     listframe(s, true);
     if (ViewLayout == LAYOUT_ONE || ViewLayout == LAYOUT_TWO)
         drawstatus(s);
     listscrollbar(s, true);
     drawtreerows(s);
+    endredraw();
 }
 
 void drawfilewin(int s)
 {
+    beginredraw();
     readfiles(s);
     sortfiles(s);
     drawstatus(s);
     listframe(s, false);
     listscrollbar(s, false);
     drawfilerows(s);
+    endredraw();
 }
 
 void drawcontentswin(int s)
@@ -343,6 +350,7 @@ static void drawslotview(int s)
 
 void drawscreen()
 {
+    beginredraw();
     clearback(0, 0, 1000, 1000);
     drawmainbar();
     drawdate();
@@ -366,4 +374,5 @@ void drawscreen()
         }
         break;
     }
+    endredraw();
 }

@@ -12,6 +12,7 @@
 #include "gui/screensave.h"
 #include "shell/fatal.h"
 #include "shell/settings.h"
+#include "windows/notice.h"
 #include "windows/winstate.h"
 
 bool TreeIncomplete[3];
@@ -119,16 +120,13 @@ static void scantreedir(TreeScan &sc, const std::string &path, int depth, DirId 
     sc.Path.pop_back();
 }
 
-// Says once, after a scan or a load, that the tree shows only part of the drive.
+// Says, once the screen is drawn, that the tree shows only part of the drive.
 static void tellincomplete(char drive, bool fromcache)
 {
-    Lines[0] = "Tree of drive " + std::string(1, drive) + ": is incomplete";
-    if (fromcache)
-        Lines[1] = "The tree file holds more than " + std::to_string(TREE_MAX) + " directories;";
-    else
-        Lines[1] = "The drive has more than " + std::to_string(TREE_MAX) + " directories;";
-    Lines[2] = "only the first " + std::to_string(TREE_MAX) + " are shown.";
-    message(2);
+    std::string why = fromcache ? "The tree file holds more than " : "The drive has more than ";
+    postnotice("Tree of drive " + std::string(1, drive) + ": is incomplete",
+               why + std::to_string(TREE_MAX) + " directories;",
+               "only the first " + std::to_string(TREE_MAX) + " are shown.");
 }
 
 void readtree(int slot)

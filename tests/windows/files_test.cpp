@@ -6,8 +6,10 @@
 
 #include "dos.h"
 #include "fixture.h"
+#include "gui/draw.h"
 #include "shell/settings.h"
 #include "windows/layout.h"
+#include "windows/notice.h"
 #include "windows/winstate.h"
 
 typedef std::vector<std::string> Names;
@@ -138,12 +140,14 @@ TEST_F(FileDrive, ADirectoryOfMoreEntriesThanAListHoldsStopsAtTheBlock)
     SortType = 1;
     InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}});
     list("E:\\");
+    tellnotices();   // what the redraw after a reading does
     EXPECT_EQ(stopinput(in), 2u);   // the message was shown and dismissed
     EXPECT_EQ(Windows[filerec(1)].Count, FILE_MAX);
     EXPECT_TRUE(FilesIncomplete[1]);
     // Said once: reading the same listing again shows no message.
     in = startinput({{500, 500, 1}, {500, 500, 0}});
     list("E:\\");
+    tellnotices();
     EXPECT_EQ(stopinput(in, 200), 0u);
     EXPECT_EQ(Windows[filerec(1)].Count, FILE_MAX);
 }
@@ -157,5 +161,43 @@ TEST_F(FileDrive, VolumeLabelsShowWithoutTheirDots)
     for (const Case &c : cases) {
         mapdrive('E', Folder, std::string("label=") + c.Label);
         EXPECT_EQ(shownlabel('E'), c.Shown) << c.Label;
+    }
+}
+
+// Both slots on the same overfull directory: the user is told once, over
+// the whole screen (slot 2's window is drawn by then).
+static int Slot2Frame = -1;
+static void lookatslot2(size_t step)
+{
+    if (step == 0)
+        Slot2Frame = vpixel(700, 940);
+}
+
+TEST_F(FileDrive, AnOverfullDirectoryInBothSlotsIsToldOnceAfterTheScreenIsDrawn)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < FILE_MAX + 20; i++)
+        paths.push_back("F" + std::to_string(i) + ".DAT");
+    drive(paths);
+    for (int layout : {LAYOUT_FOUR, LAYOUT_TWO}) {
+        ViewLayout = (int16_t)layout;
+        DisplayKind[1] = DisplayKind[2] = SHOW_FILES;
+        for (int s = 1; s <= 2; s++) {
+            Windows[filerec(s)].Dir = "E:\\";
+            // another listing for each layout, so that each is told
+            Windows[filerec(s)].Filespec = layout == LAYOUT_FOUR ? "*.*" : "F*.*";
+        }
+        dropnotices();
+        clearback(0, 0, 1000, 1000);
+        Slot2Frame = -1;
+        InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}, {500, 500, 1}, {500, 500, 0}}, lookatslot2);
+        drawscreen();
+        EXPECT_EQ(stopinput(in, 300), 2u) << "one message, layout " << layout;
+        EXPECT_EQ(Slot2Frame, Colors[CS_FILEWINDOWS]) << "slot 2's files drawn, layout " << layout;
+        readfiles(1);   // as after a command: each slot has said it already
+        readfiles(2);
+        in = startinput({{500, 500, 1}, {500, 500, 0}});
+        tellnotices();
+        EXPECT_EQ(stopinput(in, 200), 0u);
     }
 }

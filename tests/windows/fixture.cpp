@@ -16,6 +16,7 @@
 #include "gui/draw.h"
 #include "pc.h"
 #include "shell/settings.h"
+#include "windows/notice.h"
 #include "windows/winstate.h"
 
 static const int16_t FirstRunColors[COLOR_SLOTS + 1] = {
@@ -29,6 +30,7 @@ WinSetup::WinSetup()
         initgraph(&driver, &mode, "");
     }
     clearwindows();
+    dropnotices();
     for (int s = 1; s <= 2; s++) {
         Trees[s] = (TreeArray *)calloc(1, TREE_BLOCK);
         Files[s] = (FileArray *)calloc(1, FILE_BLOCK);
@@ -223,11 +225,13 @@ static bool programwaiting()
            std::atomic_ref<uint32_t>(s->IdleSeq).load() == std::atomic_ref<uint32_t>(s->InputSeq).load();
 }
 
-InputPlayer *startinput(const std::vector<InputStep> &steps)
+InputPlayer *startinput(const std::vector<InputStep> &steps) { return startinput(steps, nullptr); }
+
+InputPlayer *startinput(const std::vector<InputStep> &steps, void (*look)(size_t step))
 {
     InputPlayer *p = new InputPlayer;
     p->Steps = steps;
-    p->Thread = std::thread([p] {
+    p->Thread = std::thread([p, look] {
         // A step counts as seen once the mouse was read after it (a key poll
         // alone would not see a button), and the program waits again.
         uint32_t seen = 0;
@@ -237,6 +241,8 @@ InputPlayer *startinput(const std::vector<InputStep> &steps)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             if (p->Stop)
                 return;
+            if (look)
+                look(p->Played);
             setmouse(st.X, st.Y, st.Buttons);
             seen = std::atomic_ref<uint32_t>(s->InputSeq).load();
             p->Played++;

@@ -56,6 +56,9 @@ struct InputStep {
 };
 struct InputPlayer;
 InputPlayer *startinput(const std::vector<InputStep> &steps);
+// The same, calling look(n) just before step n is played, while the program
+// waits for it: the moment to see what the screen shows then.
+InputPlayer *startinput(const std::vector<InputStep> &steps, void (*look)(size_t step));
 // Waits until every step was played (or waitms have passed), ends the
 // player and returns the number of steps played.
 size_t stopinput(InputPlayer *p, int waitms = 1000);

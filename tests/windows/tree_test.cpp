@@ -8,6 +8,7 @@
 #include "dos.h"
 #include "fixture.h"
 #include "shell/settings.h"
+#include "windows/notice.h"
 #include "windows/winstate.h"
 
 typedef std::vector<std::string> Rows;
@@ -233,7 +234,8 @@ TEST_F(TreeDrives, ADriveWithMoreDirectoriesThanATreeHoldsStopsAtTheBlock)
     drive(paths);   // 1 + 90 + 4500 directories
     InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}});   // the "incomplete" message
     readtree(1);
-    stopinput(in);
+    tellnotices();   // as the redraw after it does
+    EXPECT_EQ(stopinput(in), 2u);
     EXPECT_EQ(Windows[treerec(1)].Count, TREE_MAX);
     EXPECT_TRUE(TreeIncomplete[1]);
     EXPECT_EQ(hostfile("vtxtree.dat").size(), (size_t)TREE_MAX * 15);
@@ -251,9 +253,13 @@ TEST_F(TreeDrives, ACacheOfMoreRecordsThanATreeHoldsIsCutAndSaidSo)
         bytes[15 * k + 13] = 1;
     }
     std::ofstream(Folder + "/vtxtree.dat", std::ios::binary) << bytes;
-    InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}});
+    // Both slots load it, as at start-up: the user is told once.
+    InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}, {500, 500, 1}, {500, 500, 0}});
     loadtree(1);
-    stopinput(in);
+    loadtree(2);
+    tellnotices();
+    EXPECT_EQ(stopinput(in, 300), 2u);
     EXPECT_EQ(Windows[treerec(1)].Count, TREE_MAX);
     EXPECT_TRUE(TreeIncomplete[1]);
+    EXPECT_TRUE(TreeIncomplete[2]);
 }
