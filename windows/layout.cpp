@@ -268,7 +268,24 @@ void drawstatus(int s)
     if (!label.empty())
         saytitle(labelx, by + 13, label);
     int drivenum = (drive >= 'a' ? drive - 'a' : drive - 'A') + 1;
-    saytitle(bx + 15, by + 32, statustext(s, dosdiskfree(drivenum)));
+    saytitle(bx + 15, by + 32, fitfields(statustext(s, dosdiskfree(drivenum)), boxright - 5 - (bx + 15)));
+}
+
+// Whole space-separated fields only: on a narrow title box a figure that
+// does not fit is left out rather than shown in part.
+std::string fitfields(const std::string &text, int width)
+{
+    auto wide = [](const std::string &t) { return graftextwidth(t, TEXTFONT, TEXTSIZE, 0, 0, 1, 1, 1, 1, 1); };
+    if (wide(text) <= width)
+        return text;
+    std::string fits;
+    for (size_t end = text.find(' '); end != std::string::npos; end = text.find(' ', end + 1)) {
+        std::string part = text.substr(0, end);
+        if (wide(part) > width)
+            break;
+        fits = part;
+    }
+    return fits;
 }
 
 // ---- whole windows ----

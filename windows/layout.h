@@ -86,6 +86,9 @@ std::string timetext(uint32_t packed);   // 9:05:08 AM
 std::string attrtext(uint8_t attr);      // RHSAVD order
 // The status line of a file list: Files:12 Tagged:2 Bytes:345K ...
 std::string statustext(int s, int64_t freebytes);
+// The longest run of text's space-separated fields, from the first, that is
+// at most width virtual units wide in the title font; text itself when it fits.
+std::string fitfields(const std::string &text, int width);
 
 // The volume label of a drive as the title box shows it: the label entry
 // of the root with every dot removed; empty when there is none.

@@ -352,3 +352,45 @@ TEST_F(Screens, TaggedCellsOfEveryLayoutAndDisplay)
         EXPECT_EQ(vpixel(c.X2 - 2, c.Y1 + 22), C_GREY) << c.Layout << "/" << c.Display << " next row";
     }
 }
+
+// A status line wider than its title box keeps only whole fields, so no
+// figure is ever shown in part; one that fits is shown whole.
+TEST_F(Screens, TheStatusLineIsNeverCutMidFigure)
+{
+    auto wide = [](const std::string &t) { return graftextwidth(t, TEXTFONT, TEXTSIZE, 0, 0, 1, 1, 1, 1, 1); };
+    const std::string abc = "Files:12 Tagged:2 Bytes:345K";
+    struct Case {
+        std::string Text;
+        int Width;
+        std::string Shown;
+    } cases[] = {
+        {abc, wide(abc), abc},
+        {abc, wide(abc) - 1, "Files:12 Tagged:2"},
+        {abc, wide("Files:12 Tagged:2"), "Files:12 Tagged:2"},
+        {abc, wide("Files:12") - 1, ""},
+        {"", 10, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fitfields(c.Text, c.Width), c.Shown) << c.Text << " in " << c.Width;
+
+    // The two-window title box has 475 units after the text's margin.
+    const std::string seen = "Files:76 Tagged:1 Bytes:2097151K Tagged:0K Free:7750280K";
+    EXPECT_EQ(fitfields(seen, 475), seen);
+
+    // The widest figures a list can have: nothing of slot 1's line is drawn
+    // beyond its box, and what is drawn ends with a whole field.
+    ViewLayout = LAYOUT_TWO;
+    DisplayKind[1] = DisplayKind[2] = SHOW_FILES;
+    WindowState &w = Windows[filerec(1)];
+    w.Count = 2700;
+    w.TagCount = 2700;
+    w.TotalBytes = w.TagBytes = INT32_MAX;
+    std::string line = statustext(1, 8LL << 40);
+    std::string shown = fitfields(line, 475);
+    EXPECT_LE(wide(shown), 475);
+    EXPECT_EQ(line.compare(0, shown.size(), shown), 0);
+    EXPECT_TRUE(shown.size() == line.size() || line[shown.size()] == ' ') << shown;
+    clearback(0, 0, 1000, 1000);
+    drawstatus(1);
+    EXPECT_EQ(vcount(496, 125, 510, 142, Colors[CS_WINDOWTITLETEXT]), 0);
+}
