@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "e2ewin.h"
 
@@ -47,4 +48,39 @@ TEST(DispatchE2e, ModeRowTagsAndDirectoryMovesInTwoWindows)
     EXPECT_EQ(saved[43], "2");
     EXPECT_EQ(saved[49], "C:\\");
     EXPECT_EQ(saved[50], "C:\\DOS");
+}
+
+// Through the shell's own main loop: a click on a directory entry goes one
+// level down, and so does a press held on it; a tree row's Run as well.
+TEST(DispatchE2e, OneClickOnADirectoryIsOneLevel)
+{
+    WinMachine m;
+    E2eRun first = m.firstboot();
+    ASSERT_EQ(first.Status, 0) << first.Output;
+    for (const char *d : {"/A", "/A/A", "/A/A/A", "/A/A/A/A", "/A/A/A/A/A"})
+        ASSERT_EQ(mkdir((m.C + d).c_str(), 0755), 0);
+    unlink(findhost(m.C, "vtxtree.dat").c_str());   // the tree is read again with them
+    struct Case {
+        const char *Steps;
+        const char *Dir1;
+    } cases[] = {
+        {"click 600 155\n", "C:\\A\\A"},                        // row 2 of C:\A is A
+        {"press 600 155\nwait 150\nrelease\n", "C:\\A\\A"},
+        {"press 600 155\nwait 900\nrelease\n", "C:\\A\\A"},
+        {"click 100 195\n", "C:\\A\\A\\A\\A"},                  // tree row 4: \ A A A A
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> ini = m.settings();
+        ASSERT_EQ(ini.size(), 66u);
+        ini[40] = "1";   // four windows
+        ini[43] = "1";   // Run
+        ini[49] = ini[50] = "C:\\A";
+        ASSERT_TRUE(m.setsettings(ini));
+        // the mode button saves the settings with the slot's directory
+        E2eRun run = m.run(std::string("click 500 500\n") + c.Steps + "click 25 975\n");
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        std::vector<std::string> saved = m.settings();
+        ASSERT_EQ(saved.size(), 66u);
+        EXPECT_EQ(saved[49], c.Dir1) << c.Steps;
+    }
 }
