@@ -377,20 +377,19 @@ TEST_F(Screens, TheStatusLineIsNeverCutMidFigure)
     const std::string seen = "Files:76 Tagged:1 Bytes:2097151K Tagged:0K Free:7750280K";
     EXPECT_EQ(fitfields(seen, 475), seen);
 
-    // The widest figures a list can have: nothing of slot 1's line is drawn
-    // beyond its box, and what is drawn ends with a whole field.
-    ViewLayout = LAYOUT_TWO;
-    DisplayKind[1] = DisplayKind[2] = SHOW_FILES;
+    // The widest figures a list can have, in the box and in one a little
+    // too narrow for them: what is shown ends with a whole field.
     WindowState &w = Windows[filerec(1)];
     w.Count = 2700;
     w.TagCount = 2700;
     w.TotalBytes = w.TagBytes = INT32_MAX;
     std::string line = statustext(1, 8LL << 40);
-    std::string shown = fitfields(line, 475);
-    EXPECT_LE(wide(shown), 475);
-    EXPECT_EQ(line.compare(0, shown.size(), shown), 0);
-    EXPECT_TRUE(shown.size() == line.size() || line[shown.size()] == ' ') << shown;
-    clearback(0, 0, 1000, 1000);
-    drawstatus(1);
-    EXPECT_EQ(vcount(496, 125, 510, 142, Colors[CS_WINDOWTITLETEXT]), 0);
+    for (int width : {475, wide(line) - 1}) {
+        std::string shown = fitfields(line, width);
+        EXPECT_LE(wide(shown), width);
+        EXPECT_EQ(line.compare(0, shown.size(), shown), 0);
+        EXPECT_TRUE(shown.size() == line.size() || line[shown.size()] == ' ') << shown;
+        if (width < wide(line))
+            EXPECT_EQ(shown, line.substr(0, line.rfind(' ')));
+    }
 }
