@@ -3,9 +3,6 @@
 // It asks before replacing a file only for a command typed at the prompt
 // (or with /-Y), so the shell's "copy S T /v>nul" never waits for an answer
 // nobody can see.
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "command.h"
 #include "dos.h"
@@ -18,42 +15,6 @@ struct CopyOptions {
     int Confirm = 0;   // 1 /-Y asks, -1 /Y never asks, 0 as COPYCMD or the context says
     bool All = false;  // "All" answered to an overwrite question
 };
-
-// The copy keeps the source's modification time, as DOS keeps the date.
-static void copytime(const std::string &from, const std::string &to)
-{
-    std::string hf, ht;
-    struct stat st;
-    if (doshostpath(from.c_str(), hf) != DOSE_OK || doshostpath(to.c_str(), ht) != DOSE_OK) return;
-    if (stat(hf.c_str(), &st) != 0) return;
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    utimensat(AT_FDCWD, ht.c_str(), times, 0);
-}
-
-static bool samefiles(const std::string &a, const std::string &b)
-{
-    DosFile fa, fb;
-    if (dosopen(fa, a.c_str(), OPEN_READ) != DOSE_OK) return false;
-    if (dosopen(fb, b.c_str(), OPEN_READ) != DOSE_OK) {
-        dosclose(fa);
-        return false;
-    }
-    bool same = true;
-    char ba[8192], bb[8192];
-    for (;;) {
-        uint32_t ga = 0, gb = 0;
-        dosread(fa, ba, sizeof ba, &ga);
-        dosread(fb, bb, sizeof bb, &gb);
-        if (ga != gb || std::memcmp(ba, bb, ga) != 0) {
-            same = false;
-            break;
-        }
-        if (ga == 0) break;
-    }
-    dosclose(fa);
-    dosclose(fb);
-    return same;
-}
 
 // Appends the bytes of from to the open target; a DOS error or 0.
 static int appendfile(DosFile &out, const std::string &from)

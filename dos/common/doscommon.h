@@ -69,6 +69,14 @@ bool isdoslink(const std::string &path);
 // The drive letter a path refers to (upper case), the current one when none.
 char pathdrive(const std::string &path);
 
+// ---- copying (copyaids.cpp) ----
+
+// Gives the copy to the source's modification time; quietly nothing when
+// either cannot be found.
+void copytime(const std::string &from, const std::string &to);
+// True when both files open and hold the same bytes (the /V read-back).
+bool samefiles(const std::string &a, const std::string &b);
+
 // ---- numbers and messages ----
 
 std::string commas(int64_t n);                   // 1234567 -> "1,234,567"

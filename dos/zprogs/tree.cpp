@@ -1,8 +1,5 @@
 // What the Z: programs share: listing a directory, copying one file,
 // removing a tree without ever following a link, and switch parsing.
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "dos.h"
 #include "doscommon.h"
@@ -29,41 +26,6 @@ std::string fullof(const std::string &path)
     return dosfullpath(path.c_str(), full) == DOSE_OK ? full : upcase(path);
 }
 
-static void copytime(const std::string &from, const std::string &to)
-{
-    std::string hf, ht;
-    struct stat st;
-    if (doshostpath(from.c_str(), hf) != DOSE_OK || doshostpath(to.c_str(), ht) != DOSE_OK) return;
-    if (stat(hf.c_str(), &st) != 0) return;
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    utimensat(AT_FDCWD, ht.c_str(), times, 0);
-}
-
-static bool sameconents(const std::string &a, const std::string &b)
-{
-    DosFile fa, fb;
-    if (dosopen(fa, a.c_str(), OPEN_READ) != DOSE_OK) return false;
-    if (dosopen(fb, b.c_str(), OPEN_READ) != DOSE_OK) {
-        dosclose(fa);
-        return false;
-    }
-    static char ba[32768], bb[32768];
-    bool same = true;
-    for (;;) {
-        uint32_t ga = 0, gb = 0;
-        dosread(fa, ba, sizeof ba, &ga);
-        dosread(fb, bb, sizeof bb, &gb);
-        if (ga != gb || std::memcmp(ba, bb, ga) != 0) {
-            same = false;
-            break;
-        }
-        if (ga == 0) break;
-    }
-    dosclose(fa);
-    dosclose(fb);
-    return same;
-}
-
 int copyfile(const std::string &from, const std::string &to, bool verify)
 {
     DosFile in, out;
@@ -85,7 +47,7 @@ int copyfile(const std::string &from, const std::string &to, bool verify)
     }
     dosclose(in);
     dosclose(out);
-    if (rc == DOSE_OK && verify && !sameconents(from, to)) rc = DOSE_DISKFULL;
+    if (rc == DOSE_OK && verify && !samefiles(from, to)) rc = DOSE_DISKFULL;
     if (rc != DOSE_OK) {
         dosdelete(to.c_str());
         return rc;
