@@ -11,15 +11,6 @@
 
 #include "kernel.h"
 
-// Path, drive and host entry of an existing or new entry.
-static int locate(const char *path, DosPath &p, HostEntry &e)
-{
-    int r = dosparsepath(path, p);
-    if (r) return r;
-    if ((r = dosdriveready(p.Drive))) return r;
-    return dosresolve(p, e);
-}
-
 static bool isdevice(const DosPath &p)
 {
     return !p.Parts.empty() && dosdevicename(p.Parts.back(), nullptr);
@@ -44,7 +35,7 @@ int dosdelete(const char *path)
 {
     DosPath p;
     HostEntry e;
-    int r = locate(path, p, e);
+    int r = doslocate(path, p, e);
     if (r) return r;
     if (isdevice(p) || p.Parts.empty()) return DOSE_ACCESSDENIED;
     if (!e.Exists) return DOSE_FILENOTFOUND;
@@ -60,7 +51,7 @@ int dosrename(const char *from, const char *to)
 {
     DosPath pf, pt;
     HostEntry ef, et;
-    int r = locate(from, pf, ef);
+    int r = doslocate(from, pf, ef);
     if (r) return r;
     if ((r = dosparsepath(to, pt))) return r;
     if (pt.Drive != pf.Drive) return DOSE_NOTSAMEDEVICE;
@@ -88,7 +79,7 @@ int dosmkdir(const char *path)
 {
     DosPath p;
     HostEntry e;
-    int r = locate(path, p, e);
+    int r = doslocate(path, p, e);
     if (r) return r;
     if (isdevice(p) || p.Parts.empty()) return DOSE_ACCESSDENIED;
     if ((r = doswritable(p.Drive))) return r;
@@ -103,7 +94,7 @@ int dosrmdir(const char *path)
 {
     DosPath p;
     HostEntry e;
-    int r = locate(path, p, e);
+    int r = doslocate(path, p, e);
     if (r) return r;
     if (p.Parts.empty()) return DOSE_CURRENTDIR;
     if (!e.Exists || !e.IsDir) return DOSE_PATHNOTFOUND;
@@ -129,7 +120,7 @@ int doschdir(const char *path)
 {
     DosPath p;
     HostEntry e;
-    int r = locate(path, p, e);
+    int r = doslocate(path, p, e);
     if (r) return r;
     if (!e.Exists || !e.IsDir) return DOSE_PATHNOTFOUND;
     std::string dir = e.DosDir;
@@ -144,7 +135,7 @@ int dosgetattr(const char *path, int *attr)
     *attr = 0;
     DosPath p;
     HostEntry e;
-    int r = locate(path, p, e);
+    int r = doslocate(path, p, e);
     if (r) return r;
     if (isdevice(p)) return DOSE_OK;
     if (!e.Exists) return DOSE_FILENOTFOUND;
@@ -160,7 +151,7 @@ int dossetattr(const char *path, int attr)
 {
     DosPath p;
     HostEntry e;
-    int r = locate(path, p, e);
+    int r = doslocate(path, p, e);
     if (r) return r;
     if (isdevice(p)) return DOSE_OK;
     if (!e.Exists) return DOSE_FILENOTFOUND;

@@ -154,11 +154,9 @@ static int runchild(const std::string &host, const std::vector<std::string> &arg
 int dosexec(const char *path, const char *cmdtail)
 {
     DosPath p;
-    int r = dosparsepath(path, p);
-    if (r) return r;
-    if ((r = dosdriveready(p.Drive))) return r;
     HostEntry e;
-    if ((r = dosresolve(p, e))) return r;
+    int r = doslocate(path, p, e);
+    if (r) return r;
     if (!e.Exists) return DOSE_FILENOTFOUND;
     if (e.IsDir) return DOSE_ACCESSDENIED;
     std::string host = hostjoin(e.Dir, e.Name);

@@ -51,10 +51,8 @@ static int hostopen(DosFile &f, const std::string &host, int flags, int mode)
 static int prepare(const char *path, DosPath &p, HostEntry &e, int *dev)
 {
     *dev = DEV_NONE;
-    int r = dosparsepath(path, p);
+    int r = doslocate(path, p, e);
     if (r) return r;
-    if ((r = dosdriveready(p.Drive))) return r;
-    if ((r = dosresolve(p, e))) return r;
     if (!p.Parts.empty()) dosdevicename(p.Parts.back(), dev);
     return DOSE_OK;
 }

@@ -89,6 +89,9 @@ struct HostEntry {
 // Resolves every directory of p on the host, then the last part.
 // DOSE_PATHNOTFOUND when a directory on the way is missing.
 int dosresolve(const DosPath &p, HostEntry &e);
+// The first steps of most calls: parses path, checks its drive is ready and
+// resolves it on the host.  0 with p and e filled, or the first failure.
+int doslocate(const char *path, DosPath &p, HostEntry &e);
 // Host path of a resolved entry.
 std::string hostjoin(const std::string &dir, const std::string &name);
 

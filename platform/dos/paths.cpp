@@ -139,6 +139,14 @@ int dosresolve(const DosPath &p, HostEntry &e)
     return DOSE_OK;
 }
 
+int doslocate(const char *path, DosPath &p, HostEntry &e)
+{
+    int r = dosparsepath(path, p);
+    if (r) return r;
+    if ((r = dosdriveready(p.Drive))) return r;
+    return dosresolve(p, e);
+}
+
 int dosfullpath(const char *path, std::string &full)
 {
     DosPath p;
@@ -153,11 +161,9 @@ int dosfullpath(const char *path, std::string &full)
 int doshostpath(const char *path, std::string &host)
 {
     DosPath p;
-    int r = dosparsepath(path, p);
-    if (r) return r;
-    if ((r = dosdriveready(p.Drive))) return r;
     HostEntry e;
-    if ((r = dosresolve(p, e))) return r;
+    int r = doslocate(path, p, e);
+    if (r) return r;
     if (!e.Exists && e.Name.empty()) return DOSE_PATHNOTFOUND;
     host = hostjoin(e.Dir, e.Name);
     return DOSE_OK;
