@@ -143,17 +143,6 @@ static char helperletter(const DosBoxRun &run)
     return 0;
 }
 
-static void say(const std::string &line)
-{
-    if (conisconsole(2)) {
-        conputs(line.c_str());
-        conputs("\r\n");
-    } else {
-        std::string text = line + "\r\n";
-        (void)!write(2, text.data(), text.size());
-    }
-}
-
 static bool writefile(const std::string &path, const std::string &text)
 {
     FILE *f = std::fopen(path.c_str(), "wb");
@@ -239,21 +228,21 @@ int rundosbox(const DosBoxRun &run)
 {
     std::string program = finddosbox(run.DosBox);
     if (program.empty()) {
-        say("DOSBox is needed to run DOS programs; install it with \"apt-get install dosbox\"");
+        hostsayline("DOSBox is needed to run DOS programs; install it with \"apt-get install dosbox\"");
         return 1;
     }
     char helper = helperletter(run);
     const char *tmp = std::getenv("TMPDIR");
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/vtxdosbox.XXXXXX";
     if (!helper || !mkdtemp(tmpl.data())) {
-        say("Cannot prepare DOSBox for " + run.Program);
+        hostsayline("Cannot prepare DOSBox for " + run.Program);
         return 1;
     }
     const std::string &dir = tmpl;
     int code = 1;
     if (!writefile(dir + "/dosbox.conf", dosboxconf(run.Headless)) ||
         !writefile(dir + "/" + BatchName, dosboxbatch(run, helper))) {
-        say("Cannot prepare DOSBox for " + run.Program);
+        hostsayline("Cannot prepare DOSBox for " + run.Program);
     } else {
         pid_t pid = startdosbox(program, dosboxargs(run, dir, helper),
                                 dosboxenvironment(dir, run.Headless), dir + "/dosbox.log");
@@ -269,8 +258,8 @@ int rundosbox(const DosBoxRun &run)
         if (!rc.empty() && rc[0] >= '0' && rc[0] <= '9') {
             code = std::atoi(rc.c_str());
         } else {
-            say("DOSBox ended without running " + run.Program +
-                (status == -1 ? std::string(" (it could not be started)") : std::string()));
+            hostsayline("DOSBox ended without running " + run.Program +
+                        (status == -1 ? std::string(" (it could not be started)") : std::string()));
         }
     }
     nftw(dir.c_str(), removeentry, 16, FTW_DEPTH | FTW_PHYS);

@@ -3,10 +3,22 @@
 // programs get their arguments one by one, DOS paths among them turned into
 // host paths; DOS programs go to DOSBox with the machine's drives.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dos.h"
 #include "hostrun.h"
 #include "pc.h"
+
+void hostsayline(const std::string &line)
+{
+    if (conisconsole(2)) {
+        conputs(line.c_str());
+        conputs("\r\n");
+    } else {
+        std::string text = line + "\r\n";
+        (void)!write(2, text.data(), text.size());
+    }
+}
 
 // The host folder of the DOS current directory; the working folder of the
 // caller when the DOS layer cannot say.

@@ -27,6 +27,9 @@ int hostexec(int kind, const std::string &hostpath, const std::string &dospath,
              const std::string &cmdtail);
 // The arguments a host program gets for a command tail (hostexec.cpp).
 std::vector<std::string> hostarguments(const std::string &cmdtail);
+// One line of explanation on standard error (why a program did not run):
+// on the text screen when that is the console, else CR LF ended bytes.
+void hostsayline(const std::string &line);
 
 // ---- the terminal a host program sees (vtscreen.cpp, vtkeys.cpp) ----
 // One 80 x 25 terminal at a time, kept in this module's own state.

@@ -184,17 +184,6 @@ static bool openpty(Child &c)
     _exit(127);
 }
 
-static void say(const std::string &line)
-{
-    if (conisconsole(2)) {
-        conputs(line.c_str());
-        conputs("\r\n");
-    } else {
-        std::string text = line + "\r\n";
-        (void)!write(2, text.data(), text.size());
-    }
-}
-
 // ---- the loop ----
 
 // True when the BIOS keyboard buffer holds a key (of any value: Ctrl-Break is
@@ -386,7 +375,7 @@ int runhostprogram(const std::string &hostpath, const std::vector<std::string> &
     Child c;
     int errpipe[2] = {-1, -1};
     if (!openpty(c) || pipe2(errpipe, O_CLOEXEC) != 0) {
-        say("Cannot open a terminal for " + hostpath + ": " + std::strerror(errno));
+        hostsayline("Cannot open a terminal for " + hostpath + ": " + std::strerror(errno));
         closechild(c);
         return -1;
     }
@@ -399,7 +388,7 @@ int runhostprogram(const std::string &hostpath, const std::vector<std::string> &
                                hostcwd.c_str(), errw);
     close(errw);
     if (c.Pid < 0) {
-        say("Cannot start " + hostpath + ": " + std::strerror(errno));
+        hostsayline("Cannot start " + hostpath + ": " + std::strerror(errno));
         close(errr);
         closechild(c);
         return -1;
@@ -411,7 +400,7 @@ int runhostprogram(const std::string &hostpath, const std::vector<std::string> &
     if (got == sizeof err) {   // chdir or exec failed in the child
         waitpid(c.Pid, nullptr, 0);
         closechild(c);
-        say("Cannot run " + hostpath + ": " + std::strerror(err));
+        hostsayline("Cannot run " + hostpath + ": " + std::strerror(err));
         return -1;
     }
 
