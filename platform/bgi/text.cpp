@@ -172,26 +172,34 @@ static long long fitpoint(int v, const AxisFit &a) {
     return a.First + (2 * d < span ? twice + span : twice + span - 1) / (2 * span);
 }
 
-static const std::vector<GlyphPoint> &glyphpixels(int g, const Scale &s) {
-    if (CacheValid[g])
-        return CachedPixels[g];
-    std::vector<GlyphPoint> &pts = CachedPixels[g];
-    pts.clear();
+// Calls stroke(x1, y1, x2, y2) for each stroke of glyph g shown at scale s,
+// its ends fitted to pixels from the glyph's origin.
+template <typename Stroke>
+static void fittedstrokes(int g, const Scale &s, Stroke stroke) {
     const StrokeGlyph &glyph = strokeglyphs[g];
     GlyphFit fit = glyphfit(g, s);
     for (int i = 0; i < glyph.Count; i++) {
         const StrokeSegment &seg = strokesegments[glyph.First + i];
         if (!segmentshown(seg, s))
             continue;
-        int x1 = (int)fitpoint(seg.X1, fit.X), y1 = (int)fitpoint(seg.Y1, fit.Y);
-        int x2 = (int)fitpoint(seg.X2, fit.X), y2 = (int)fitpoint(seg.Y2, fit.Y);
-        linewalk(x1, y1, x2, y2, [&](int x, int y) {
+        stroke(fitpoint(seg.X1, fit.X), fitpoint(seg.Y1, fit.Y), fitpoint(seg.X2, fit.X),
+               fitpoint(seg.Y2, fit.Y));
+    }
+}
+
+static const std::vector<GlyphPoint> &glyphpixels(int g, const Scale &s) {
+    if (CacheValid[g])
+        return CachedPixels[g];
+    std::vector<GlyphPoint> &pts = CachedPixels[g];
+    pts.clear();
+    fittedstrokes(g, s, [&](long long x1, long long y1, long long x2, long long y2) {
+        linewalk((int)x1, (int)y1, (int)x2, (int)y2, [&](int x, int y) {
             if (s.Direction == VERT_DIR)
                 pts.push_back({(int16_t)y, (int16_t)-x});
             else
                 pts.push_back({(int16_t)x, (int16_t)y});
         });
-    }
+    });
     // Strokes meet at their ends: set each pixel once.
     std::sort(pts.begin(), pts.end(), [](const GlyphPoint &a, const GlyphPoint &b) {
         return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
@@ -246,14 +254,7 @@ static long long layoutstroked(const char *text, const Scale &s, Place place) {
 static void drawstrokesdirect(int g, long long cx, long long cy, const Scale &s) {
     uint8_t *vram = grafvram();
     uint8_t color = (uint8_t)Graph.Color;
-    const StrokeGlyph &glyph = strokeglyphs[g];
-    GlyphFit fit = glyphfit(g, s);
-    for (int i = 0; i < glyph.Count; i++) {
-        const StrokeSegment &seg = strokesegments[glyph.First + i];
-        if (!segmentshown(seg, s))
-            continue;
-        long long x1 = fitpoint(seg.X1, fit.X), y1 = fitpoint(seg.Y1, fit.Y);
-        long long x2 = fitpoint(seg.X2, fit.X), y2 = fitpoint(seg.Y2, fit.Y);
+    fittedstrokes(g, s, [&](long long x1, long long y1, long long x2, long long y2) {
         if (s.Direction == VERT_DIR)
             clippedwalk(cx + y1, cy - x1, cx + y2, cy - x2, [&](long long, long long x, long long y) {
                 vram[y * SCREEN_W + x] = color;
@@ -262,7 +263,7 @@ static void drawstrokesdirect(int g, long long cx, long long cy, const Scale &s)
             clippedwalk(cx + x1, cy + y1, cx + x2, cy + y2, [&](long long, long long x, long long y) {
                 vram[y * SCREEN_W + x] = color;
             });
-    }
+    });
 }
 
 // Draws the stroked text with its first character's origin at (ox, oy):
