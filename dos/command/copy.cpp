@@ -94,12 +94,6 @@ static std::vector<std::string> matches(const std::string &pattern)
     return out;
 }
 
-static std::string fullof(const std::string &path)
-{
-    std::string full;
-    return dosfullpath(path.c_str(), full) == DOSE_OK ? full : upcase(path);
-}
-
 static void saycount(int n) { sayline(padleft(std::to_string(n), 9) + " file(s) copied"); }
 
 // Splits the words into the "+"-joined sources and the target.

@@ -68,6 +68,8 @@ bool dosexists(const std::string &path);
 bool isdoslink(const std::string &path);
 // The drive letter a path refers to (upper case), the current one when none.
 char pathdrive(const std::string &path);
+// The full DOS path of a path, or the path in upper case when it has none.
+std::string fullof(const std::string &path);
 
 // ---- copying (copyaids.cpp) ----
 

@@ -123,6 +123,12 @@ char pathdrive(const std::string &path)
     return char('A' + dosgetdrive());
 }
 
+std::string fullof(const std::string &path)
+{
+    std::string full;
+    return dosfullpath(path.c_str(), full) == DOSE_OK ? full : upcase(path);
+}
+
 std::string commas(int64_t n)
 {
     bool negative = n < 0;

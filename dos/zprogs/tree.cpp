@@ -20,12 +20,6 @@ std::vector<Entry> listdir(const std::string &dir)
     return out;
 }
 
-std::string fullof(const std::string &path)
-{
-    std::string full;
-    return dosfullpath(path.c_str(), full) == DOSE_OK ? full : upcase(path);
-}
-
 int copyfile(const std::string &from, const std::string &to, bool verify)
 {
     DosFile in, out;

@@ -39,8 +39,6 @@ int removetree(const std::string &dir);
 int emptydir(const std::string &dir);
 // Removes one file whatever its attributes (read-only, hidden, system).
 int removefile(const std::string &path);
-// The full DOS path of a path, or the path in upper case when it has none.
-std::string fullof(const std::string &path);
 // Says "Invalid switch - /X" (in upper case, as DOS shows it) for the first
 // switch not in allowed (letters and "X:" prefixes such as "F:"); false then.
 // Every program checks its switches before it does anything.
