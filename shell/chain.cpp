@@ -129,12 +129,10 @@ static bool quitto(const std::vector<std::string> &lines, const std::string &log
 }
 
 // The restart itself is REBOOT of drive Z: (1 warm, 2 cold), run through
-// the chain like any command.
+// the chain like any command (which saves the settings and flushes the cache).
 [[noreturn]] static void reboot(const char *logtext, const char *command)
 {
-    savesettings();
     logevent(logtext);
-    flushcache();
     runcommand(false, HomeDir, command);
 }
 
