@@ -82,18 +82,6 @@ static bool mayreplace(const std::string &target, CopyOptions &o)
     return a == 'Y' || a == 'A';
 }
 
-static std::vector<std::string> matches(const std::string &pattern)
-{
-    std::vector<std::string> out;
-    SearchRec s;
-    if (dosfindfirst(pattern.c_str(), FA_READONLY | FA_ARCHIVE, s) != DOSE_OK) return out;
-    do {
-        if (!(s.Attr & (FA_DIRECTORY | FA_VOLUMEID))) out.push_back(pathdir(pattern) + s.Name);
-    } while (dosfindnext(s) == DOSE_OK);
-    dosfindclose(s);
-    return out;
-}
-
 static void saycount(int n) { sayline(padleft(std::to_string(n), 9) + " file(s) copied"); }
 
 // Splits the words into the "+"-joined sources and the target.
@@ -152,7 +140,7 @@ void cmdcopy(const std::string &tail)
     if (sources.size() > 1) {   // a + b [c]: joined into one file
         std::vector<std::string> files;
         for (const std::string &s : sources) {
-            std::vector<std::string> m = haswildcards(s) ? matches(s) : std::vector<std::string>{s};
+            std::vector<std::string> m = haswildcards(s) ? matchingfiles(s) : std::vector<std::string>{s};
             for (const std::string &f : m)
                 if (dosexists(f) && !isdosdir(f)) files.push_back(f);
         }
@@ -171,7 +159,7 @@ void cmdcopy(const std::string &tail)
 
     std::string source = sources[0];
     if (!haswildcards(source) && isdosdir(source)) source = joinpath(source, "*.*");
-    std::vector<std::string> files = haswildcards(source) ? matches(source) : std::vector<std::string>{};
+    std::vector<std::string> files = haswildcards(source) ? matchingfiles(source) : std::vector<std::string>{};
     if (!haswildcards(source) && dosexists(source)) files.push_back(source);
     if (files.empty()) {
         sayerror("File not found - " + sources[0]);

@@ -70,6 +70,9 @@ bool isdoslink(const std::string &path);
 char pathdrive(const std::string &path);
 // The full DOS path of a path, or the path in upper case when it has none.
 std::string fullof(const std::string &path);
+// The files (not directories) a pattern finds with the attributes DOS's file
+// commands search for, each with the pattern's directory in front.
+std::vector<std::string> matchingfiles(const std::string &pattern);
 
 // ---- copying (copyaids.cpp) ----
 

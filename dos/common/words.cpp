@@ -129,6 +129,18 @@ std::string fullof(const std::string &path)
     return dosfullpath(path.c_str(), full) == DOSE_OK ? full : upcase(path);
 }
 
+std::vector<std::string> matchingfiles(const std::string &pattern)
+{
+    std::vector<std::string> out;
+    SearchRec s;
+    if (dosfindfirst(pattern.c_str(), FA_READONLY | FA_ARCHIVE, s) != DOSE_OK) return out;
+    do {
+        if (!(s.Attr & (FA_DIRECTORY | FA_VOLUMEID))) out.push_back(pathdir(pattern) + s.Name);
+    } while (dosfindnext(s) == DOSE_OK);
+    dosfindclose(s);
+    return out;
+}
+
 std::string commas(int64_t n)
 {
     bool negative = n < 0;

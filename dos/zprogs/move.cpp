@@ -28,15 +28,9 @@ static std::vector<std::string> expandsources(const Words &sources, bool &missin
             }
             continue;
         }
-        size_t before = out.size();
-        SearchRec r;
-        if (dosfindfirst(s.c_str(), FA_READONLY | FA_ARCHIVE, r) == DOSE_OK) {
-            do {
-                if (!(r.Attr & (FA_DIRECTORY | FA_VOLUMEID))) out.push_back(pathdir(s) + r.Name);
-            } while (dosfindnext(r) == DOSE_OK);
-            dosfindclose(r);
-        }
-        if (out.size() == before) {
+        std::vector<std::string> found = matchingfiles(s);
+        out.insert(out.end(), found.begin(), found.end());
+        if (found.empty()) {
             sayline("File not found - " + s);
             missing = true;
         }
