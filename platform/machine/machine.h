@@ -128,7 +128,7 @@ struct Boot {
 bool makeshared(SharedState *&s, int &fd, std::string &error);
 bool openconsole(SharedState *s, Boot &b, std::string &error);
 // Boots the DOS layer and starts the top-level program.
-bool bootmachine(const MachineOptions &o, SharedState *s, Boot &b, std::string &error);
+bool bootmachine(const MachineOptions &o, Boot &b, std::string &error);
 // Ends every program of the machine.
 void killprograms(Boot &b);
 // Shows what programs wrote to the console pipe itself.

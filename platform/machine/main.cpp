@@ -215,7 +215,7 @@ static void resetblock(SharedState *s)
 static int run(Machine &m)
 {
     for (;;) {
-        if (!bootmachine(m.Options, m.S, m.B, m.Why)) return 1;
+        if (!bootmachine(m.Options, m.B, m.Why)) return 1;
         Ending e;
         while ((e = onepass(m)) == END_RUNNING) pause(m);
         killprograms(m.B);

@@ -16,12 +16,6 @@
 #include "boot.h"
 #include "machine.h"
 
-// The DOS layer may not be linked into every build of the machine yet; the
-// machine then boots with an empty drive table and the interpreter from its
-// own bin folder.
-extern bool dosboot(const BootOptions &, MachineConfig &, std::string &) __attribute__((weak));
-extern std::string dosbootshell() __attribute__((weak));
-
 bool makeshared(SharedState *&s, int &fd, std::string &error)
 {
     fd = memfd_create("ventrix-shared", 0);   // inherited by every program
@@ -76,8 +70,7 @@ static std::string bindir()
 static std::vector<std::string> topprogram(const MachineOptions &o)
 {
     if (!o.Exec.empty()) return o.Exec;
-    std::string shell = dosbootshell ? dosbootshell() : bindir() + "/command";
-    std::vector<std::string> argv = {shell, "/P"};
+    std::vector<std::string> argv = {dosbootshell(), "/P"};
     for (const std::string &line : o.Commands) {
         argv.push_back("/L");
         argv.push_back(line);
@@ -101,15 +94,11 @@ static void startprogram(const std::vector<std::string> &argv, Boot &b, int repo
     _exit(127);
 }
 
-bool bootmachine(const MachineOptions &o, SharedState *s, Boot &b, std::string &error)
+bool bootmachine(const MachineOptions &o, Boot &b, std::string &error)
 {
     MachineConfig config;
-    if (dosboot) {
-        BootOptions bo{o.MachineDir, bindir(), o.Drives};
-        if (!dosboot(bo, config, error)) return false;
-    }
-    s->MouseInstalled = config.Mouse ? 1 : 0;
-    s->HeapBudget = config.HeapBudget;
+    BootOptions bo{o.MachineDir, bindir(), o.Drives};
+    if (!dosboot(bo, config, error)) return false;
     std::vector<std::string> argv = topprogram(o);
     b.Name = argv[0];
     b.Interpreter = o.Exec.empty();
