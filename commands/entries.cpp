@@ -10,6 +10,7 @@
 #include "gui/mouse.h"
 #include "gui/popup.h"
 #include "shell/checks.h"
+#include "shell/paths.h"
 #include "shell/settings.h"
 #include "windows/filelist.h"
 #include "windows/layout.h"
@@ -288,7 +289,7 @@ void fileclick(int x, int y, int slot, int button)
         return;
     int k = i + 1;
     const FileEntry &e = fileatk(slotfiles(slot), k);
-    std::string n = addslash(d) + namestr(e.Name);
+    std::string n = addbackslash(d) + namestr(e.Name);
     if (button == MB_LEFT) {
         leftonentry(slot, k, d, n);
         return;

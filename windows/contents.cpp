@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "dos.h"
+#include "shell/paths.h"
 #include "windows/layout.h"
 #include "windows/winstate.h"
 
@@ -82,7 +83,7 @@ bool contentspath(int s, std::string &path, SearchRec &found)
     const WindowState &w = Windows[filerec(s)];
     if (w.ContentsFile.empty())
         return false;
-    path = addslash(w.Dir) + w.ContentsFile;
+    path = addbackslash(w.Dir) + w.ContentsFile;
     int rc = dosfindfirst(path.c_str(), 0, found);
     dosfindclose(found);
     return rc == DOSE_OK && !(found.Attr & (FA_VOLUMEID | FA_DIRECTORY));

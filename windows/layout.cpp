@@ -6,19 +6,13 @@
 
 #include "dos.h"
 #include "gui/draw.h"
+#include "shell/paths.h"
 #include "shell/settings.h"
 #include "windows/filelist.h"
 #include "windows/mainbar.h"
 #include "windows/notice.h"
 #include "windows/tree.h"
 #include "windows/winstate.h"
-
-std::string addslash(const std::string &dir)
-{
-    if (!dir.empty() && dir.back() == '\\')
-        return dir;
-    return dir + "\\";
-}
 
 // ---- geometry ----
 
@@ -258,12 +252,12 @@ void drawstatus(int s)
 
     if (ViewLayout == LAYOUT_TWO && DisplayKind[s] == SHOW_CONTENTS) {
         if (!w.ContentsFile.empty())
-            saytitle(bx + 15, 125, addslash(w.Dir) + w.ContentsFile);
+            saytitle(bx + 15, 125, addbackslash(w.Dir) + w.ContentsFile);
         return;
     }
     char drive = w.Dir.empty() ? 'C' : w.Dir[0];
     int labelx = ViewLayout == LAYOUT_TWO ? bx + 385 : 885;
-    saytitle(bx + 15, by + 13, addslash(w.Dir) + w.Filespec);
+    saytitle(bx + 15, by + 13, addbackslash(w.Dir) + w.Filespec);
     std::string label = shownlabel(drive);
     if (!label.empty())
         saytitle(labelx, by + 13, label);

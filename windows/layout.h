@@ -94,5 +94,3 @@ std::string fitfields(const std::string &text, int width);
 // of the root with every dot removed; empty when there is none.
 std::string shownlabel(char drive);
 
-// Dir with a backslash appended unless it ends in one.
-std::string addslash(const std::string &dir);
