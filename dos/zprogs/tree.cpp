@@ -13,10 +13,9 @@ std::vector<Entry> listdir(const std::string &dir)
     do {
         std::string name = s.Name;
         if (name == "." || name == "..") continue;
-        out.push_back({name, s.Attr, s.Size, false});
+        out.push_back({name, s.Attr, s.Size, s.IsLink != 0});
     } while (dosfindnext(s) == DOSE_OK);
     dosfindclose(s);
-    for (Entry &e : out) e.IsLink = isdoslink(joinpath(dir, e.Name));
     return out;
 }
 
