@@ -32,15 +32,6 @@ void holdrow(int x1, int y1, int x2, int y2)
     hidepointer();
 }
 
-// A path exists when a directory search with any attributes finds it.
-static bool exists(const std::string &path)
-{
-    SearchRec s;
-    int rc = dosfindfirst(path.c_str(), FA_ANYFILE, s);
-    dosfindclose(s);
-    return rc == DOSE_OK;
-}
-
 static void say2(const std::string &first, const std::string &second)
 {
     Lines[0] = first;
@@ -56,7 +47,7 @@ static bool slotready(int slot, std::string &d)
     char x = d.empty() ? 'C' : d[0];
     if (!drivecheck(x))
         return false;
-    if (d.size() > 3 && !exists(d)) {
+    if (d.size() > 3 && !pathexists(d)) {
         say2("Directory " + d + " not found", "Use Drv - " + std::string(1, x) + ": to update the display");
         return false;
     }
@@ -130,7 +121,7 @@ void treeclick(int x, int y, int slot, int button)
     if (!slotready(slot, d))
         return;
     std::string p = std::string(1, d[0]) + ":" + treepath(slottree(slot), i);
-    if (p.size() > 3 && !exists(p)) {
+    if (p.size() > 3 && !pathexists(p)) {
         say2("Directory " + p + " not found", "Use Disk - Readtree to refresh the display");
         return;
     }
@@ -216,7 +207,7 @@ static void leftonentry(int slot, int k, const std::string &d, const std::string
     FileEntry &e = fileatk(slotfiles(slot), k);
     if (e.Attr & FA_DIRECTORY) {
         std::string dir = entrydir(d, namestr(e.Name), n);
-        if (dir.size() > 3 && !exists(dir)) {
+        if (dir.size() > 3 && !pathexists(dir)) {
             say2("Directory " + dir + " not found", "Use Dir - Reread to update the display");
             return;
         }
@@ -228,7 +219,7 @@ static void leftonentry(int slot, int k, const std::string &d, const std::string
         waitrelease();   // as the tree's moves do
         return;
     }
-    if (!exists(n)) {
+    if (!pathexists(n)) {
         say2("File " + n + " not found", "Use Dir - Reread to update the display");
         return;
     }
@@ -298,7 +289,7 @@ void fileclick(int x, int y, int slot, int button)
         return;
     if (e.Attr & (FA_DIRECTORY | FA_VOLUMEID))
         return;
-    if (!exists(n)) {
+    if (!pathexists(n)) {
         say2("File " + n + " not found", "Use Dir - Reread to update the display");
         return;
     }
