@@ -46,8 +46,6 @@ struct GraphState {
 
 extern GraphState Graph;
 
-// Records an error for graphresult.
-void grafseterror(int code);
 // True when drawing may happen now; otherwise records grNoInitGraph.
 bool grafready();
 // The screen memory.

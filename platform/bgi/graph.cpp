@@ -14,8 +14,6 @@ static const unsigned linepatterns[] = {
     0xFFC0,   // DASHED_LINE: ten on, six off
 };
 
-void grafseterror(int code) { Graph.Result = code; }
-
 bool grafready() {
     if (Graph.InGraphMode)
         return true;
