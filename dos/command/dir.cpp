@@ -200,9 +200,8 @@ static std::vector<std::string> subdirs(const std::string &dir)
     if (dosfindfirst(joinpath(dir, "*.*").c_str(), FA_ANYFILE & ~FA_VOLUMEID, s) != DOSE_OK) return out;
     do {
         std::string name = s.Name;
-        if (!(s.Attr & FA_DIRECTORY) || name == "." || name == "..") continue;
-        std::string path = joinpath(dir, name);
-        if (!isdoslink(path)) out.push_back(path);
+        if (!(s.Attr & FA_DIRECTORY) || s.IsLink || name == "." || name == "..") continue;
+        out.push_back(joinpath(dir, name));
     } while (dosfindnext(s) == DOSE_OK);
     dosfindclose(s);
     std::sort(out.begin(), out.end());
