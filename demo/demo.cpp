@@ -258,8 +258,9 @@ static char ShownClock[40];
 
 static void clocktext(char *text, size_t size)
 {
-    PcDate d = getdate();
-    PcTime t = gettime();
+    PcDate d;
+    PcTime t;
+    pcsplittime(pcclockms(), d, t);
     snprintf(text, size, "Clock: %04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day, t.Hour,
              t.Minute, t.Second);
 }
