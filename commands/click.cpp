@@ -20,11 +20,11 @@ void modeselect(int x, int y)
 {
     for (int i = 1; i <= 20; i++)
         if (inbox(x, y, 50 * (i - 1), 950, 50 * i, 1000)) {
-            tone(7000, 2);
+            clicksound();
             ClickMode = (int16_t)i;
             drawmodebar();
             waitrelease();
-            tone(8000, 2);
+            releasesound();
             savesettings();
             return;
         }
