@@ -1,6 +1,5 @@
 // Command tails, DOS paths, numbers and the wording of DOS errors.
 #include <cctype>
-#include <sys/stat.h>
 
 #include "dos.h"
 #include "doscommon.h"
@@ -110,10 +109,8 @@ bool dosexists(const std::string &path)
 
 bool isdoslink(const std::string &path)
 {
-    std::string host;
-    if (doshostpath(path.c_str(), host) != DOSE_OK) return false;
-    struct stat st;
-    return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    bool link = false;
+    return dosislink(path.c_str(), &link) == DOSE_OK && link;
 }
 
 char pathdrive(const std::string &path)
