@@ -38,9 +38,8 @@ static std::vector<std::string> searchdirs(const std::string &dir)
     while (start <= path.size()) {
         size_t end = path.find(';', start);
         if (end == std::string::npos) end = path.size();
-        std::string d = path.substr(start, end - start);
-        size_t a = d.find_first_not_of(" \t"), b = d.find_last_not_of(" \t");
-        if (a != std::string::npos) dirs.push_back(d.substr(a, b - a + 1));
+        std::string d = trim(path.substr(start, end - start));
+        if (!d.empty()) dirs.push_back(d);
         start = end + 1;
     }
     return dirs;
