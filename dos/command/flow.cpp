@@ -128,12 +128,8 @@ static std::vector<std::string> foritems(const std::string &set)
             out.push_back(it);
             continue;
         }
-        SearchRec s;
-        if (dosfindfirst(it.c_str(), FA_READONLY | FA_ARCHIVE, s) != DOSE_OK) continue;
-        do {
-            if (!(s.Attr & (FA_DIRECTORY | FA_VOLUMEID))) out.push_back(pathdir(it) + s.Name);
-        } while (dosfindnext(s) == DOSE_OK);
-        dosfindclose(s);
+        std::vector<std::string> found = matchingfiles(it);
+        out.insert(out.end(), found.begin(), found.end());
     }
     return out;
 }
