@@ -297,16 +297,15 @@ static void scrollheld(const ClickHit &first, HitFinder find)
     scrollby(first);
     int64_t due = pcclockms() + SCROLL_REPEATDELAY;
     for (;;) {
-        MouseRegs r = {0x0003, 0, 0, 0};
-        mouseint(r);
-        if (r.bx == 0)
+        MouseState m = readmouse();
+        if (m.Buttons == 0)
             return;
         int64_t now = pcclockms();
         if (now < due - SCROLL_REPEATDELAY)   // the clock was set back
             due = now;
         if (now < due)
             continue;
-        ClickHit h = find(unscalex(r.cx), unscaley(r.dx));
+        ClickHit h = find(m.X, m.Y);
         if (h.Kind == first.Kind && h.Slot == first.Slot && h.Arg == first.Arg)
             scrollby(h);
         due = now + SCROLL_REPEATRATE;

@@ -18,15 +18,12 @@
 #include "windows/tree.h"
 #include "windows/winstate.h"
 
-// The position and the buttons come from one driver read, so a pointer that
-// moves on between two reads cannot mix two places.
 void holdrow(int x1, int y1, int x2, int y2)
 {
     showpointer();
     for (;;) {
-        MouseRegs r = {0x0003, 0, 0, 0};
-        mouseint(r);
-        if (r.bx == 0 || !inbox(unscalex(r.cx), unscaley(r.dx), x1, y1, x2, y2))
+        MouseState m = readmouse();
+        if (m.Buttons == 0 || !inbox(m.X, m.Y, x1, y1, x2, y2))
             break;
     }
     hidepointer();

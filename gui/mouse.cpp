@@ -31,6 +31,12 @@ void setpointer(int px, int py) { mousecall(0x0004, uint16_t(px), uint16_t(py));
 int mousex() { return unscalex(rawmousex()); }
 int mousey() { return unscaley(rawmousey()); }
 
+MouseState readmouse()
+{
+    MouseRegs r = mousecall(0x0003);
+    return {unscalex(r.cx), unscaley(r.dx), r.bx};
+}
+
 // The driver call idles the program when nothing has changed, so these
 // loops cost no processor time while the user does nothing.
 void waitrelease()

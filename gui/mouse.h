@@ -23,6 +23,16 @@ void setpointer(int px, int py); // pixels
 int mousex();
 int mousey();
 
+// Position and buttons from one driver call: a press is held for the
+// program only until its next read, so a separate read of the buttons
+// could miss the press the position read already saw, and a pointer that
+// moves on between two reads could mix two places.
+struct MouseState {
+    int X, Y;        // virtual units
+    int Buttons;
+};
+MouseState readmouse();
+
 // Polls until no button is down.
 void waitrelease();
 // Waits for a button to go down (after the buttons were released, when

@@ -22,21 +22,6 @@ static int32_t secondsnow()
 
 int IdleButtons;
 
-// Position and buttons from one driver call: a press is held for the
-// program only until its next read, so a separate read of the buttons
-// could miss the press the position read already saw.
-struct MouseState {
-    int X, Y;        // virtual units
-    int Buttons;
-};
-
-static MouseState readmouse()
-{
-    MouseRegs r = {0x0003, 0, 0, 0};
-    mouseint(r);
-    return {unscalex(r.cx), unscaley(r.dx), r.bx};
-}
-
 struct IdleTimer {
     int32_t Since;   // seconds since midnight of the last movement or blanking
     int X, Y;        // the pointer then
