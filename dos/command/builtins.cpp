@@ -125,19 +125,12 @@ static void cmdchcp(const std::string &tail)
 
 static void cmdloadhigh(const std::string &tail)
 {
-    std::string rest = tail;
+    std::string rest = tail, bad;
     // "/L:region" and "/S" choose upper memory regions, which are all one
     // here; switches after the program's name are the program's own
-    for (;;) {
-        rest = trimleft(rest);
-        if (rest.empty() || rest[0] != '/') break;
-        size_t p = rest.find_first_of(" \t");
-        std::string sw = upcase(rest.substr(0, p));
-        if (sw != "/S" && !(sw.size() > 3 && sw.compare(0, 3, "/L:") == 0)) {
-            sayerror("Invalid switch - " + sw);
-            return;
-        }
-        rest = p == std::string::npos ? "" : rest.substr(p);
+    if (!takeloadhighswitches(rest, bad)) {
+        sayerror("Invalid switch - " + bad);
+        return;
     }
     if (rest.empty()) {
         sayerror("Required parameter missing");

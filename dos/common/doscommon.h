@@ -50,6 +50,10 @@ bool isswitch(const std::string &word);          // starts with "/"
 std::string upcase(std::string s);
 std::string trimleft(const std::string &s, const char *set = " \t");   // leading characters of set gone
 std::string trim(const std::string &s);                                 // leading and trailing blanks gone
+// Takes LOADHIGH's region switches ("/L:region", "/S") off the front of a
+// tail, leaving the program and its own switches in rest; false with the
+// first other switch (upper case) in bad.
+bool takeloadhighswitches(std::string &rest, std::string &bad);
 
 // ---- DOS paths ----
 

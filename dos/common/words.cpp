@@ -50,6 +50,21 @@ std::string trim(const std::string &s)
     return e == std::string::npos ? std::string() : t.substr(0, e + 1);
 }
 
+bool takeloadhighswitches(std::string &rest, std::string &bad)
+{
+    for (;;) {
+        rest = trimleft(rest);
+        if (rest.empty() || rest[0] != '/') return true;
+        size_t p = rest.find_first_of(" \t");
+        std::string sw = upcase(rest.substr(0, p));
+        if (sw != "/S" && !(sw.size() > 3 && sw.compare(0, 3, "/L:") == 0)) {
+            bad = sw;
+            return false;
+        }
+        rest = p == std::string::npos ? "" : rest.substr(p);
+    }
+}
+
 std::string pathname(const std::string &path)
 {
     size_t p = path.find_last_of("\\:");

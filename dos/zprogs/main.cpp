@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     else if (name == "CHKDSK") code = progchkdsk(w);
     else if (name == "FORMAT") code = progformat(w);
     else if (name == "SMARTDRV") code = progsmartdrv(w);
-    else if (name == "LOADFIX" || name == "LH" || name == "LOADHIGH") code = progloadfix(w, tail);
+    else if (name == "LOADFIX" || name == "LH" || name == "LOADHIGH") code = progloadfix(tail);
     else if (name == "MEM") code = progmem(w);
     else if (name == "REBOOT") code = progreboot(w);
     else {

@@ -24,27 +24,13 @@ int progsmartdrv(const Words &w)
 // LOADFIX program [parameters], LH program [parameters]: memory is one
 // flat space here, so the program simply runs, through the interpreter so
 // that it is found DOS's way.
-int progloadfix(const Words &w, const std::string &tail)
+int progloadfix(const std::string &tail)
 {
-    std::string rest = tail;
-    for (;;) {   // LH's region switches choose nothing here
-        size_t p = rest.find_first_not_of(" \t");
-        if (p == std::string::npos) {
-            rest.clear();
-            break;
-        }
-        rest = rest.substr(p);
-        if (rest[0] != '/') break;
-        size_t e = rest.find_first_of(" \t");
-        std::string sw = upcase(rest.substr(0, e));
-        if (sw != "/S" && !(sw.size() > 3 && sw.compare(0, 3, "/L:") == 0)) {
-            // the program's own switches come after its name
-            sayline("Invalid switch - " + sw);
-            return 1;
-        }
-        rest = e == std::string::npos ? "" : rest.substr(e);
+    std::string rest = tail, bad;
+    if (!takeloadhighswitches(rest, bad)) {   // LH's region switches choose nothing here
+        sayline("Invalid switch - " + bad);
+        return 1;
     }
-    (void)w;
     if (rest.empty()) {
         sayline("Required parameter missing");
         return 1;

@@ -15,7 +15,7 @@ int progdeltree(const Words &w);
 int progchkdsk(const Words &w);
 int progformat(const Words &w);
 int progsmartdrv(const Words &w);
-int progloadfix(const Words &w, const std::string &tail);
+int progloadfix(const std::string &tail);
 int progmem(const Words &w);
 int progreboot(const Words &w);
 
