@@ -90,12 +90,17 @@ void stuffkeys(const std::string &text)
 
 // ---- leaving the shell ----
 
-void writechaining()
+void startchain()
 {
-    writebatch("chaining.bat", chaininglines(HomeDir));
     discardkeys();
     stuffkeys("chaining");
     haltshell(0);
+}
+
+void writechaining()
+{
+    writebatch("chaining.bat", chaininglines(HomeDir));
+    startchain();
 }
 
 // The shell takes over no interrupt vectors on this machine, so there is

@@ -10,8 +10,10 @@
 // The chain marker: the first parameter of a shell started by the chain.
 constexpr char CHAIN_MARKER = char(0xDB);
 
-// Writes chaining.bat into the home directory, types "chaining" into the
-// keyboard buffer and ends the process.
+// Empties the keyboard buffer, types "chaining" into it and ends the
+// process, so that DOS runs the chain next.
+[[noreturn]] void startchain();
+// Writes chaining.bat into the home directory and starts the chain.
 [[noreturn]] void writechaining();
 // Characters of text and then Enter into the BIOS type-ahead buffer.
 void stuffkeys(const std::string &text);

@@ -109,11 +109,7 @@ void startup()
 
     // A start outside the chain only prepares it and lets DOS run it.
     if (!pathexists("chaining.bat")) writechaining();
-    if (dosparamstr(1) != std::string(1, CHAIN_MARKER)) {
-        while (biospeekkey() != 0) biosreadkey();
-        stuffkeys("chaining");
-        haltshell(0);
-    }
+    if (dosparamstr(1) != std::string(1, CHAIN_MARKER)) startchain();
 
     recoversettings();
     if (pathexists("vtx.ini")) loadsettings();
