@@ -77,8 +77,7 @@ static std::string resulttext(int rc)
 int progmove(const Words &w)
 {
     if (!checkswitches(w, {"/Y", "/-Y"})) return 1;
-    bool confirm = hasswitch(w, "/-Y") ||
-                   (!hasswitch(w, "/Y") && upcase(dosgetenv("COPYCMD")).find("/-Y") != std::string::npos);
+    bool confirm = confirmoverwrite(w);
     Words args = plainwords(w);
     if (args.size() < 2) {
         sayline("Required parameter missing");

@@ -124,3 +124,9 @@ Words plainwords(const Words &w)
         if (!isswitch(x)) out.push_back(x);
     return out;
 }
+
+bool confirmoverwrite(const Words &w)
+{
+    return hasswitch(w, "/-Y") ||
+           (!hasswitch(w, "/Y") && upcase(dosgetenv("COPYCMD")).find("/-Y") != std::string::npos);
+}

@@ -103,8 +103,7 @@ int progxcopy(const Words &w)
     o.Verify = hasswitch(w, "/V");
     o.Prompt = hasswitch(w, "/P");
     if (hasswitch(w, "/H")) o.Skip = 0;
-    o.Confirm = hasswitch(w, "/-Y") ||
-                (!hasswitch(w, "/Y") && upcase(dosgetenv("COPYCMD")).find("/-Y") != std::string::npos);
+    o.Confirm = confirmoverwrite(w);
     Words args = plainwords(w);
     if (args.empty()) {
         sayline("Required parameter missing");

@@ -47,3 +47,6 @@ bool hasswitch(const Words &w, const std::string &sw);
 // The value of a switch given as /X:value, empty when absent.
 std::string switchvalue(const Words &w, const std::string &prefix);
 Words plainwords(const Words &w);
+// True when a file already at the target is to be asked about: /-Y, or
+// COPYCMD holding /-Y when /Y is not given.
+bool confirmoverwrite(const Words &w);
