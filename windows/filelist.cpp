@@ -12,6 +12,7 @@
 #include "gui/draw.h"
 #include "gui/popup.h"
 #include "gui/screensave.h"
+#include "shell/paths.h"
 #include "shell/settings.h"
 #include "windows/notice.h"
 #include "windows/tree.h"
@@ -119,9 +120,7 @@ void readfiles(int slot)
     w.TagBytes = 0;
     w.TotalBytes = 0;
     w.Count = 0;
-    std::string base = w.Dir;
-    if (base.empty() || base.back() != '\\')
-        base += '\\';
+    std::string base = addbackslash(w.Dir);
     bool fits = readpass(slot, base + "*.*", true);
     if (fits)
         fits = readpass(slot, base + w.Filespec, false);
