@@ -11,6 +11,7 @@
 #include "gui/popup.h"
 #include "gui/screensave.h"
 #include "shell/fatal.h"
+#include "shell/paths.h"
 #include "shell/settings.h"
 #include "windows/notice.h"
 #include "windows/winstate.h"
@@ -102,9 +103,7 @@ static void scantreedir(TreeScan &sc, const std::string &path, int depth, DirId 
     if (depth >= 255)
         return;
     sc.Path.push_back(id);
-    std::string base = path;
-    if (base.back() != '\\')
-        base += '\\';
+    std::string base = addbackslash(path);
     // Directories only: the same matches as a search with attributes 63,
     // without looking at every plain file.
     SearchRec s;
