@@ -333,5 +333,3 @@ std::string dosbootshell()
 }
 
 std::string dosboxpath() { return doskernel()->DosBox; }
-
-std::string dosmachinedir() { return doskernel()->MachineDir; }

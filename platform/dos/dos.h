@@ -176,10 +176,8 @@ bool dosdriveinfo(char letter, DriveInfo &info);
 // Mapped says; A: and B: stay floppies).  A floppy whose folder or format
 // changed answers its next verify with "disk changed".
 bool dosmapdrive(char letter, const DriveInfo &info);
-// The DOSBox program the configuration names (empty: look on PATH), and the
-// machine folder (empty without a machine).
+// The DOSBox program the configuration names (empty: look on PATH).
 std::string dosboxpath();
-std::string dosmachinedir();
 
 // ---- BIOS status services ----
 
