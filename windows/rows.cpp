@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "windows/filelist.h"
 #include "windows/layout.h"
+#include "windows/mainbar.h"
 #include "windows/tree.h"
 #include "windows/winstate.h"
 
@@ -25,25 +26,17 @@ static void saycentred(int x, int y, int color, const std::string &text)
 
 std::string sizetext(int32_t size) { return std::to_string(size); }
 
-static std::string twodigits(int n)
-{
-    return std::string(1, (char)('0' + n / 10 % 10)) + (char)('0' + n % 10);
-}
-
+// A file's date and time read as the clock boxes show theirs.
 std::string datetext(uint32_t packed)
 {
     int date = (int)(packed >> 16);
-    int year = 1980 + (date >> 9), month = (date >> 5) & 15, day = date & 31;
-    return std::to_string(month) + "/" + twodigits(day) + "/" + twodigits(year % 100);
+    return datebox({1980 + (date >> 9), (date >> 5) & 15, date & 31, 0});
 }
 
 std::string timetext(uint32_t packed)
 {
     int time = (int)(packed & 0xFFFF);
-    int hour = time >> 11, minute = (time >> 5) & 63, second = (time & 31) * 2;
-    int h12 = hour % 12 == 0 ? 12 : hour % 12;
-    return std::to_string(h12) + ":" + twodigits(minute) + ":" + twodigits(second) +
-           (hour < 12 ? " AM" : " PM");
+    return clocktext({time >> 11, (time >> 5) & 63, (time & 31) * 2, 0});
 }
 
 std::string attrtext(uint8_t attr)
