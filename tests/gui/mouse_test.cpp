@@ -88,7 +88,9 @@ TEST_F(MouseTest, WaitclickShowsThePointerOnlyWhileWaiting)
     user.check([&] { levelheld = pcshared()->PointerLevel; });
     user.release();
     user.check([&] { levelwaiting = pcshared()->PointerLevel; });
-    user.click(300, 400, 3);
+    // Only the press: waitclick returns with the buttons down, so nothing
+    // waits for input any more and a release step could never be played.
+    user.press(300, 400, 3);
     user.start();
     VPoint p = waitclick(true);
     int buttons = mousebuttons();
