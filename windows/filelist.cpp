@@ -1,5 +1,5 @@
 // File lists: the two passes over a directory, the file types, the ten sort
-// orders and the exchange sort that puts them in place.
+// orders and the sort that puts them in place as the exchange sort would.
 #include "windows/filelist.h"
 
 #include <algorithm>
@@ -86,14 +86,18 @@ static void storeentry(FileEntry &e, const SearchRec &s)
 }
 
 // One pass over a search pattern; directories or files only.  False when
-// the list is full and an entry was left out.
+// the list is full and an entry was left out.  Each pass asks the search
+// for its own kind only, so the DOS layer looks up (stats) no entry that
+// the pass would throw away: the directory pass never looks at plain files,
+// the file pass never at directories.
 static bool readpass(int slot, const std::string &pattern, bool dirs)
 {
     WindowState &w = Windows[filerec(slot)];
     FileArray *a = slotfiles(slot);
     bool fits = true;
     SearchRec s;
-    int rc = dosfindfirst(pattern.c_str(), FA_ANYFILE, s);
+    int attr = dirs ? FA_ANYFILE | FA_DIRSONLY : FA_ANYFILE & ~FA_DIRECTORY;
+    int rc = dosfindfirst(pattern.c_str(), attr, s);
     while (rc == DOSE_OK) {
         if (((s.Attr & FA_DIRECTORY) != 0) == dirs) {
             if (w.Count >= FILE_MAX) {
@@ -202,10 +206,8 @@ static bool keybefore(const FileEntry &a, const SortKey &ka, const FileEntry &b,
     // The list's own link "\" stands first among the directories, so no
     // name may be put before it, though most names sort lower than "\".
     if (ka.Dir && kb.Dir) {
-        if (ka.RootLink)
-            return true;
-        if (kb.RootLink)
-            return false;
+        if (ka.RootLink != kb.RootLink)
+            return ka.RootLink;
         return namecmp(a.Name, b.Name) < 0;
     }
     if (ka.Dir)
@@ -235,21 +237,143 @@ static bool keybefore(const FileEntry &a, const SortKey &ka, const FileEntry &b,
 
 bool filebefore(const FileEntry &a, const FileEntry &b) { return keybefore(a, sortkey(a), b, sortkey(b)); }
 
-// The exchange sort: every later entry that must stand before entry i
-// changes places with it.  Entries that compare equal end up where this
-// procedure puts them, which the display depends on.  The keys move with
-// their entries.
-static void exchangesort(FileArray *a, int count)
+// The order the exchange sort gives (for each i, every later entry that
+// must stand before entry i trades places with it), reached in O(n log n).
+//
+// Entries that compare equal form a class; the classes come out in order,
+// and only the order inside a class needs working out.  The exchange moves
+// an entry of class c only past entries of smaller classes, so the order of
+// class c is fixed by where its entries stand among the smaller ones alone:
+// walking class c's entries in list order, each one is appended to the class's
+// list, which is then turned left by the number of smaller-class entries
+// between it and the next entry of class c (or the end).  Those counts come
+// from a Fenwick tree over the positions of the smaller classes, and the
+// turns from an implicit treap, so neither costs more than a logarithm.
+// tests/windows/filelogic_test.cpp keeps the exchange procedure itself and
+// compares the two on random lists with many equal keys.
+
+// Positions of entries of smaller classes, counted by prefix.
+static int Fenwick[FILE_MAX + 1];
+
+static void fenwickadd(int n, int pos)
 {
-    std::vector<SortKey> keys(count + 1);
-    for (int k = 1; k <= count; k++)
-        keys[k] = sortkey(fileatk(a, k));
-    for (int i = 1; i <= count - 1; i++)
-        for (int j = i + 1; j <= count; j++)
-            if (keybefore(fileatk(a, j), keys[j], fileatk(a, i), keys[i])) {
-                std::swap(fileatk(a, i), fileatk(a, j));
-                std::swap(keys[i], keys[j]);
+    for (int i = pos + 1; i <= n; i += i & -i)
+        Fenwick[i]++;
+}
+
+static int fenwickcount(int pos)   // entries at positions 0..pos-1
+{
+    int c = 0;
+    for (int i = pos; i > 0; i -= i & -i)
+        c += Fenwick[i];
+    return c;
+}
+
+// The implicit treap: one node per entry of the class being ordered; a
+// node's place is the count of nodes before it.
+static int TreapLeft[FILE_MAX], TreapRight[FILE_MAX], TreapSize[FILE_MAX];
+static uint32_t TreapPrio[FILE_MAX];
+
+static int treapsize(int t) { return t < 0 ? 0 : TreapSize[t]; }
+
+static void treapfix(int t) { TreapSize[t] = 1 + treapsize(TreapLeft[t]) + treapsize(TreapRight[t]); }
+
+static int treapmerge(int a, int b)
+{
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    if (TreapPrio[a] > TreapPrio[b]) {
+        TreapRight[a] = treapmerge(TreapRight[a], b);
+        treapfix(a);
+        return a;
+    }
+    TreapLeft[b] = treapmerge(a, TreapLeft[b]);
+    treapfix(b);
+    return b;
+}
+
+// The first k nodes of t into *a, the rest into *b.
+static void treapsplit(int t, int k, int *a, int *b)
+{
+    if (t < 0) {
+        *a = *b = -1;
+        return;
+    }
+    if (treapsize(TreapLeft[t]) < k) {
+        treapsplit(TreapRight[t], k - treapsize(TreapLeft[t]) - 1, &TreapRight[t], b);
+        treapfix(t);
+        *a = t;
+    } else {
+        treapsplit(TreapLeft[t], k, a, &TreapLeft[t]);
+        treapfix(t);
+        *b = t;
+    }
+}
+
+static void treapwalk(int t, std::vector<int> &out)
+{
+    while (t >= 0) {
+        treapwalk(TreapLeft[t], out);
+        out.push_back(t);
+        t = TreapRight[t];
+    }
+}
+
+void sortentries(FileArray *a, int count)
+{
+    if (count < 2)
+        return;
+    std::vector<SortKey> keys(count);
+    for (int i = 0; i < count; i++)
+        keys[i] = sortkey(a->Entry[i]);
+    auto before = [&](int x, int y) {
+        return x != y && keybefore(a->Entry[x], keys[x], a->Entry[y], keys[y]);
+    };
+    // Classes in order, each class's entries in list order.
+    std::vector<int> byclass(count);
+    for (int i = 0; i < count; i++)
+        byclass[i] = i;
+    std::stable_sort(byclass.begin(), byclass.end(), before);
+
+    std::vector<int> order, classorder;
+    order.reserve(count);
+    memset(Fenwick, 0, sizeof(int) * (count + 1));
+    uint32_t prio = 2463534242u;
+    for (int first = 0; first < count;) {
+        int last = first + 1;
+        while (last < count && !before(byclass[first], byclass[last]))
+            last++;
+        int root = -1;
+        for (int j = first; j < last; j++) {
+            int node = byclass[j];
+            prio ^= prio << 13;
+            prio ^= prio >> 17;
+            prio ^= prio << 5;
+            TreapLeft[node] = TreapRight[node] = -1;
+            TreapSize[node] = 1;
+            TreapPrio[node] = prio;
+            root = treapmerge(root, node);
+            int next = j + 1 < last ? byclass[j + 1] : count;
+            int smaller = fenwickcount(next) - fenwickcount(node + 1);
+            int turn = smaller % TreapSize[root];
+            if (turn != 0) {
+                int head, tail;
+                treapsplit(root, turn, &head, &tail);
+                root = treapmerge(tail, head);
             }
+        }
+        classorder.clear();
+        treapwalk(root, classorder);
+        order.insert(order.end(), classorder.begin(), classorder.end());
+        for (int j = first; j < last; j++)
+            fenwickadd(count, byclass[j]);
+        first = last;
+    }
+    std::vector<FileEntry> old(a->Entry, a->Entry + count);
+    for (int i = 0; i < count; i++)
+        a->Entry[i] = old[order[i]];
 }
 
 void sortfiles(int slot)
@@ -258,7 +382,7 @@ void sortfiles(int slot)
         return;
     GrafImage box = grafget(400, 450, 600, 550);
     button150(425, 475, Colors[CS_MENUTEXT], Colors[CS_MENUS], "Sorting...", false);
-    exchangesort(slotfiles(slot), Windows[filerec(slot)].Count);
+    sortentries(slotfiles(slot), Windows[filerec(slot)].Count);
     grafput(400, 450, box);
     graffree(box);
 }

@@ -35,6 +35,9 @@ FileArray *slotfiles(int slot);
 void readfiles(int slot);
 // Sort by SortType under the "Sorting..." box.
 void sortfiles(int slot);
+// The first count entries of a in the order of the exchange sort by
+// filebefore (equal entries included), in O(n log n).
+void sortentries(FileArray *a, int count);
 // True when entry a stands before entry b in the current SortType.
 bool filebefore(const FileEntry &a, const FileEntry &b);
 // Extension COM, EXE or BAT.

@@ -150,35 +150,59 @@ TEST(FileLogic, TagCountsComeFromTheList)
     EXPECT_EQ(Windows[filerec(1)].TagBytes, 7);
 }
 
-// The sort of a long list gives exactly what the plain exchange procedure
-// over filebefore gives, for every sort type, equal keys included.
-TEST(FileLogic, SortFilesMatchesTheExchangeProcedureOnLongLists)
+// The exchange procedure itself, kept here as the reference the sort must
+// equal: every later entry that must stand before entry i trades places
+// with it.
+static void exchangesort(std::vector<FileEntry> &list)
+{
+    for (size_t i = 0; i + 1 < list.size(); i++)
+        for (size_t j = i + 1; j < list.size(); j++)
+            if (filebefore(list[j], list[i]))
+                std::swap(list[i], list[j]);
+}
+
+// Random lists with few distinct keys, so almost every comparison is a tie:
+// the sort gives exactly what the exchange procedure gives, entry for entry,
+// for every sort type (0 and 11 only put directories first), short lists and a full one.
+TEST(FileLogic, SortFilesMatchesTheExchangeProcedureOnRandomLists)
 {
     WinSetup w;
-    const char *names[] = {"A", "B.TXT", "C.EXE", "A.BAT", "README", "Z.COM", "X.TXT", "AB.C", "..", "\\", "SUB"};
-    std::vector<FileSpec> list;
+    const char *names[] = {"A", "B.TXT", "C.EXE", "A.BAT", "README", "Z.COM", "X.TXT", "AB.C", "SUB", "Q.", "R.BAT"};
     unsigned seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-    for (int i = 0; i < 400; i++) {
-        std::string name = names[next() % 11];
-        bool dir = name == ".." || name == "\\" || name == "SUB" || next() % 9 == 0;
-        if (name != "\\" && name != ".." && next() % 2)
-            name = std::to_string(next() % 30) + name;
-        list.push_back({name.substr(0, 12), (uint8_t)(dir ? FA_DIRECTORY : FA_ARCHIVE), (int32_t)(next() % 5),
-                        (uint32_t)(next() % 4) << 16});
-    }
-    for (int t = 1; t <= 10; t++) {
-        SortType = (int16_t)t;
-        setfiles(1, list);
-        std::vector<FileEntry> ref(slotfiles(1)->Entry, slotfiles(1)->Entry + list.size());
-        if (t != 1)
-            for (size_t i = 0; i + 1 < ref.size(); i++)
-                for (size_t j = i + 1; j < ref.size(); j++)
-                    if (filebefore(ref[j], ref[i]))
-                        std::swap(ref[i], ref[j]);
-        sortfiles(1);
-        for (size_t k = 0; k < ref.size(); k++)
-            ASSERT_EQ(memcmp(&ref[k], &fileatk(slotfiles(1), (int)k + 1), sizeof(FileEntry)), 0)
-                << "type " << t << " entry " << k + 1;
-    }
+    auto randomlist = [&](int n, int spread) {
+        std::vector<FileSpec> list;
+        bool root = false;
+        for (int i = 0; i < n; i++) {
+            unsigned pick = next() % 13;
+            std::string name = pick < 11 ? names[pick] : pick == 11 ? ".." : "\\";
+            if (name == "\\" && root)   // a listing has one link to its own directory
+                name = "..";
+            root = root || name == "\\";
+            bool dir = name == ".." || name == "\\" || name == "SUB" || next() % 9 == 0;
+            if (name != "\\" && name != ".." && next() % 2)
+                name = std::to_string(next() % (unsigned)spread) + name;
+            list.push_back({name.substr(0, 12), (uint8_t)(dir ? FA_DIRECTORY : FA_ARCHIVE),
+                            (int32_t)(next() % (unsigned)spread), (uint32_t)(next() % (unsigned)spread) << 16});
+        }
+        return list;
+    };
+    struct Case {
+        int Lists, Length, Spread;
+    } cases[] = {{300, 2, 2}, {300, 7, 3}, {200, 20, 3}, {100, 60, 8}, {10, 400, 30}, {1, FILE_MAX, 5}};
+    for (const Case &c : cases)
+        for (int l = 0; l < c.Lists; l++) {
+            std::vector<FileSpec> list = randomlist(c.Length, c.Spread);
+            for (int t = 0; t <= 11; t++) {
+                SortType = (int16_t)t;
+                setfiles(1, list);
+                std::vector<FileEntry> ref(slotfiles(1)->Entry, slotfiles(1)->Entry + list.size());
+                if (t != 1)
+                    exchangesort(ref);
+                sortfiles(1);
+                for (size_t k = 0; k < ref.size(); k++)
+                    ASSERT_EQ(memcmp(&ref[k], &fileatk(slotfiles(1), (int)k + 1), sizeof(FileEntry)), 0)
+                        << "type " << t << ", list of " << c.Length << " (" << l << "), entry " << k + 1;
+            }
+        }
 }
