@@ -7,16 +7,18 @@
 #include "pc.h"
 #include "zprogs.h"
 
-// SMARTDRV [/C] [/S] ...: the host caches the disks; /C writes them back.
+// SMARTDRV [/C] [/S] ...: the host caches the disks; /C writes back what
+// the programs of this machine wrote, and so does a call without switches
+// before it reports.
 int progsmartdrv(const Words &w)
 {
     // the cache sizes, element and buffer sizes and drive settings choose nothing here
     if (!checkswitches(w, {"/C", "/R", "/F", "/N", "/L", "/V", "/Q", "/S", "/X", "/U", "/E:", "/B:"})) return 1;
-    if (hasswitch(w, "/C")) {
-        sync();
-        return 0;
+    if (dosflushwritten() != DOSE_OK) {
+        sayline("Write fault writing the disk cache back");
+        return 1;
     }
-    sync();
+    if (hasswitch(w, "/C")) return 0;
     sayline("Disk caching is done by the host; its write cache has been written back.");
     return 0;
 }
@@ -82,7 +84,7 @@ int progreboot(const Words &w)
         sayline("REBOOT 1 restarts the machine warm, REBOOT 2 cold");
         return 1;
     }
-    sync();
+    dosflushwritten();   // the list of what to write back goes with the old block
     if (pcstandalone()) {
         sayline("There is no machine to restart");
         return 1;

@@ -112,6 +112,7 @@ int dosopendevice(DosFile &f, int dev, int mode)
         f.Device = DEV_NONE;
         return DOSE_NOTREADY;
     }
+    if (!p.IsCommand) dosnotewritten(p.Target);   // a spool file
     return DOSE_OK;
 }
 

@@ -44,6 +44,7 @@ int dosdelete(const char *path)
     if (e.IsDir || attr < 0 || (attr & FA_READONLY)) return DOSE_ACCESSDENIED;
     if (unlink(hostjoin(e.Dir, e.Name).c_str()) != 0) return doserrno(errno);
     dosforgetfolder(e.Dir);
+    dosnotewritten(e.Dir);
     return DOSE_OK;
 }
 
@@ -72,6 +73,9 @@ int dosrename(const char *from, const char *to)
     dosforgetfolder(ef.Dir);
     dosforgetfolder(et.Dir);
     dosforgetfolder(src);
+    dosnotewritten(ef.Dir);
+    dosnotewritten(et.Dir);
+    dosnotewritten(dst);   // what was written under the old name
     return DOSE_OK;
 }
 
@@ -87,6 +91,7 @@ int dosmkdir(const char *path)
     if (e.Short.empty()) return DOSE_PATHNOTFOUND;
     if (mkdir(hostjoin(e.Dir, e.Name).c_str(), 0777) != 0) return doserrno(errno);
     dosforgetfolder(e.Dir);
+    dosnotewritten(e.Dir);
     return DOSE_OK;
 }
 
@@ -113,6 +118,7 @@ int dosrmdir(const char *path)
     }
     dosforgetfolder(e.Dir);
     dosforgetfolder(host);
+    dosnotewritten(e.Dir);
     return DOSE_OK;
 }
 
@@ -163,7 +169,9 @@ int dossetattr(const char *path, int attr)
     if (stat(host.c_str(), &st) != 0) return doserrno(errno);
     mode_t mode = st.st_mode & 07777;
     mode_t want = attr & FA_READONLY ? mode & ~static_cast<mode_t>(0222) : mode | S_IWUSR;
-    if (want != mode && chmod(host.c_str(), want) != 0) return doserrno(errno);
+    if (want == mode) return DOSE_OK;
+    if (chmod(host.c_str(), want) != 0) return doserrno(errno);
+    dosnotewritten(host);
     return DOSE_OK;
 }
 

@@ -159,6 +159,11 @@ int doshostpath(const char *path, std::string &host);
 // DOSE_PATHNOTFOUND when no drive holds it.
 int dosfromhost(const char *hostpath, std::string &dospath);
 
+// Writes back (fsync) what programs of this machine wrote since the last
+// call: the files and folders the DOS layer changed, nothing else of the
+// host.  DOSE_DISKFULL when the host reports a write error.
+int dosflushwritten();
+
 // ---- drives ----
 
 struct DriveInfo {

@@ -39,6 +39,7 @@ static int hostopen(DosFile &f, const std::string &host, int flags, int mode)
     int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) return doserrno(errno);
     OpenFiles++;
+    if (mode != OPEN_READ) dosnotewritten(host);
     f.Fd = fd;
     f.Mode = mode;
     f.ReadOnly = mode == OPEN_READ;
@@ -96,7 +97,10 @@ int doscreate(DosFile &f, const char *path)
     if (e.Exists && (e.IsDir || readonlyentry(e))) return DOSE_ACCESSDENIED;
     int flags = O_RDWR | O_CREAT | O_TRUNC | (e.Exists ? 0 : O_EXCL);
     r = hostopen(f, hostjoin(e.Dir, e.Name), flags, OPEN_READWRITE);
-    if (!e.Exists) dosforgetfolder(e.Dir);
+    if (!e.Exists) {
+        dosforgetfolder(e.Dir);
+        if (r == DOSE_OK) dosnotewritten(e.Dir);
+    }
     return r;
 }
 

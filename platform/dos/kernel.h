@@ -37,6 +37,15 @@ struct KernelPort {
     char Target[DOSK_HOSTMAX];  // spool file (host path) or command; empty: none
 };
 
+// Host names written since the last SMARTDRV /C (written.cpp).
+enum { WRITTEN_MAX = 256, WRITTEN_PATHMAX = 1024 };
+struct WrittenList {
+    uint32_t Count;             // slots taken; more than WRITTEN_MAX: some left out
+    uint32_t Overflow;          // a name was left out: write back whole drives
+    uint8_t Ready[WRITTEN_MAX]; // the slot's name is complete
+    char Paths[WRITTEN_MAX][WRITTEN_PATHMAX];
+};
+
 struct DosKernelState {
     uint32_t Magic;
     uint32_t CurDrive;          // 0 = A
@@ -46,6 +55,7 @@ struct DosKernelState {
     KernelPort Ports[DOSK_PORTS];
     char MachineDir[DOSK_HOSTMAX];
     char DosBox[DOSK_HOSTMAX];
+    WrittenList Written;
 };
 static_assert(sizeof(DosKernelState) <= DOSKERNEL_SIZE, "the DOS kernel must fit its place");
 
@@ -149,6 +159,15 @@ struct EntryInfo {
 bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info);
 uint32_t dospacktime(int64_t unixsec);
 bool dosreadonlymode(uint32_t mode, uint32_t uid, uint32_t gid);
+
+// ---- written files ----
+
+// Notes a host file or folder that a program of this machine changed (a
+// file opened for writing, a name renamed to, a folder whose entries
+// changed), for the next dosflushwritten.
+void dosnotewritten(const std::string &host);
+// How many names wait for the next flush.
+int doswrittencount();
 
 // ---- devices ----
 
