@@ -16,59 +16,38 @@ struct CopyOptions {
     bool All = false;  // "All" answered to an overwrite question
 };
 
-// Appends the bytes of from to the open target; a DOS error or 0.
-static int appendfile(DosFile &out, const std::string &from)
-{
-    DosFile in;
-    int rc = dosopen(in, from.c_str(), OPEN_READ);
-    if (rc != DOSE_OK) return rc;
-    char buf[32768];
-    for (;;) {
-        uint32_t got = 0;
-        rc = dosread(in, buf, sizeof buf, &got);
-        if (rc != DOSE_OK || got == 0) break;
-        rc = doswrite(out, buf, got);
-        if (rc != DOSE_OK) break;
-    }
-    dosclose(in);
-    return rc == DOSE_READPASTEOF ? DOSE_OK : rc;
-}
-
 static void copyerror(int rc, const std::string &path)
 {
     if (rc == DOSE_WRITEPROTECT || rc == DOSE_NOTREADY) sayerror(doserrortext(rc, pathdrive(path)));
     else if (rc == DOSE_DISKFULL) sayerror("Insufficient disk space");
     else if (rc == DOSE_PATHNOTFOUND) sayerror("Path not found");
     else if (rc == DOSE_ACCESSDENIED) sayerror("Access denied");
+    else if (rc == DOSE_SELFCOPY) sayerror("File cannot be copied onto itself");
+    else if (rc == DOSE_VERIFYFAILED) sayerror("Verify error");
     else sayerror("File creation error");
 }
 
-// Writes the sources one after the other into target; false after a message.
-static bool copyinto(const std::vector<std::string> &sources, const std::string &target,
-                     bool appendtofirst, const CopyOptions &o)
+enum CopyOutcome { COPY_DONE, COPY_SKIPPED, COPY_STOP };
+
+// Writes the sources one after the other into target through the DOS
+// layer's copy routine: the target is replaced only when the copy is
+// whole.  A source that cannot be read is skipped with a message (the
+// caller goes on with the next); a target that cannot be written stops.
+static CopyOutcome copyinto(const std::vector<std::string> &sources, const std::string &target,
+                            const CopyOptions &o)
 {
-    DosFile out;
-    int rc = appendtofirst ? dosappend(out, target.c_str()) : doscreate(out, target.c_str());
-    if (rc != DOSE_OK) {
-        copyerror(rc, target);
-        return false;
+    int failed = -1;
+    std::vector<size_t> lost;
+    int flags = o.Verify ? DOSCOPY_VERIFY : 0;
+    int rc = dosjoinfiles(sources, target.c_str(), flags, &failed, &lost);
+    for (size_t i = 0; i < lost.size(); i++) sayerror("Content of destination lost before copy");
+    if (rc == DOSE_OK) return COPY_DONE;
+    if (failed >= 0) {
+        sayerror(copysourcetext(rc, sources[static_cast<size_t>(failed)]));
+        return COPY_SKIPPED;
     }
-    for (size_t i = appendtofirst ? 1 : 0; i < sources.size() && rc == DOSE_OK; i++)
-        rc = appendfile(out, sources[i]);
-    bool device = out.Device != 0;   // a printer keeps no copy to compare or date
-    dosclose(out);
-    if (rc != DOSE_OK) {
-        copyerror(rc, target);
-        if (!appendtofirst) dosdelete(target.c_str());   // no half-written copy stays
-        return false;
-    }
-    if (device) return true;
-    if (sources.size() == 1) copytime(sources[0], target);
-    if (o.Verify && sources.size() == 1 && !samefiles(sources[0], target)) {
-        sayerror("Verify error");
-        return false;
-    }
-    return true;
+    copyerror(rc, target);
+    return rc == DOSE_SELFCOPY || rc == DOSE_VERIFYFAILED ? COPY_SKIPPED : COPY_STOP;
 }
 
 // Asks before a file is replaced; false when it is to be kept.
@@ -149,11 +128,11 @@ void cmdcopy(const std::string &tail)
             saycount(0);
             return;
         }
-        bool toself = target.empty() || fullof(target) == fullof(files[0]);
+        // without a target the first source is the target: COPY a+b appends b to a
         std::string dest = target.empty() ? files[0] : target;
-        if (!toself && isdosdir(dest)) dest = joinpath(dest, pathname(files[0]));
+        if (!target.empty() && isdosdir(dest)) dest = joinpath(dest, pathname(files[0]));
         for (const std::string &f : files) sayline(f);
-        saycount(copyinto(files, dest, toself && fullof(dest) == fullof(files[0]), o) ? 1 : 0);
+        saycount(copyinto(files, dest, o) == COPY_DONE ? 1 : 0);
         return;
     }
 
@@ -171,7 +150,7 @@ void cmdcopy(const std::string &tail)
     bool showeach = haswildcards(source) || source != sources[0];
     if (!todir && !haswildcards(target) && files.size() > 1) {
         for (const std::string &f : files) sayline(f);   // many into one file: joined
-        saycount(copyinto(files, target, false, o) ? 1 : 0);
+        saycount(copyinto(files, target, o) == COPY_DONE ? 1 : 0);
         return;
     }
     int copied = 0;
@@ -182,13 +161,16 @@ void cmdcopy(const std::string &tail)
         else if (haswildcards(target)) dest = pathdir(target) + upcase(applymask(pathname(f), upcase(pathname(target))));
         else dest = target;
         if (showeach) sayline(f);
-        if (fullof(dest) == fullof(f)) {
+        bool same = fullof(dest) == fullof(f);
+        if (!same) dossamefile(f.c_str(), dest.c_str(), &same);   // another drive or a link to it
+        if (same) {
             sayerror("File cannot be copied onto itself");
             continue;
         }
         if (!mayreplace(dest, o)) continue;
-        if (!copyinto({f}, dest, false, o)) break;
-        copied++;
+        CopyOutcome r = copyinto({f}, dest, o);
+        if (r == COPY_STOP) break;
+        if (r == COPY_DONE) copied++;
     }
     saycount(copied);
 }

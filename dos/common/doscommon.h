@@ -78,14 +78,6 @@ std::string fullof(const std::string &path);
 // commands search for, each with the pattern's directory in front.
 std::vector<std::string> matchingfiles(const std::string &pattern);
 
-// ---- copying (copyaids.cpp) ----
-
-// Gives the copy to the source's modification time; quietly nothing when
-// either cannot be found.
-void copytime(const std::string &from, const std::string &to);
-// True when both files open and hold the same bytes (the /V read-back).
-bool samefiles(const std::string &a, const std::string &b);
-
 // ---- numbers and messages ----
 
 std::string commas(int64_t n);                   // 1234567 -> "1,234,567"
@@ -93,3 +85,6 @@ std::string padleft(const std::string &s, size_t width);
 std::string padright(const std::string &s, size_t width);
 // DOS's wording of an I/O result code for a message line.
 std::string doserrortext(int code, char drive);
+// The line for a copy's source that could not be read, naming it: "File not
+// found - NAME" (it went away) or "Access denied - NAME".
+std::string copysourcetext(int code, const std::string &path);

@@ -192,6 +192,15 @@ std::string doserrortext(int code, char drive)
     case DOSE_DISKFULL: return "Insufficient disk space";
     case DOSE_WRITEPROTECT: return "Write protect error writing drive " + d;
     case DOSE_NOTREADY: return "Not ready reading drive " + d;
+    case DOSE_SELFCOPY: return "File cannot be copied onto itself";
+    case DOSE_VERIFYFAILED: return "Verify error";
     }
     return "General failure on drive " + d + " (error " + std::to_string(code) + ")";
+}
+
+std::string copysourcetext(int code, const std::string &path)
+{
+    if (code == DOSE_FILENOTFOUND || code == DOSE_PATHNOTFOUND) return "File not found - " + path;
+    if (code == DOSE_NOTREADY) return doserrortext(code, pathdrive(path));
+    return "Access denied - " + path;
 }

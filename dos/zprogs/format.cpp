@@ -99,7 +99,7 @@ static int formatone(char letter, const FloppySize &size, const Words &w, bool &
     if (hasswitch(w, "/S")) {
         std::string comspec = dosgetenv("COMSPEC");
         if (comspec.empty()) comspec = "Z:\\COMMAND.COM";
-        rc = copyfile(comspec, root + "COMMAND.COM", true);
+        rc = doscopyfile(comspec.c_str(), (root + "COMMAND.COM").c_str(), DOSCOPY_VERIFY);
         if (rc != DOSE_OK) return terminated("Could not copy COMMAND.COM onto the disk");
         DosFile f;
         uint32_t bytes = 0;

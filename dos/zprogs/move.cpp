@@ -44,18 +44,29 @@ static int moveone(const std::string &src, const std::string &target)
 {
     std::string from = fullof(src), to = fullof(target);
     if (from == to) return DOSE_OK;
+    bool same = false;
+    dossamefile(src.c_str(), target.c_str(), &same);
+    if (same) return DOSE_OK;   // the same host file by another drive or a link: nothing to do
     bool isdir = isdosdir(src), link = isdoslink(src);
-    if (dosexists(target)) {
-        if (isdosdir(target)) return DOSE_ACCESSDENIED;
-        int rc = removefile(target);
-        if (rc != DOSE_OK) return rc;
-    }
+    bool exists = dosexists(target);
+    if (exists && isdosdir(target)) return DOSE_ACCESSDENIED;
     // DOS renames a directory in its place; carrying one elsewhere is XCOPY and DELTREE's work
     if (isdir && !link && pathdir(from) != pathdir(to)) return MOVE_DIRELSEWHERE;
-    if (from[0] == to[0]) return dosrename(from.c_str(), to.c_str());
+    if (from[0] == to[0]) {
+        if (exists) {
+            int rc = removefile(target);
+            if (rc != DOSE_OK) return rc;
+        }
+        return dosrename(from.c_str(), to.c_str());
+    }
     if (isdir) return DOSE_NOTSAMEDEVICE;   // a directory is renamed, never carried across drives
-    // a link to a file across drives: its contents are copied, the link goes
-    int rc = copyfile(from, to, false);
+    // Across drives: the copy replaces the target only when it is whole, and
+    // the source goes only after that.  A link to a file has its contents
+    // copied and the link goes.
+    int attr = 0;
+    if (exists && !isdoslink(target) && dosgetattr(target.c_str(), &attr) == DOSE_OK && (attr & FA_READONLY))
+        dossetattr(target.c_str(), attr & ~FA_READONLY);
+    int rc = doscopyfile(from.c_str(), to.c_str(), 0);
     if (rc != DOSE_OK) return rc;
     return link ? dosdelete(from.c_str()) : removefile(from);
 }

@@ -1,5 +1,4 @@
-// What the Z: programs share: listing a directory, copying one file,
-// removing a tree without ever following a link, and switch parsing.
+// What the Z: programs share: listing a directory, removing a tree without ever following a link, and switch parsing.
 
 #include "dos.h"
 #include "doscommon.h"
@@ -17,36 +16,6 @@ std::vector<Entry> listdir(const std::string &dir)
     } while (dosfindnext(s) == DOSE_OK);
     dosfindclose(s);
     return out;
-}
-
-int copyfile(const std::string &from, const std::string &to, bool verify)
-{
-    DosFile in, out;
-    int rc = dosopen(in, from.c_str(), OPEN_READ);
-    if (rc != DOSE_OK) return rc;
-    rc = doscreate(out, to.c_str());
-    if (rc != DOSE_OK) {
-        dosclose(in);
-        return rc;
-    }
-    static char buf[65536];
-    for (;;) {
-        uint32_t got = 0;
-        rc = dosread(in, buf, sizeof buf, &got);
-        if (rc == DOSE_READPASTEOF) rc = DOSE_OK;
-        if (rc != DOSE_OK || got == 0) break;
-        rc = doswrite(out, buf, got);
-        if (rc != DOSE_OK) break;
-    }
-    dosclose(in);
-    dosclose(out);
-    if (rc == DOSE_OK && verify && !samefiles(from, to)) rc = DOSE_DISKFULL;
-    if (rc != DOSE_OK) {
-        dosdelete(to.c_str());
-        return rc;
-    }
-    copytime(from, to);
-    return DOSE_OK;
 }
 
 int removefile(const std::string &path)

@@ -18,7 +18,8 @@ struct XcopyOptions {
     int Skip = FA_HIDDEN | FA_SYSFILE;   // attributes of entries left behind
     std::string Mask = "*.*";
     int Copied = 0;
-    int Error = DOSE_OK;
+    int Error = DOSE_OK;     // a target could not be written: the copy stops
+    bool Skipped = false;    // a source could not be read: the copy went on without it
 };
 
 // The host folder behind a DOS directory, with links resolved: a scan
@@ -54,6 +55,38 @@ static bool askfile(const std::string &text, XcopyOptions &o)
     return a == 'Y' || a == 'A';
 }
 
+enum { COPY_SOURCEFAILED = -1 };
+
+// One file through the DOS layer's copy routine, which replaces the target
+// only with a whole copy.  A read-only target is replaced as DOS's XCOPY
+// replaces it.  Says what went wrong; COPY_SOURCEFAILED when the source
+// could not be read (the caller goes on with the next one).
+static int copyone(const std::string &from, const std::string &to, bool verify)
+{
+    bool same = false;
+    dossamefile(from.c_str(), to.c_str(), &same);
+    if (same) {
+        sayline("File cannot be copied onto itself");
+        return COPY_SOURCEFAILED;
+    }
+    int attr = 0;
+    if (!isdoslink(to) && dosgetattr(to.c_str(), &attr) == DOSE_OK && (attr & FA_READONLY) &&
+        !(attr & FA_DIRECTORY))
+        dossetattr(to.c_str(), attr & ~FA_READONLY);
+    int failed = -1;
+    int rc = doscopyfile(from.c_str(), to.c_str(), verify ? DOSCOPY_VERIFY : 0, &failed);
+    if (rc == DOSE_OK) return rc;
+    if (failed >= 0) {
+        sayline(copysourcetext(rc, from));
+        return COPY_SOURCEFAILED;
+    }
+    if (rc == DOSE_DISKFULL) sayline("Insufficient disk space");
+    else if (rc == DOSE_VERIFYFAILED) sayline("Verify error");
+    else if (rc == DOSE_SELFCOPY) sayline("File cannot be copied onto itself");
+    else sayline(doserrortext(rc, pathdrive(to)));
+    return rc;
+}
+
 static void copyfiles(const std::string &src, const std::string &dst, XcopyOptions &o,
                       std::vector<std::string> &pending, std::vector<std::string> &ancestors)
 {
@@ -67,10 +100,12 @@ static void copyfiles(const std::string &src, const std::string &dst, XcopyOptio
         if (o.Confirm && !o.All && dosexists(to) && !askfile("Overwrite " + to + " (Yes/No/All)?", o)) continue;
         if (!makepending(pending, o)) return;
         sayline(from);
-        if (dosexists(to)) removefile(to);
-        int rc = copyfile(from, to, o.Verify);
+        int rc = copyone(from, to, o.Verify);
+        if (rc == COPY_SOURCEFAILED) {
+            o.Skipped = true;
+            continue;
+        }
         if (rc != DOSE_OK) {
-            sayline(rc == DOSE_DISKFULL ? "Insufficient disk space" : doserrortext(rc, pathdrive(to)));
             o.Error = rc;
             return;
         }
@@ -148,11 +183,8 @@ int progxcopy(const Words &w)
     // one file onto a name that is not a directory: a plain copy under that name
     if (!haswildcards(source) && !isdosdir(source) && !isdosdir(target)) {
         sayline(fullof(source));
-        int rc = copyfile(source, target, o.Verify);
-        if (rc != DOSE_OK) {
-            sayline(doserrortext(rc, pathdrive(target)));
-            return 5;
-        }
+        int rc = copyone(source, target, o.Verify);
+        if (rc != DOSE_OK) return 5;
         sayline("");
         sayline("        1 File(s) copied");
         return 0;
@@ -162,6 +194,6 @@ int progxcopy(const Words &w)
     copyfiles(from, to, o, pending, ancestors);
     sayline("");
     sayline(padleft(std::to_string(o.Copied), 9) + " File(s) copied");
-    if (o.Error != DOSE_OK) return 5;
+    if (o.Error != DOSE_OK || o.Skipped) return 5;
     return o.Copied == 0 && !o.Empties ? 1 : 0;
 }

@@ -29,9 +29,6 @@ struct Entry {
 };
 // The entries of a directory with every attribute, without "." and "..".
 std::vector<Entry> listdir(const std::string &dir);
-// Copies one file (its bytes and its time); /V reads the copy back.  A DOS
-// error, 0 on success; a failed copy leaves no partial target.
-int copyfile(const std::string &from, const std::string &to, bool verify);
 // Removes a directory and everything in it.  A link inside is removed as a
 // link: what it points to is never entered.
 int removetree(const std::string &dir);

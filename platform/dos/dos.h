@@ -39,6 +39,9 @@ enum {
     DOSE_NOTOPEN = 103,
     DOSE_WRITEPROTECT = 150,
     DOSE_NOTREADY = 152,
+    // not DOS: the copy routine's own outcomes
+    DOSE_SELFCOPY = 0x200,      // "File cannot be copied onto itself"
+    DOSE_VERIFYFAILED = 0x201,  // the copy read back differs from its source
 };
 
 // File attributes
@@ -115,6 +118,35 @@ bool doseof(DosFile &f);
 int dosreadln(DosFile &f, std::string &line);
 int doswriteln(DosFile &f, const std::string &line);
 int doswritestr(DosFile &f, const std::string &text);
+
+// ---- copying ----
+//
+// The one file-copy routine: COPY, XCOPY, MOVE and the shell's copy commands
+// must all copy through it, never with dosopen/doscreate loops of their own.
+// It compares host identities (device and inode) first, so a file reached
+// through another drive on the same folder, a subfolder drive or a link is
+// never copied onto itself (DOSE_SELFCOPY, nothing touched).  The bytes go
+// to a new hidden name beside the target (.vtxcopy-*.tmp), are flushed with
+// fsync and renamed into place only when complete: a failure, a full disk
+// (short writes are DOSE_DISKFULL) or a kill leaves the old target as it
+// was.  A read-only or directory target is DOSE_ACCESSDENIED; a device
+// target (PRN, CON, NUL) is written straight.  The copy keeps the source's
+// modification time.  *failedsource (when given) tells who failed: the index
+// of the source, or -1 for the target.
+enum { DOSCOPY_VERIFY = 1 };   // read the copy back and compare (COPY /V)
+int doscopyfile(const char *from, const char *to, int flags, int *failedsource = nullptr);
+// COPY a+b c: the sources joined into one target the same way.  A source
+// that is the target itself keeps its old bytes when it comes first (COPY
+// a+b a appends b to a); later its old bytes are gone before they could be
+// read, as in DOS: it is left out and its index put in *lost ("Content of
+// destination lost before copy").
+int dosjoinfiles(const std::vector<std::string> &from, const char *to, int flags,
+                 int *failedsource = nullptr, std::vector<size_t> *lost = nullptr);
+// *same tells whether two DOS paths are one host file (device and inode, or
+// the same device); 0, or the error of either path.
+int dossamefile(const char *a, const char *b, bool *same);
+// True for the host name of a copy still being written.
+bool doscopytempname(const std::string &hostname);
 
 // The standard handles: a DosFile for descriptor 0, 1 or 2.  When the
 // descriptor is the machine's console, reads come from the keyboard and
