@@ -1,34 +1,17 @@
 // Click dispatch: the rectangles of each layout in the order they are
 // tested (the first that holds the point wins; every edge belongs to the
-// rectangle), the mode buttons, and the scrolling of lists and contents.
+// rectangle) and the scrolling of lists and contents.
 #include "commands/click.h"
 
 #include <algorithm>
 
-#include "commands/actions.h"
+#include "base/settings.h"
+#include "base/winstate.h"
+#include "commands/winmenus.h"
 #include "gui/draw.h"
 #include "gui/mouse.h"
 #include "pc.h"
-#include "shell/settings.h"
 #include "windows/layout.h"
-#include "windows/mainbar.h"
-#include "windows/winstate.h"
-
-// ---- mode buttons ----
-
-void modeselect(int x, int y)
-{
-    for (int i = 1; i <= 20; i++)
-        if (inbox(x, y, 50 * (i - 1), 950, 50 * i, 1000)) {
-            clicksound();
-            ClickMode = (int16_t)i;
-            drawmodebar();
-            waitrelease();
-            releasesound();
-            savesettings();
-            return;
-        }
-}
 
 // ---- scrolling ----
 

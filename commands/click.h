@@ -1,18 +1,24 @@
-// What a click in the display area does: the mode-button row, the window
-// menubars, the scroll controls, tree rows and file entries of each layout.
+// What a click in the display area does: the window menubars, the scroll
+// controls, tree rows and file entries of each layout.  The mode-button row
+// is commands/modes.h.
 #pragma once
 
-// A click on the mode-button row (950 <= y <= 1000).
-void modeselect(int x, int y);
+#include <string>
+
 // Every other click below the main menubar, by ViewLayout.  button is the
 // state read right after the press: 1 left, 2 right, 3 both, 4 middle.
 void clickfour(int x, int y, int button);
 void clickone(int x, int y, int button);
 void clicktwo(int x, int y, int button);
 
-// A click on a tree row or a file entry of slot's window.
+// A click on a tree row or a file entry of slot's window.  A left click
+// hands the directory or file to the current ClickMode's action
+// (commands/modes.h).
 void treeclick(int x, int y, int slot, int button);
 void fileclick(int x, int y, int slot, int button);
+// Run on a tree row: dir becomes the slot's directory and the windows that
+// show it follow.
+void treerun(int slot, const std::string &dir);
 // The 0-based FileArray position under a point of slot's file window; -1
 // when the point selects nothing.
 int fileat(int x, int y, int slot);

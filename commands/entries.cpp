@@ -3,20 +3,20 @@
 // mode's action.
 #include <cstring>
 
-#include "commands/actions.h"
+#include "base/paths.h"
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "commands/click.h"
+#include "commands/modes.h"
 #include "dos.h"
+#include "gui/checks.h"
 #include "gui/draw.h"
 #include "gui/mouse.h"
 #include "gui/popup.h"
-#include "shell/checks.h"
-#include "shell/paths.h"
-#include "shell/settings.h"
 #include "windows/filelist.h"
 #include "windows/layout.h"
 #include "windows/notice.h"
 #include "windows/tree.h"
-#include "windows/winstate.h"
 
 void holdrow(int x1, int y1, int x2, int y2)
 {
@@ -83,9 +83,7 @@ static void holdtreerow(int slot, int r)
     }
 }
 
-// Run on a tree row: the directory becomes the slot's, and the windows that
-// show it follow.
-static void treerun(int slot, const std::string &p)
+void treerun(int slot, const std::string &p)
 {
     // Every directory move waits for the release: the new rows lie under a
     // button still down, and the main loop would take it for a new click.
@@ -130,10 +128,8 @@ void treeclick(int x, int y, int slot, int button)
         holdtreerow(slot, i - t.Top - 1);
         return;
     }
-    if (ClickMode == 1)
-        treerun(slot, p);
-    else if (ClickMode >= 1 && ClickMode <= 20 && TreeModes[ClickMode])
-        TreeModes[ClickMode](slot, p);
+    if (ClickMode >= 1 && ClickMode <= MODE_COUNT && ClickModes[ClickMode].Tree)
+        ClickModes[ClickMode].Tree(slot, p);
 }
 
 // ---- file entries ----
@@ -222,8 +218,8 @@ static void leftonentry(int slot, int k, const std::string &d, const std::string
     }
     if (e.Attr & FA_VOLUMEID)
         return;
-    if (ClickMode >= 1 && ClickMode <= 20 && FileModes[ClickMode])
-        FileModes[ClickMode](slot, k, n);
+    if (ClickMode >= 1 && ClickMode <= MODE_COUNT && ClickModes[ClickMode].File)
+        ClickModes[ClickMode].File(slot, k, n);
 }
 
 static void tagentry(int slot, int i, const std::string &d)

@@ -1,9 +1,9 @@
 // File, directory and drive choosers: pages of the line buffer in a popup.
-#include "choosers.h"
+#include "gui/choosers.h"
 
+#include "base/settings.h"
 #include "dos.h"
-#include "popup.h"
-#include "shell/settings.h"
+#include "gui/popup.h"
 
 static int menutext() { return Colors[CS_MENUTEXT]; }
 static int menuface() { return Colors[CS_MENUS]; }

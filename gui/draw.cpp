@@ -1,12 +1,12 @@
 // The virtual screen and the drawing primitives over the graphics library.
-#include "draw.h"
+#include "gui/draw.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "graphics.h"
-#include "mouse.h"
-#include "textexit.h"
+#include "gui/mouse.h"
+#include "gui/textexit.h"
 
 int scalex(int vx) { return int(int32_t(vx) * getmaxx() / 1000); }
 int scaley(int vy) { return int(int32_t(vy) * getmaxy() / 1000); }

@@ -1,15 +1,15 @@
 // The one-line editor, the number keypad and the colour picker.
-#include "entry.h"
+#include "gui/entry.h"
 
 #include <algorithm>
 
-#include "draw.h"
+#include "base/settings.h"
 #include "graphics.h"
-#include "mouse.h"
+#include "gui/draw.h"
+#include "gui/mouse.h"
+#include "gui/popup.h"
+#include "gui/screensave.h"
 #include "pc.h"
-#include "popup.h"
-#include "screensave.h"
-#include "shell/settings.h"
 
 // ---- the line editor ----
 

@@ -1,5 +1,5 @@
 // The mouse driver (int 33h) in virtual units, the waits and the hit tests.
-#include "mouse.h"
+#include "gui/mouse.h"
 
 #include "graphics.h"
 #include "pc.h"

@@ -4,7 +4,7 @@
 // before it returns, so drawing code never has to.
 #pragma once
 
-#include "draw.h"
+#include "gui/draw.h"
 
 // Button state: bit 0 left, bit 1 right, bit 2 middle.
 enum { MB_LEFT = 1, MB_RIGHT = 2, MB_MIDDLE = 4 };

@@ -1,19 +1,18 @@
 // The line buffer, popup menus, message boxes and printing them.
-#include "popup.h"
+#include "gui/popup.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "macros/choice.h"
+#include "base/fatal.h"
+#include "base/settings.h"
 #include "dos.h"
-#include "draw.h"
 #include "graphics.h"
-#include "guierror.h"
-#include "mouse.h"
+#include "gui/draw.h"
+#include "gui/hooks.h"
+#include "gui/mouse.h"
+#include "gui/screensave.h"
 #include "pc.h"
-#include "screensave.h"
-#include "shell/settings.h"
-#include "windows/mainbar.h"
 
 LineBuffer Lines;
 
@@ -77,6 +76,14 @@ int popup(int x, int y, int n, int textcolor, int face, bool sound)
 
 // ---- menu, with the macro's choices ----
 
+static void redrawmainbar()
+{
+    if (GuiHooks.DrawMainbar) GuiHooks.DrawMainbar();
+}
+
+static bool readchoice(int &choice) { return GuiHooks.ReadChoice && GuiHooks.ReadChoice(choice); }
+static bool writechoice(int choice) { return GuiHooks.WriteChoice && GuiHooks.WriteChoice(choice); }
+
 // The macro has no choice left where one is needed (it ends, or the line is
 // not a number): playback stops and the user answers this menu instead.
 static void endplayback()
@@ -84,7 +91,7 @@ static void endplayback()
     MacroPlaying = false;
     MacroEditing = false;
     savesettings();
-    drawmainbar();
+    redrawmainbar();
 }
 
 // The macro file cannot take the choice: recording stops and the user is
@@ -93,7 +100,7 @@ static void endrecording()
 {
     MacroRecording = false;
     savesettings();
-    drawmainbar();
+    redrawmainbar();
     LineBuffer kept;
     std::copy(Lines, Lines + LINES, kept);
     Lines[0] = "Macro recording stopped";
@@ -161,13 +168,13 @@ void printlines(int n, const std::string &device)
         rc = dosappend(f, device.c_str());
         if (rc == DOSE_FILENOTFOUND) rc = doscreate(f, device.c_str());
     }
-    if (rc != DOSE_OK) guiioerror(rc, FILE_POPUP, 1);
+    if (rc != DOSE_OK) runerror(rc, FILE_POPUP, 1);
     rc = doswriteln(f, "");
     if (rc == DOSE_OK) rc = writelines(f, 0, n);
     if (rc == DOSE_OK) rc = doswriteln(f, "");
     int closed = dosclose(f);
-    if (rc != DOSE_OK) guiioerror(rc, FILE_POPUP, 2);
-    if (closed != DOSE_OK) guiioerror(closed, FILE_POPUP, 3);
+    if (rc != DOSE_OK) runerror(rc, FILE_POPUP, 2);
+    if (closed != DOSE_OK) runerror(closed, FILE_POPUP, 3);
 }
 
 // ---- message boxes ----

@@ -1,15 +1,15 @@
 // Saving and restoring screen areas as images, in twelve strips, on the heap
 // or in strip files.
-#include "screensave.h"
+#include "gui/screensave.h"
 
 #include <cstdlib>
 
+#include "base/fatal.h"
 #include "dos.h"
-#include "draw.h"
 #include "graphics.h"
-#include "guierror.h"
+#include "gui/draw.h"
+#include "gui/textexit.h"
 #include "pc.h"
-#include "textexit.h"
 
 StripTable ScreenStrips;
 
@@ -69,14 +69,14 @@ void grafwrite(const std::string &name, const GrafImage &image)
 {
     DosFile f;
     int rc = doscreate(f, name.c_str());
-    if (rc != DOSE_OK) guiioerror(rc, FILE_SCREENSAVE, 1);
+    if (rc != DOSE_OK) runerror(rc, FILE_SCREENSAVE, 1);
     rc = doswrite(f, image.Data, image.Size);
     if (rc != DOSE_OK) {
         dosclose(f);
-        guiioerror(rc, FILE_SCREENSAVE, 2);
+        runerror(rc, FILE_SCREENSAVE, 2);
     }
     rc = dosclose(f);
-    if (rc != DOSE_OK) guiioerror(rc, FILE_SCREENSAVE, 3);
+    if (rc != DOSE_OK) runerror(rc, FILE_SCREENSAVE, 3);
 }
 
 static uint16_t word16(const uint8_t *p) { return uint16_t(p[0] | p[1] << 8); }
@@ -95,12 +95,12 @@ GrafImage grafload(const std::string &name)
     DosFile f;
     int rc = dosopen(f, name.c_str(), OPEN_READ);
     if (rc == DOSE_FILENOTFOUND || rc == DOSE_PATHNOTFOUND) return {nullptr, 0};
-    if (rc != DOSE_OK) guiioerror(rc, FILE_SCREENSAVE, 11);
+    if (rc != DOSE_OK) runerror(rc, FILE_SCREENSAVE, 11);
     uint8_t head[4];
     rc = readall(f, head, 4);
     if (rc != DOSE_OK) {
         dosclose(f);
-        guiioerror(rc, FILE_SCREENSAVE, 12);
+        runerror(rc, FILE_SCREENSAVE, 12);
     }
     uint32_t size = imagesize(0, 0, word16(head), word16(head + 2));
     uint8_t *data = maxavail() < size ? nullptr : imagealloc(size);
@@ -112,7 +112,7 @@ GrafImage grafload(const std::string &name)
     if (rc == DOSE_OK) rc = readall(f, data, size);
     if (rc != DOSE_OK) {
         dosclose(f);
-        guiioerror(rc, FILE_SCREENSAVE, 13);
+        runerror(rc, FILE_SCREENSAVE, 13);
     }
     dosclose(f);
     return {data, size};

@@ -1,4 +1,4 @@
-#include "textexit.h"
+#include "gui/textexit.h"
 
 #include <unistd.h>
 

@@ -1,11 +1,11 @@
-#include "choice.h"
+#include "macros/choice.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <string>
 
+#include "base/settings.h"
 #include "dos.h"
-#include "shell/settings.h"
 
 // A number as a Pascal read of an integer takes it: blanks first, an
 // optional sign, digits; whatever follows on the line is skipped.

@@ -1,8 +1,8 @@
 // Stand-ins for the operations of later work (see later.h).
 #include "shell/later.h"
 
+#include "base/settings.h"
 #include "gui/draw.h"
-#include "shell/settings.h"
 
 static void pressonly(int x, const char *label)
 {

@@ -1,16 +1,18 @@
 // The main loop: one click at a time, from the mouse or a macro, handed to
 // the part of the screen it hit; and the idle wait that keeps the keyboard,
 // the blanker, the clock and the scheduler served between clicks.
+#include "base/chain.h"
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "commands/click.h"
+#include "commands/modes.h"
 #include "gui/mouse.h"
 #include "pc.h"
-#include "shell/chain.h"
 #include "shell/later.h"
-#include "shell/settings.h"
+#include "shell/quit.h"
 #include "shell/shell.h"
 #include "shell/typecommand.h"
 #include "windows/mainbar.h"
-#include "windows/winstate.h"
 
 // ---- the idle wait ----
 

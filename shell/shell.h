@@ -9,6 +9,8 @@
 // The display mode number the viewer and editor consult: 2, VGA high.
 extern int DisplayMode;
 
+// Hands the lower layers what they call above themselves (gui/hooks.h).
+void connectlayers();
 // Returns when the shell is ready and the main screen is drawn; every other
 // kind of start ends the process.
 void startup();

@@ -3,21 +3,26 @@
 // leaves at its own step.
 #include <cstdlib>
 
+#include "base/chain.h"
+#include "base/fatal.h"
+#include "base/paths.h"
+#include "base/runlog.h"
+#include "base/settings.h"
+#include "base/textout.h"
+#include "base/winstate.h"
+#include "commands/screen.h"
 #include "dos.h"
 #include "graphics.h"
+#include "gui/checks.h"
+#include "gui/hooks.h"
 #include "gui/mouse.h"
+#include "macros/choice.h"
 #include "pc.h"
-#include "shell/chain.h"
-#include "shell/checks.h"
-#include "shell/fatal.h"
-#include "shell/paths.h"
-#include "shell/runlog.h"
-#include "shell/settings.h"
+#include "shell/fatalscreen.h"
 #include "shell/shell.h"
-#include "shell/textout.h"
 #include "windows/layout.h"
+#include "windows/mainbar.h"
 #include "windows/tree.h"
-#include "windows/winstate.h"
 
 enum { IOFILE = FILE_STARTUP };
 
@@ -95,9 +100,12 @@ static void checkfloppies()
     }
 }
 
+void connectlayers() { GuiHooks = {drawmainbar, readchoice, writechoice}; }
+
 void startup()
 {
     installfatal();   // first: from here on every error ends on the fatal screen
+    connectlayers();
     clearwindows();
     if (!mousepresent()) nomouse();
     seedrandom();

@@ -1,12 +1,12 @@
 // The keyboard command line of the main screen.
 #include "shell/typecommand.h"
 
+#include "base/chain.h"
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "gui/entry.h"
 #include "gui/mouse.h"
 #include "pc.h"
-#include "shell/chain.h"
-#include "shell/settings.h"
-#include "windows/winstate.h"
 
 // The keys already typed start the line, so nothing typed is lost.  Keys
 // without a character of their own (arrows, function keys) and control

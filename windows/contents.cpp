@@ -8,10 +8,10 @@
 // file it was taken of and taken again when the file changes.
 #include <algorithm>
 
+#include "base/paths.h"
+#include "base/winstate.h"
 #include "dos.h"
-#include "shell/paths.h"
 #include "windows/layout.h"
-#include "windows/winstate.h"
 
 enum { CONTENTS_BLOCK = 65536 };
 

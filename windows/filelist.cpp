@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "base/paths.h"
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "dos.h"
 #include "gui/draw.h"
 #include "gui/popup.h"
 #include "gui/screensave.h"
-#include "shell/paths.h"
-#include "shell/settings.h"
 #include "windows/notice.h"
 #include "windows/tree.h"
-#include "windows/winstate.h"
 
 bool FilesIncomplete[3];
 static std::string ToldFull[3];   // the listing last reported as cut short

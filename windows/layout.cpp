@@ -4,15 +4,14 @@
 
 #include <algorithm>
 
+#include "base/paths.h"
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "dos.h"
 #include "gui/draw.h"
-#include "shell/paths.h"
-#include "shell/settings.h"
 #include "windows/filelist.h"
-#include "windows/mainbar.h"
 #include "windows/notice.h"
 #include "windows/tree.h"
-#include "windows/winstate.h"
 
 // ---- geometry ----
 
@@ -359,13 +358,9 @@ static void drawslotview(int s)
         drawfilewin(s);
 }
 
-void drawscreen()
+void drawwindows()
 {
     beginredraw();
-    clearback(0, 0, 1000, 1000);
-    drawmainbar();
-    drawdate();
-    drawmodebar();
     switch (ViewLayout) {
     case LAYOUT_FOUR:
         for (int s = 1; s <= 2; s++) {

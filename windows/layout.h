@@ -65,7 +65,9 @@ void presswinbar(int s, int b);
 
 // ---- redraws ----
 
-void drawscreen();
+// The windows of the current ViewLayout with their menubars (the whole
+// screen is commands/screen.h: drawscreen).
+void drawwindows();
 void drawwinbar(int s);
 void drawtreewin(int s);
 void drawtreerows(int s);

@@ -1,18 +1,11 @@
-// The main menubar, the macro state button, the clock boxes and the mode bar.
+// The main menubar, the macro state button and the clock boxes.
 #include "windows/mainbar.h"
 
+#include "base/settings.h"
 #include "gui/draw.h"
-#include "shell/settings.h"
 
 PcTime ClockTime;
 PcDate ClockDate;
-
-static const char *const ModeLabels[21] = {
-    "",     "Run", "Copy", "Del", "Move", "View", "Ren",  "Prnt", "Note", "LHA", "Zip",
-    "Wipe", "Xcpy", "2Flp", "Edit", "ARJ", "",    "",     "",     "",     "",
-};
-
-std::string modelabel(int i) { return (i >= 1 && i <= 20) ? ModeLabels[i] : ""; }
 
 struct MenuButton {
     const char *Label;
@@ -37,17 +30,6 @@ void drawmainbar()
         button50(600, 0, 15, 2, state, false);
     else
         clearback(600, 0, 650, 50);
-}
-
-void drawmodebar()
-{
-    for (int i = 1; i <= 20; i++) {
-        if (i == ClickMode)
-            button50(50 * (i - 1), 950, 15, 2, modelabel(i), true);
-        else
-            button50(50 * (i - 1), 950, Colors[CS_MAINMENUTEXT], Colors[CS_MAINMENUBUTTONS], modelabel(i),
-                     false);
-    }
 }
 
 static std::string twodigits(int n)

@@ -3,14 +3,14 @@
 // lines of a contents view.
 #include <algorithm>
 
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "dos.h"
 #include "gui/draw.h"
-#include "shell/settings.h"
 #include "windows/filelist.h"
 #include "windows/layout.h"
 #include "windows/mainbar.h"
 #include "windows/tree.h"
-#include "windows/winstate.h"
 
 static void say(int x, int y, int color, const std::string &text)
 {

@@ -6,20 +6,19 @@
 #include <cstring>
 #include <vector>
 
+#include "base/fatal.h"
+#include "base/paths.h"
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "dos.h"
 #include "gui/draw.h"
 #include "gui/popup.h"
 #include "gui/screensave.h"
-#include "shell/fatal.h"
-#include "shell/paths.h"
-#include "shell/settings.h"
 #include "windows/notice.h"
-#include "windows/winstate.h"
 
 bool TreeIncomplete[3];
 
 // The source's number in the location of a run-time error.
-enum { FILE_TREE = 0x30 };
 
 TreeArray *slottree(int slot) { return (TreeArray *)Windows[treerec(slot)].List; }
 

@@ -13,11 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/settings.h"
+#include "base/winstate.h"
+#include "commands/screen.h"
 #include "fixture.h"
-#include "shell/settings.h"
 #include "windows/layout.h"
 #include "windows/tree.h"
-#include "windows/winstate.h"
 
 static bool isdir(const char *path)
 {

@@ -2,20 +2,23 @@
 // the scrolling, the directory moves, tags and sequential tags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "commands/actions.h"
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "commands/click.h"
+#include "commands/modes.h"
+#include "commands/screen.h"
+#include "commands/winmenus.h"
 #include "dos.h"
 #include "fixture.h"
 #include "gui/mouse.h"
 #include "gui/popup.h"
-#include "shell/settings.h"
 #include "windows/layout.h"
-#include "windows/winstate.h"
 
 // What the window commands were handed.
 static std::vector<std::string> Handed;
@@ -62,6 +65,7 @@ struct Clicks : ::testing::Test {
     WinSetup Setup;
     std::string C, E;
     int TreeTop[3], FileTop[3];
+    ClickModeEntry SavedModes[MODE_COUNT + 1];
 
     void SetUp() override
     {
@@ -80,9 +84,13 @@ struct Clicks : ::testing::Test {
         WinMenuProc menus[6] = {menu0, menu1, menu2, menu3, menu4, menu5};
         for (int b = 0; b < 6; b++)
             WinMenus[b] = menus[b];
-        for (int m = 1; m <= 20; m++) {
-            FileModes[m] = fileaction;
-            TreeModes[m] = treeaction;
+        // Every mode hands its click to the test's stand-ins, but Run keeps
+        // its directory change.
+        std::copy(ClickModes, ClickModes + MODE_COUNT + 1, SavedModes);
+        for (int m = 1; m <= MODE_COUNT; m++) {
+            ClickModes[m].File = fileaction;
+            if (m != MODE_RUN)
+                ClickModes[m].Tree = treeaction;
         }
         for (int s = 1; s <= 2; s++)
             show(s, "E:\\");
@@ -92,10 +100,7 @@ struct Clicks : ::testing::Test {
     {
         for (int b = 0; b < 6; b++)
             WinMenus[b] = nullptr;
-        for (int m = 1; m <= 20; m++) {
-            FileModes[m] = nullptr;
-            TreeModes[m] = nullptr;
-        }
+        std::copy(SavedModes, SavedModes + MODE_COUNT + 1, ClickModes);
         unmapdrive('E');
         removefolder(C);
         removefolder(E);
@@ -380,9 +385,9 @@ TEST_F(Clicks, UnlabelledModesMakeLeftClicksDoNothing)
     ViewLayout = LAYOUT_FOUR;
     drawscreen();
     at(0, 45);
-    for (int mode = 16; mode <= 20; mode++) {
-        FileModes[mode] = nullptr;
-        TreeModes[mode] = nullptr;
+    for (int mode = MODE_16; mode <= MODE_20; mode++) {
+        ClickModes[mode].File = nullptr;
+        ClickModes[mode].Tree = nullptr;
     }
     for (int mode = 16; mode <= 20; mode++) {
         ClickMode = (int16_t)mode;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/winstate.h"
 #include "dos.h"
 #include "gui/choosers.h"
 #include "gui/popup.h"
@@ -11,7 +12,6 @@
 #include "pc.h"
 #include "shell/typecommand.h"
 #include "stubs.h"
-#include "windows/winstate.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The line editor, the number keypad and the colour picker, driven by keys
 // and clicks.
+#include "base/settings.h"
 #include "graphics.h"
 #include "gui/draw.h"
 #include "gui/entry.h"
 #include "gui/popup.h"
 #include "guitest.h"
 #include "pc.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/settings.h"
 #include "dos.h"
 #include "graphics.h"
 #include "gui/draw.h"
 #include "gui/popup.h"
 #include "kernel.h"
 #include "pc.h"
-#include "shell/settings.h"
 #include "stubs.h"
 
 static void removetree(const std::string &dir)
@@ -59,6 +59,7 @@ void GuiTest::SetUp()
     MacroName.clear();
     MacroStep = 0;
     SaveSettingsCalls = DrawMainbarCalls = 0;
+    connectstubs();
     for (std::string &l : Lines) l.clear();
 }
 

@@ -1,4 +1,5 @@
 // Popup menus, menu with macro choices, message boxes and printing.
+#include "base/settings.h"
 #include "dos.h"
 #include "graphics.h"
 #include "gui/draw.h"
@@ -6,7 +7,6 @@
 #include "guitest.h"
 #include "kernel.h"
 #include "pc.h"
-#include "shell/settings.h"
 #include "stubs.h"
 
 namespace {

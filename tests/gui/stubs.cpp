@@ -1,7 +1,8 @@
 #include "stubs.h"
 
-#include "shell/settings.h"
-#include "windows/mainbar.h"
+#include "base/settings.h"
+#include "gui/hooks.h"
+#include "macros/choice.h"
 
 int SaveSettingsCalls, DrawMainbarCalls;
 
@@ -12,15 +13,18 @@ std::string MacroName;
 int32_t MacroStep;
 
 void savesettings() { SaveSettingsCalls++; }
-void drawmainbar() { DrawMainbarCalls++; }
+static void drawmainbar() { DrawMainbarCalls++; }
+// The toolkit's hooks as the shell's start-up fills them, with a counter
+// for the main menubar.
+void connectstubs() { GuiHooks = {drawmainbar, readchoice, writechoice}; }
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/chain.h"
+#include "base/fatal.h"
+#include "base/winstate.h"
 #include "pc.h"
-#include "shell/chain.h"
-#include "shell/fatal.h"
-#include "windows/winstate.h"
 
 WindowState Windows[5];
 

@@ -5,3 +5,6 @@
 
 extern int SaveSettingsCalls;
 extern int DrawMainbarCalls;
+// Fills the toolkit's hooks (gui/hooks.h) as the shell does, the main
+// menubar's being the counter above.
+void connectstubs();

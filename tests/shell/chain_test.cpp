@@ -3,15 +3,16 @@
 // leaves, and the runtime log's lines.
 #include <gtest/gtest.h>
 
+#include "base/chain.h"
+#include "base/fatal.h"
+#include "base/runlog.h"
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "dos.h"
 #include "pc.h"
-#include "shell/chain.h"
-#include "shell/fatal.h"
-#include "shell/runlog.h"
-#include "shell/settings.h"
+#include "shell/quit.h"
 #include "shell/shell.h"
 #include "shelltest.h"
-#include "windows/winstate.h"
 
 class ChainTest : public ::testing::Test {
   protected:

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "dos.h"
-#include "platform/dos/kernel.h"
+#include "gui/checks.h"
 #include "gui/popup.h"
-#include "shell/checks.h"
+#include "kernel.h"
 #include "shelltest.h"
 
 // Scripted answers of the checks' menus, and what each asked.

@@ -2,14 +2,15 @@
 // text screen before graphics and the red box once they run.
 #include <gtest/gtest.h>
 
+#include "base/fatal.h"
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "graphics.h"
 #include "gui/mouse.h"
+#include "kernel.h"
 #include "pc.h"
-#include "platform/dos/kernel.h"
-#include "shell/fatal.h"
-#include "shell/settings.h"
+#include "shell/fatalscreen.h"
 #include "shelltest.h"
-#include "windows/winstate.h"
 
 TEST(FatalTest, PlacesAreTwoHexWords)
 {

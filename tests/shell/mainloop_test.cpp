@@ -4,9 +4,9 @@
 
 #include <unistd.h>
 
+#include "base/settings.h"
 #include "graphics.h"
 #include "gui/mouse.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shelltest.h"
 

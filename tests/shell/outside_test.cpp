@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/chain.h"
+#include "base/settings.h"
 #include "dos.h"
 #include "e2e.h"
 #include "pc.h"
-#include "shell/chain.h"
-#include "shell/settings.h"
 #include "shelltest.h"
 
 class OutsideTest : public ::testing::Test {

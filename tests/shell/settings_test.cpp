@@ -8,11 +8,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "base/fatal.h"
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "dos.h"
-#include "shell/fatal.h"
-#include "shell/settings.h"
 #include "shelltest.h"
-#include "windows/winstate.h"
 
 static std::vector<std::string> splitlines(const std::string &text)
 {

@@ -17,10 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "dos.h"
 #include "pc.h"
-#include "shell/settings.h"
-#include "windows/winstate.h"
 
 static const int16_t FirstColors[COLOR_SLOTS + 1] = {
     0, 15, 9, 15, 3, 15, 3, 15, 3, 15, 7, 15, 3, 14, 7, 11, 7, 15, 1, 15, 3, 15, 4, 15, 4, 15, 4, 15, 3,

@@ -6,13 +6,14 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "commands/click.h"
+#include "commands/screen.h"
 #include "dos.h"
 #include "fixture.h"
 #include "gui/mouse.h"
-#include "shell/settings.h"
 #include "windows/layout.h"
-#include "windows/winstate.h"
 
 struct Contents : ::testing::Test {
     WinSetup Setup;

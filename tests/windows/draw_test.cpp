@@ -2,15 +2,16 @@
 // probes at the places the layout fixes.
 #include <gtest/gtest.h>
 
+#include "base/settings.h"
+#include "base/winstate.h"
+#include "commands/screen.h"
 #include "dos.h"
 #include "e2e.h"
+#include "fixture.h"
 #include "gui/draw.h"
 #include "pc.h"
-#include "fixture.h"
-#include "shell/settings.h"
 #include "windows/layout.h"
 #include "windows/mainbar.h"
-#include "windows/winstate.h"
 
 enum { C_BLACK = 0, C_BLUE = 1, C_CYAN = 3, C_RED = 4, C_GREY = 7, C_DARK = 8, C_YELLOW = 14, C_WHITE = 15 };
 

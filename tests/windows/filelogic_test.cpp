@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "dos.h"
 #include "fixture.h"
-#include "shell/settings.h"
-#include "windows/winstate.h"
 
 typedef std::vector<std::string> Names;
 

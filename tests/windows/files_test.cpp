@@ -4,13 +4,14 @@
 #include <climits>
 #include <unistd.h>
 
+#include "base/settings.h"
+#include "base/winstate.h"
+#include "commands/screen.h"
 #include "dos.h"
 #include "fixture.h"
 #include "gui/draw.h"
-#include "shell/settings.h"
 #include "windows/layout.h"
 #include "windows/notice.h"
-#include "windows/winstate.h"
 
 typedef std::vector<std::string> Names;
 

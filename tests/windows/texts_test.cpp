@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/settings.h"
+#include "base/winstate.h"
+#include "commands/modes.h"
 #include "dos.h"
 #include "fixture.h"
-#include "shell/settings.h"
 #include "windows/layout.h"
 #include "windows/mainbar.h"
-#include "windows/winstate.h"
 
 static uint32_t stamp(int year, int month, int day, int hour, int minute, int second)
 {

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/settings.h"
+#include "base/winstate.h"
 #include "dos.h"
 #include "fixture.h"
-#include "shell/settings.h"
 #include "windows/notice.h"
-#include "windows/winstate.h"
 
 typedef std::vector<std::string> Rows;
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "base/winstate.h"
 #include "fixture.h"
-#include "windows/winstate.h"
 
 typedef std::vector<std::string> Rows;
 

@@ -1,16 +1,16 @@
 // vtx.ini: every setting and the working state that must survive the
 // shell's restarts, one value a line, the meaning of a line its position.
-#include "shell/settings.h"
+#include "base/settings.h"
 
 #include <cstdlib>
 #include <vector>
 
+#include "base/fatal.h"
+#include "base/paths.h"
+#include "base/textout.h"
+#include "base/winstate.h"
 #include "dos.h"
 #include "pc.h"
-#include "shell/fatal.h"
-#include "shell/paths.h"
-#include "shell/textout.h"
-#include "windows/winstate.h"
 
 enum { IOFILE = FILE_SETTINGS };
 

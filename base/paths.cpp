@@ -1,5 +1,5 @@
 // Small path helpers of the shell's control.
-#include "shell/paths.h"
+#include "base/paths.h"
 
 #include <cctype>
 

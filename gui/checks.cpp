@@ -1,9 +1,9 @@
 // Drive, path and device checks.
-#include "shell/checks.h"
+#include "gui/checks.h"
 
+#include "base/paths.h"
 #include "dos.h"
 #include "gui/popup.h"
-#include "shell/paths.h"
 
 int (*CheckMenu)(int n) = menu;
 void (*CheckMessage)(int n) = message;

@@ -1,12 +1,12 @@
 // The runtime log.
-#include "shell/runlog.h"
+#include "base/runlog.h"
 
 #include <cstdio>
 
+#include "base/fatal.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "dos.h"
-#include "shell/fatal.h"
-#include "shell/paths.h"
-#include "shell/settings.h"
 
 enum { IOFILE = FILE_RUNLOG };
 

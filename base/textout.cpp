@@ -1,5 +1,5 @@
 // Text-mode lines before graphics start and after they end.
-#include "shell/textout.h"
+#include "base/textout.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // The command chain: chaining.bat loops, temp.bat holds the one command to
 // run, and the shell ends whenever it runs something, to be started again
-// with the marker and "*".  Also the Quit menu, the reboots and the DOS
-// commands run while the shell stays in memory.
+// with the marker and "*".  Also the DOS commands run while the shell stays
+// in memory.  The Quit menu is the top's (shell/quit.h).
 #pragma once
 
 #include <string>
@@ -20,10 +20,6 @@ void stuffkeys(const std::string &text);
 // Writes temp.bat for command run from directory (optionally followed by
 // "pause"), saves the settings and ends the shell.
 [[noreturn]] void runcommand(bool pause, const std::string &directory, const std::string &command);
-// The Quit menu: true when the shell is to end, false on Cancel.
-bool quitmenu();
-// What a choice 1..7 of the Quit menu does (the menu's own part is above).
-bool quitchoice(int choice);
 // Runs the command interpreter with arguments ("/c" and a command line) and
 // waits for it.
 void doscommand(const std::string &arguments);

@@ -1,5 +1,5 @@
 // The four list records and their reset at start-up.
-#include "windows/winstate.h"
+#include "base/winstate.h"
 
 WindowState Windows[5];
 

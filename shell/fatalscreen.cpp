@@ -1,66 +1,18 @@
-// The end of every run: the exit chain, run-time errors and the screen that
-// reports them.  fatalexit is installed first at start-up, so from then on
-// any error the shell cannot handle ends here, on the text screen before
-// graphics start and in a red box once they run.
-#include "shell/fatal.h"
+// The fatal-error screen: the exit procedure installed first at start-up,
+// so from then on any error the shell cannot handle ends here, on the text
+// screen before graphics start and in a red box once they run.
+#include "shell/fatalscreen.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <new>
 
+#include "base/fatal.h"
 #include "graphics.h"
-#include "gui/mouse.h"
 #include "gui/popup.h"
 #include "pc.h"
-#include "windows/winstate.h"
 
-enum { IOFILE = FILE_FATAL };
-
-ExitProcType ExitProc = nullptr;
 static ExitProcType SavedExitProc = nullptr;
-
-std::string hexword(uint16_t w)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s(4, '0');
-    for (int i = 3; i >= 0; i--, w >>= 4) s[size_t(i)] = digits[w & 15];
-    return s;
-}
-
-std::string errorplace(uint16_t seg, uint16_t ofs) { return hexword(seg) + ":" + hexword(ofs); }
-
-// Each procedure of the chain takes itself out before it runs, so an error
-// inside one is not handled by it again: the chain goes on with the next.
-void haltshell(int code) { runerror(code, 0, 0); }
-
-void runerror(int code, uint16_t seg, uint16_t ofs)
-{
-    while (ExitProc) {
-        ExitProcType p = ExitProc;
-        ExitProc = nullptr;
-        p(code, seg, ofs);
-    }
-    pcexit(code & 0xFF);
-}
-
-void checkio(int result, uint16_t file, uint16_t line)
-{
-    if (result != 0) runerror(result, file, line);
-}
-
-// ---- the heap blocks ----
-
-void freeblocks()
-{
-    for (int r = 1; r <= 4; r++) {
-        WindowState &w = Windows[r];
-        if (!w.List) continue;
-        std::free(w.List);
-        heapfree(r == 1 || r == 3 ? TREEBLOCK : FILEBLOCK);
-        w.List = nullptr;
-    }
-}
 
 // ---- the screens ----
 

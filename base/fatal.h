@@ -20,19 +20,24 @@ enum {
     RTE_HEAPOVERFLOW = 203,
 };
 
-// Source file numbers for the location of an error; stable, never reused.
+// The registry of error places: every source file that reports a run-time
+// error has its number here, stable and never reused, so a place shown to a
+// user ("0021:0002") always names the same file.  A file adds its line here
+// and says `enum { IOFILE = FILE_X };` before it uses IOCHECK.  The line (or
+// for the toolkit's files, the step within the operation) is the second
+// word; errors in vtx.ini say 1000 + the file's line instead.
 enum {
+    // the top and the base
     FILE_STARTUP = 1, FILE_SETTINGS = 2, FILE_CHAIN = 3, FILE_RUNLOG = 4,
     FILE_CHECKS = 5, FILE_MAINLOOP = 6, FILE_TITLE = 7, FILE_FATAL = 8,
-    FILE_OTHERS = 16,   // numbers from here on belong to the other folders
+    // the toolkit (gui/)
+    FILE_SCREENSAVE = 0x20, FILE_POPUP = 0x21, FILE_ENTRY = 0x22, FILE_CHOOSERS = 0x23,
+    // the windows (windows/)
+    FILE_TREE = 0x30,
+    // later folders take the next free block of 16: commands 0x40, viewer
+    // 0x50, apps 0x60, macros 0x70, setup 0x80, help 0x90
 };
 
-// Installs fatalexit as the exit procedure (remembering the previous one)
-// and routes heap exhaustion and arithmetic faults to runerror.
-void installfatal();
-// The exit procedure itself: the text screen or the red box, then the heap
-// blocks, then the previous procedure.
-void fatalexit(int code, uint16_t seg, uint16_t ofs);
 // Ends the process: runs the exit procedure with the code, then exits with
 // the code (0 for a normal end).
 [[noreturn]] void haltshell(int code);

@@ -1,0 +1,58 @@
+// The table of click modes, the mode bar and the choice of a mode.
+#include "commands/modes.h"
+
+#include "base/settings.h"
+#include "commands/click.h"
+#include "gui/draw.h"
+#include "gui/mouse.h"
+
+ClickModeEntry ClickModes[MODE_COUNT + 1] = {
+    {"", nullptr, nullptr},
+    {"Run", treerun, nullptr},
+    {"Copy", nullptr, nullptr},
+    {"Del", nullptr, nullptr},
+    {"Move", nullptr, nullptr},
+    {"View", nullptr, nullptr},
+    {"Ren", nullptr, nullptr},
+    {"Prnt", nullptr, nullptr},
+    {"Note", nullptr, nullptr},
+    {"LHA", nullptr, nullptr},
+    {"Zip", nullptr, nullptr},
+    {"Wipe", nullptr, nullptr},
+    {"Xcpy", nullptr, nullptr},
+    {"2Flp", nullptr, nullptr},
+    {"Edit", nullptr, nullptr},
+    {"ARJ", nullptr, nullptr},
+    {"", nullptr, nullptr},
+    {"", nullptr, nullptr},
+    {"", nullptr, nullptr},
+    {"", nullptr, nullptr},
+    {"", nullptr, nullptr},
+};
+
+std::string modelabel(int i) { return (i >= 1 && i <= MODE_COUNT) ? ClickModes[i].Label : ""; }
+
+void drawmodebar()
+{
+    for (int i = 1; i <= MODE_COUNT; i++) {
+        if (i == ClickMode)
+            button50(50 * (i - 1), 950, 15, 2, modelabel(i), true);
+        else
+            button50(50 * (i - 1), 950, Colors[CS_MAINMENUTEXT], Colors[CS_MAINMENUBUTTONS], modelabel(i),
+                     false);
+    }
+}
+
+void modeselect(int x, int y)
+{
+    for (int i = 1; i <= MODE_COUNT; i++)
+        if (inbox(x, y, 50 * (i - 1), 950, 50 * i, 1000)) {
+            clicksound();
+            ClickMode = (int16_t)i;
+            drawmodebar();
+            waitrelease();
+            releasesound();
+            savesettings();
+            return;
+        }
+}

@@ -1,0 +1,17 @@
+// What the toolkit needs from the layers above it.  The toolkit never
+// includes a header from above (the build refuses it); the top hands these
+// procedures in at start-up (connectlayers in shell/startup.cpp) and a test
+// puts its own stand-ins here.  An empty place is skipped: no main menubar
+// to redraw, no macro file to read a choice from or write one to.
+#pragma once
+
+struct ToolkitHooks {
+    // Redraws the main menubar after the macro state button changed
+    // (windows/mainbar.h: drawmainbar).
+    void (*DrawMainbar)();
+    // The choice records of the macro file (macros/choice.h): the next
+    // choice of a macro being played, and appending one while recording.
+    bool (*ReadChoice)(int &choice);
+    bool (*WriteChoice)(int choice);
+};
+extern ToolkitHooks GuiHooks;
