@@ -11,6 +11,7 @@
 #include "gui/draw.h"
 #include "gui/mouse.h"
 #include "pc.h"
+#include "windows/geometry.h"
 #include "windows/layout.h"
 
 // ---- scrolling ----
@@ -57,7 +58,7 @@ void scrollcontents(int slot, int step)
     WindowState &w = Windows[filerec(slot)];
     int lines, longest;
     contentsmeasure(slot, &lines, &longest);
-    int top = scrollstep(w.Top, lines - 36, step);
+    int top = scrollstep(w.Top, lines - Contents.Lines, step);
     if (!scrollmoves(step, w.Top, top))
         return;
     w.Top = (int16_t)top;
@@ -69,7 +70,7 @@ void scrollcolumns(int slot, int step)
     WindowState &w = Windows[filerec(slot)];
     int lines, longest;
     contentsmeasure(slot, &lines, &longest);
-    int left = scrollstep(w.HScroll, longest - 45, step);
+    int left = scrollstep(w.HScroll, longest - Contents.Columns, step);
     if (!scrollmoves(step, w.HScroll, left))
         return;
     w.HScroll = (int16_t)left;
@@ -97,47 +98,85 @@ static bool inwinbutton(int x, int y, int x0, int y0, int b)
     return inbox(x, y, x0 + 50 * b, y0, x0 + 50 * b + 50, y0 + 50);
 }
 
+// The 50 x 50 button whose corner is (bx, by).
+static bool onbutton(int x, int y, int bx, int by) { return inbox(x, y, bx, by, bx + 50, by + 50); }
+
+// The page regions of a scroll column at cx whose arrows lie at up and
+// down: above the thumb, and from 40 below the thumb's place to the down
+// arrow.  -1 when the point is on neither.
+static int pagehit(int x, int y, int cx, int up, int down, int thumb)
+{
+    if (inbox(x, y, cx, up + 50, cx + 50, up + 50 + thumb))
+        return SCROLL_PAGEUP;
+    if (inbox(x, y, cx, up + 90 + thumb, cx + 50, down))
+        return SCROLL_PAGEDOWN;
+    return -1;
+}
+
+// The rows of a list window of slot s.
+static bool onrows(int x, int y, const ListPlace &l, int s)
+{
+    int dx = slotx(s), dy = sloty(s);
+    return inbox(x, y, l.HitX1 + dx, l.RowY + dy, l.HitX2 + dx, l.HitY2 + dy);
+}
+
+// The arrows and the page regions of a list window's scroll column.
+static bool onuparrow(int x, int y, const ListPlace &l, int s)
+{
+    return onbutton(x, y, l.ScrollX + slotx(s), l.ScrollUp + sloty(s));
+}
+static bool ondownarrow(int x, int y, const ListPlace &l, int s)
+{
+    return onbutton(x, y, l.ScrollX + slotx(s), l.ScrollDown + sloty(s));
+}
+static int listpage(int x, int y, const ListPlace &l, int s, int thumb)
+{
+    return pagehit(x, y, l.ScrollX + slotx(s), l.ScrollUp + sloty(s), l.ScrollDown + sloty(s), thumb);
+}
+
+static bool onwinbar(int x, int y, int s, int b)
+{
+    const LayoutGeometry &g = geometry();
+    return inwinbutton(x, y, g.WinbarX + slotx(s), g.WinbarY + sloty(s), b);
+}
+
 // ---- four windows ----
 
 // The menubar buttons and the arrows of slot s.
 static ClickHit fourbuttons(int x, int y, int s)
 {
-    int d = (s - 1) * 450;
+    const LayoutGeometry &g = geometry();
     for (int b = WB_DRV; b <= WB_VIEW; b++)
-        if (inwinbutton(x, y, 0, 50 + d, b))
+        if (onwinbar(x, y, s, b))
             return hit(HIT_MENU, s, b);
-    if (inbox(x, y, 950, 100 + d, 1000, 150 + d))
+    if (onuparrow(x, y, g.Files, s))
         return hit(HIT_FILES, s, SCROLL_LINEUP);
-    if (inbox(x, y, 950, 450 + d, 1000, 500 + d))
+    if (ondownarrow(x, y, g.Files, s))
         return hit(HIT_FILES, s, SCROLL_LINEDOWN);
-    if (inbox(x, y, 450, 100 + d, 500, 150 + d))
+    if (onuparrow(x, y, g.Tree, s))
         return hit(HIT_TREE, s, SCROLL_LINEUP);
-    if (inbox(x, y, 450, 450 + d, 500, 500 + d))
+    if (ondownarrow(x, y, g.Tree, s))
         return hit(HIT_TREE, s, SCROLL_LINEDOWN);
     return NOHIT;
 }
 
 static ClickHit fourareas(int x, int y, int s)
 {
-    int d = (s - 1) * 450;
-    if (inbox(x, y, 0, 110 + d, 450, 490 + d))
+    if (onrows(x, y, geometry().Tree, s))
         return hit(HIT_TREEROW, s, 0);
-    if (inbox(x, y, 500, 110 + d, 950, 490 + d))
+    if (onrows(x, y, geometry().Files, s))
         return hit(HIT_FILEROW, s, 0);
     return NOHIT;
 }
 
 static ClickHit fourtracks(int x, int y, int s)
 {
-    int d = (s - 1) * 450, t = treethumb(s), f = filethumb(s);
-    if (inbox(x, y, 450, 150 + d, 500, 150 + d + t))
-        return hit(HIT_TREE, s, SCROLL_PAGEUP);
-    if (inbox(x, y, 450, 190 + d + t, 500, 450 + d))
-        return hit(HIT_TREE, s, SCROLL_PAGEDOWN);
-    if (inbox(x, y, 950, 150 + d, 1000, 150 + d + f))
-        return hit(HIT_FILES, s, SCROLL_PAGEUP);
-    if (inbox(x, y, 950, 190 + d + f, 1000, 450 + d))
-        return hit(HIT_FILES, s, SCROLL_PAGEDOWN);
+    int page = listpage(x, y, geometry().Tree, s, treethumb(s));
+    if (page >= 0)
+        return hit(HIT_TREE, s, page);
+    page = listpage(x, y, geometry().Files, s, filethumb(s));
+    if (page >= 0)
+        return hit(HIT_FILES, s, page);
     return NOHIT;
 }
 
@@ -155,98 +194,92 @@ static ClickHit hitfour(int x, int y)
 
 // ---- one window ----
 
+// The arrows, the rows and the page regions of the one list shown, in
+// that order.
+static ClickHit onelist(int x, int y, bool tree)
+{
+    const ListPlace &l = tree ? geometry().Tree : geometry().Files;
+    int kind = tree ? HIT_TREE : HIT_FILES;
+    if (onuparrow(x, y, l, 1))
+        return hit(kind, 1, SCROLL_LINEUP);
+    if (ondownarrow(x, y, l, 1))
+        return hit(kind, 1, SCROLL_LINEDOWN);
+    if (onrows(x, y, l, 1))
+        return hit(tree ? HIT_TREEROW : HIT_FILEROW, 1, 0);
+    int page = listpage(x, y, l, 1, tree ? treethumb(1) : filethumb(1));
+    if (page >= 0)
+        return hit(kind, 1, page);
+    return NOHIT;
+}
+
 static ClickHit hitone(int x, int y)
 {
     static const int first[4] = {WB_DRV, WB_DISK, WB_DIR, WB_VIEW};
     for (int b : first)
-        if (inwinbutton(x, y, 0, 50, b))
+        if (onwinbar(x, y, 1, b))
             return hit(HIT_MENU, 1, b);
-    if (DisplayKind[1] == SHOW_TREE) {
-        int t = treethumb(1);
-        if (inbox(x, y, 950, 100, 1000, 150))
-            return hit(HIT_TREE, 1, SCROLL_LINEUP);
-        if (inbox(x, y, 950, 900, 1000, 950))
-            return hit(HIT_TREE, 1, SCROLL_LINEDOWN);
-        if (inbox(x, y, 5, 110, 950, 930))
-            return hit(HIT_TREEROW, 1, 0);
-        if (inbox(x, y, 950, 150, 1000, 150 + t))
-            return hit(HIT_TREE, 1, SCROLL_PAGEUP);
-        if (inbox(x, y, 950, 190 + t, 1000, 900))
-            return hit(HIT_TREE, 1, SCROLL_PAGEDOWN);
-        return NOHIT;
-    }
+    if (DisplayKind[1] == SHOW_TREE)
+        return onelist(x, y, true);
     // Files (a contents view is shown as files in this layout).
-    int f = filethumb(1);
-    if (inwinbutton(x, y, 0, 50, WB_FILE))
+    if (onwinbar(x, y, 1, WB_FILE))
         return hit(HIT_MENU, 1, WB_FILE);
-    if (inwinbutton(x, y, 0, 50, WB_TAG))
+    if (onwinbar(x, y, 1, WB_TAG))
         return hit(HIT_MENU, 1, WB_TAG);
-    if (inbox(x, y, 950, 100, 1000, 150))
-        return hit(HIT_FILES, 1, SCROLL_LINEUP);
-    if (inbox(x, y, 950, 900, 1000, 950))
-        return hit(HIT_FILES, 1, SCROLL_LINEDOWN);
-    if (inbox(x, y, 5, 110, 950, 930))
-        return hit(HIT_FILEROW, 1, 0);
-    if (inbox(x, y, 950, 150, 1000, 150 + f))
-        return hit(HIT_FILES, 1, SCROLL_PAGEUP);
-    if (inbox(x, y, 950, 190 + f, 1000, 900))
-        return hit(HIT_FILES, 1, SCROLL_PAGEDOWN);
-    return NOHIT;
+    return onelist(x, y, false);
 }
 
 // ---- two windows ----
 
 static ClickHit twocontents(int x, int y, int s)
 {
-    int e = (s - 1) * 500, v = contentsvthumb(s), h = contentshthumb(s);
-    if (inbox(x, y, e + 450, 150, e + 500, 200))
+    const ContentsPlace &c = Contents;
+    int e = slotx(s), v = contentsvthumb(s), h = contentshthumb(s);
+    if (onbutton(x, y, e + c.ScrollX, c.ScrollUp))
         return hit(HIT_CONTENTS, s, SCROLL_LINEUP);
-    if (inbox(x, y, e + 450, 850, e + 500, 900))
+    if (onbutton(x, y, e + c.ScrollX, c.ScrollDown))
         return hit(HIT_CONTENTS, s, SCROLL_LINEDOWN);
-    if (inbox(x, y, e, 900, e + 50, 950))
+    if (onbutton(x, y, e + c.LeftX, c.ButtonY))
         return hit(HIT_COLUMNS, s, SCROLL_LINEUP);
-    if (inbox(x, y, e + 400, 900, e + 450, 950))
+    if (onbutton(x, y, e + c.RightX, c.ButtonY))
         return hit(HIT_COLUMNS, s, SCROLL_LINEDOWN);
-    if (inbox(x, y, e + 450, 200, e + 500, 200 + v))
-        return hit(HIT_CONTENTS, s, SCROLL_PAGEUP);
-    if (inbox(x, y, e + 450, 240 + v, e + 500, 850))
-        return hit(HIT_CONTENTS, s, SCROLL_PAGEDOWN);
-    if (inbox(x, y, e + 50, 900, e + 50 + h, 950))
+    int page = pagehit(x, y, e + c.ScrollX, c.ScrollUp, c.ScrollDown, v);
+    if (page >= 0)
+        return hit(HIT_CONTENTS, s, page);
+    int left = e + c.LeftX + 50;   // the horizontal track's regions, left of the thumb and from it on
+    if (inbox(x, y, left, c.ButtonY, left + h, c.ButtonY + 50))
         return hit(HIT_COLUMNS, s, SCROLL_PAGEUP);
-    if (inbox(x, y, e + 50 + h, 900, e + 400, 950))
+    if (inbox(x, y, left + h, c.ButtonY, e + c.RightX, c.ButtonY + 50))
         return hit(HIT_COLUMNS, s, SCROLL_PAGEDOWN);
     return NOHIT;
 }
 
 static ClickHit twolist(int x, int y, int s)
 {
-    int e = (s - 1) * 500;
     bool files = DisplayKind[s] != SHOW_TREE;
     for (int b = WB_DRV; b <= WB_TAG; b++) {
         if (!files && b > WB_DIR)
             break;
-        if (inwinbutton(x, y, e, 50, b))
+        if (onwinbar(x, y, s, b))
             return hit(HIT_MENU, s, b);
     }
+    const ListPlace &l = files ? geometry().Files : geometry().Tree;
     int kind = files ? HIT_FILES : HIT_TREE;
-    int thumb = files ? filethumb(s) : treethumb(s);
-    if (inbox(x, y, e + 450, 150, e + 500, 200))
+    if (onuparrow(x, y, l, s))
         return hit(kind, s, SCROLL_LINEUP);
-    if (inbox(x, y, e + 450, 900, e + 500, 950))
+    if (ondownarrow(x, y, l, s))
         return hit(kind, s, SCROLL_LINEDOWN);
-    if (inbox(x, y, e, 160, e + 450, 940))
+    if (onrows(x, y, l, s))
         return hit(files ? HIT_FILEROW : HIT_TREEROW, s, 0);
-    if (inbox(x, y, e + 450, 200, e + 500, 200 + thumb))
-        return hit(kind, s, SCROLL_PAGEUP);
-    if (inbox(x, y, e + 450, 240 + thumb, e + 500, 900))
-        return hit(kind, s, SCROLL_PAGEDOWN);
+    int page = listpage(x, y, l, s, files ? filethumb(s) : treethumb(s));
+    if (page >= 0)
+        return hit(kind, s, page);
     return NOHIT;
 }
 
 static ClickHit hittwo(int x, int y)
 {
-    int s = x <= 500 ? 1 : 2;
-    if (inwinbutton(x, y, (s - 1) * 500, 50, WB_VIEW))
+    int s = x <= geometry().SlotDX ? 1 : 2;   // the slots meet at x = 500
+    if (onwinbar(x, y, s, WB_VIEW))
         return hit(HIT_MENU, s, WB_VIEW);
     if (DisplayKind[s] == SHOW_CONTENTS)
         return twocontents(x, y, s);

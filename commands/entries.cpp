@@ -14,6 +14,7 @@
 #include "gui/mouse.h"
 #include "gui/popup.h"
 #include "windows/filelist.h"
+#include "windows/geometry.h"
 #include "windows/layout.h"
 #include "windows/notice.h"
 #include "windows/tree.h"
@@ -61,28 +62,36 @@ static void setslotdir(int slot, const std::string &dir)
 
 // ---- tree rows ----
 
-// Row r of the tree window under the point, and the band holdrow watches.
+// Row r of the tree window under the point.  Of two columns, the second
+// begins right of x = ColumnWidth.
 static int treerowat(int x, int y, int slot)
 {
-    switch (ViewLayout) {
-    case LAYOUT_ONE: return (y - 110) / 20 + (x > 500 && x <= 1000 ? 41 : 0);
-    case LAYOUT_TWO: return (y - 160) / 20;
-    default: return (y - 110 - 450 * (slot - 1)) / 20;
-    }
+    const LayoutGeometry &g = geometry();
+    int r = (y - g.Tree.RowY - sloty(slot)) / ROW_HEIGHT;
+    int left = g.Tree.RowX + slotx(slot);
+    if (g.TreeColumns > 1 && x > left + g.ColumnWidth && x <= left + 2 * g.ColumnWidth)
+        r += g.Rows;
+    return r;
 }
 
+// Waits on row r of a column of a list window while the button stays down
+// on it.
+static void holdlistrow(const ListPlace &l, int slot, int r)
+{
+    int dx = slotx(slot);
+    int y = l.RowY + sloty(slot) + ROW_HEIGHT * r;
+    holdrow(l.BandX1 + dx, y, l.BandX2 + dx, y + ROW_HEIGHT);
+}
+
+// r counts from the window's first visible row.
 static void holdtreerow(int slot, int r)
 {
-    switch (ViewLayout) {
-    case LAYOUT_ONE: holdrow(0, 110 + 20 * (r % 41), 950, 130 + 20 * (r % 41)); break;
-    case LAYOUT_TWO: holdrow(500 * (slot - 1), 160 + 20 * r, 500 * (slot - 1) + 450, 180 + 20 * r); break;
-    default: {
-        int y = 110 + 450 * (slot - 1) + 20 * r;
-        holdrow(0, y, 450, y + 20);
-    }
-    }
+    const LayoutGeometry &g = geometry();
+    holdlistrow(g.Tree, slot, g.TreeColumns > 1 ? r % g.Rows : r);
 }
 
+// Run on a tree row: the directory becomes the slot's, and the windows that
+// show it follow.
 void treerun(int slot, const std::string &p)
 {
     // Every directory move waits for the release: the new rows lie under a
@@ -137,29 +146,19 @@ void treeclick(int x, int y, int slot, int button)
 int fileat(int x, int y, int slot)
 {
     const WindowState &w = Windows[filerec(slot)];
+    const LayoutGeometry &g = geometry();
+    if (ViewLayout == LAYOUT_TWO && DisplayKind[slot] != SHOW_FILES)
+        return -1;
     bool names = w.FileDisplay == 2;
-    int r, c = 0, rows;
-    switch (ViewLayout) {
-    case LAYOUT_ONE:
-        r = (y - 110) / 20;
-        c = names ? x / 120 : x / 500;
-        rows = 41;
-        break;
-    case LAYOUT_TWO:
-        if (DisplayKind[slot] != SHOW_FILES)
-            return -1;
-        r = (y - 160) / 20;
-        c = names ? (x - 500 * (slot - 1)) / 120 : 0;
-        rows = 39;
-        break;
-    default:
-        r = (y - 110 - 450 * (slot - 1)) / 20;
-        c = names ? (x - 500) / 150 : 0;
-        rows = 19;
-    }
+    int r = (y - g.Files.RowY - sloty(slot)) / ROW_HEIGHT;
+    int c = 0;
+    if (names)
+        c = (x - g.Files.RowX - slotx(slot)) / g.NameWidth;
+    else if (g.InfoColumns > 1)
+        c = (x - g.Files.RowX - slotx(slot)) / g.ColumnWidth;
     if (c < 0 || c >= filecolumns(slot))
         return -1;
-    int i = w.Top + r + c * rows;
+    int i = w.Top + r + c * g.Rows;
     if (i < 0 || i >= w.Count)
         return -1;
     return i;
@@ -167,16 +166,7 @@ int fileat(int x, int y, int slot)
 
 static void holdfilerow(int slot, int i)
 {
-    const WindowState &w = Windows[filerec(slot)];
-    int r = (i - w.Top) % filerowspercol();
-    switch (ViewLayout) {
-    case LAYOUT_ONE: holdrow(0, 110 + 20 * r, 950, 130 + 20 * r); break;
-    case LAYOUT_TWO: holdrow(500 * (slot - 1), 160 + 20 * r, 500 * (slot - 1) + 450, 180 + 20 * r); break;
-    default: {
-        int y = 110 + 450 * (slot - 1) + 20 * r;
-        holdrow(500, y, 950, y + 20);
-    }
-    }
+    holdlistrow(geometry().Files, slot, (i - Windows[filerec(slot)].Top) % geometry().Rows);
 }
 
 // The directory a directory entry leads to: "\" the root, ".." one up.

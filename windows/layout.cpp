@@ -10,49 +10,25 @@
 #include "dos.h"
 #include "gui/draw.h"
 #include "windows/filelist.h"
+#include "windows/geometry.h"
 #include "windows/notice.h"
 #include "windows/tree.h"
 
 // ---- geometry ----
 
-int treevisible()
-{
-    switch (ViewLayout) {
-    case LAYOUT_ONE: return 82;
-    case LAYOUT_TWO: return 39;
-    default: return 19;
-    }
-}
+int treevisible() { return geometry().Rows * geometry().TreeColumns; }
 
-int filerowspercol()
-{
-    switch (ViewLayout) {
-    case LAYOUT_ONE: return 41;
-    case LAYOUT_TWO: return 39;
-    default: return 19;
-    }
-}
+int filerowspercol() { return geometry().Rows; }
 
 int filecolumns(int slot)
 {
     bool names = Windows[filerec(slot)].FileDisplay == 2;
-    switch (ViewLayout) {
-    case LAYOUT_ONE: return names ? 7 : 2;
-    case LAYOUT_TWO: return names ? 3 : 1;
-    default: return names ? 3 : 1;
-    }
+    return names ? geometry().NameColumns : geometry().InfoColumns;
 }
 
 int filevisible(int slot) { return filerowspercol() * filecolumns(slot); }
 
-int scrolltravel()
-{
-    switch (ViewLayout) {
-    case LAYOUT_ONE: return 700;
-    case LAYOUT_TWO: return 650;
-    default: return 250;
-    }
-}
+int scrolltravel() { return columntravel(geometry().Tree.ScrollUp, geometry().Tree.ScrollDown); }
 
 int thumboffset(int travel, int top, int count, int visible)
 {
@@ -78,14 +54,16 @@ int contentsvthumb(int slot)
 {
     int lines, longest;
     contentsmeasure(slot, &lines, &longest);
-    return thumboffset(600, Windows[filerec(slot)].Top, lines, 37);
+    return thumboffset(columntravel(Contents.ScrollUp, Contents.ScrollDown), Windows[filerec(slot)].Top, lines,
+                       Contents.ThumbLines);
 }
 
 int contentshthumb(int slot)
 {
     int lines, longest;
     contentsmeasure(slot, &lines, &longest);
-    return thumboffset(300, Windows[filerec(slot)].HScroll, longest, 45);
+    return thumboffset(Contents.TrackX2 - Contents.TrackX1 - 40, Windows[filerec(slot)].HScroll, longest,
+                       Contents.Columns);
 }
 
 // ---- scroll bars ----
@@ -126,16 +104,10 @@ void drawhthumb(int x1, int y1, int x2, int y2, int offset)
 // x of its buttons and the y of the up and down buttons.
 static void listscroll(int s, bool tree, int *x, int *up, int *down)
 {
-    switch (ViewLayout) {
-    case LAYOUT_ONE: *x = 950; *up = 100; *down = 900; break;
-    case LAYOUT_TWO: *x = (s - 1) * 500 + 450; *up = 150; *down = 900; break;
-    default: {
-        int y0 = (s - 1) * 450 + 50;
-        *x = tree ? 450 : 950;
-        *up = y0 + 50;
-        *down = y0 + 400;
-    }
-    }
+    const ListPlace &l = tree ? geometry().Tree : geometry().Files;
+    *x = l.ScrollX + slotx(s);
+    *up = l.ScrollUp + sloty(s);
+    *down = l.ScrollDown + sloty(s);
 }
 
 void drawlistthumb(int s, bool tree)
@@ -173,7 +145,11 @@ bool winbarshows(int s, int button)
     return true;
 }
 
-static void winbarorigin(int s, int *x0, int *y0);
+static void winbarorigin(int s, int *x0, int *y0)
+{
+    *x0 = geometry().WinbarX + slotx(s);
+    *y0 = geometry().WinbarY + sloty(s);
+}
 
 void drawwinbar(int s)
 {
@@ -184,12 +160,6 @@ void drawwinbar(int s)
         if (winbarshows(s, b))
             button50(x0 + 50 * b, y0, Colors[WinButtons[b].TextSlot], Colors[WinButtons[b].FaceSlot],
                      WinButtons[b].Label, false);
-}
-
-static void winbarorigin(int s, int *x0, int *y0)
-{
-    *x0 = ViewLayout == LAYOUT_TWO ? (s - 1) * 500 : 0;
-    *y0 = ViewLayout == LAYOUT_TWO ? 50 : (s - 1) * 450 + 50;
 }
 
 void presswinbar(int s, int b)
@@ -238,24 +208,18 @@ static void saytitle(int x, int y, const std::string &text)
 void drawstatus(int s)
 {
     const WindowState &w = Windows[filerec(s)];
-    int bx, by;   // the title box's top-left corner, less its 5-unit margin
-    if (ViewLayout == LAYOUT_TWO) {
-        bx = (s - 1) * 500;
-        by = 100;
-    } else {
-        bx = 300;
-        by = (s - 1) * 450 + 50;
-    }
-    int boxright = ViewLayout == LAYOUT_TWO ? bx + 495 : 995;
+    const LayoutGeometry &g = geometry();
+    int bx = g.TitleX + slotx(s), by = g.TitleY + sloty(s);   // the title box's corner, less its margin
+    int boxright = g.TitleRight + slotx(s);
     sunkenbox(bx + 5, by + 5, boxright, by + 45, Colors[CS_WINDOWTITLEBACK]);
 
     if (ViewLayout == LAYOUT_TWO && DisplayKind[s] == SHOW_CONTENTS) {
         if (!w.ContentsFile.empty())
-            saytitle(bx + 15, 125, addbackslash(w.Dir) + w.ContentsFile);
+            saytitle(bx + 15, by + 25, addbackslash(w.Dir) + w.ContentsFile);
         return;
     }
     char drive = w.Dir.empty() ? 'C' : w.Dir[0];
-    int labelx = ViewLayout == LAYOUT_TWO ? bx + 385 : 885;
+    int labelx = g.LabelX + slotx(s);
     saytitle(bx + 15, by + 13, addbackslash(w.Dir) + w.Filespec);
     std::string label = shownlabel(drive);
     if (!label.empty())
@@ -287,18 +251,9 @@ std::string fitfields(const std::string &text, int width)
 static void listframe(int s, bool tree)
 {
     int face = Colors[tree ? CS_DIRECTORYWINDOWS : CS_FILEWINDOWS];
-    switch (ViewLayout) {
-    case LAYOUT_ONE: sunkenbox(5, 105, 945, 945, face); break;
-    case LAYOUT_TWO: {
-        int x0 = (s - 1) * 500;
-        sunkenbox(x0 + 5, 155, x0 + 445, 945, face);
-        break;
-    }
-    default: {
-        int y0 = (s - 1) * 450 + 50, x = tree ? 5 : 505;
-        sunkenbox(x, y0 + 55, x + 440, y0 + 445, face);
-    }
-    }
+    const ListPlace &l = tree ? geometry().Tree : geometry().Files;
+    int dx = slotx(s), dy = sloty(s);
+    sunkenbox(l.FrameX1 + dx, l.FrameY1 + dy, l.FrameX2 + dx, l.FrameY2 + dy, face);
 }
 
 static void listscrollbar(int s, bool tree)
@@ -335,13 +290,14 @@ void drawfilewin(int s)
 
 void drawcontentswin(int s)
 {
-    int x0 = (s - 1) * 500;
+    const ContentsPlace &c = Contents;
+    int x0 = slotx(s);
     clearback(x0, 800, x0 + 500, 950);
-    sunkenbox(x0 + 5, 155, x0 + 445, 895, Colors[CS_DIRECTORYWINDOWS]);
-    vscrollbar(x0 + 450, 150, 850);
-    scrollbutton(x0, 900, 27);
-    scrollbutton(x0 + 400, 900, 26);
-    sunkenbox(x0 + 55, 905, x0 + 395, 945, Colors[CS_SCROLLBUTTONS]);
+    sunkenbox(x0 + c.FrameX1, c.FrameY1, x0 + c.FrameX2, c.FrameY2, Colors[CS_DIRECTORYWINDOWS]);
+    vscrollbar(x0 + c.ScrollX, c.ScrollUp, c.ScrollDown);
+    scrollbutton(x0 + c.LeftX, c.ButtonY, 27);
+    scrollbutton(x0 + c.RightX, c.ButtonY, 26);
+    sunkenbox(x0 + c.TrackX1, c.ButtonY + 5, x0 + c.TrackX2, c.ButtonY + 45, Colors[CS_SCROLLBUTTONS]);
     drawstatus(s);
     drawcontentsrows(s);
 }

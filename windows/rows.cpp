@@ -8,6 +8,7 @@
 #include "dos.h"
 #include "gui/draw.h"
 #include "windows/filelist.h"
+#include "windows/geometry.h"
 #include "windows/layout.h"
 #include "windows/mainbar.h"
 #include "windows/tree.h"
@@ -55,22 +56,18 @@ std::string attrtext(uint8_t attr)
 
 // ---- tree rows ----
 
-// Origin of tree row n of slot s: X and the row's y.
+// Origin of tree row n of slot s: X and the row's y.  A tree row draws from
+// three units above the band a click on it lands in.
 static void treerowat(int s, int n, int *x, int *y)
 {
-    switch (ViewLayout) {
-    case LAYOUT_ONE:
-        *x = 500 * (n / 41);
-        *y = 107 + 20 * (n % 41);
-        break;
-    case LAYOUT_TWO:
-        *x = (s - 1) * 500;
-        *y = 157 + 20 * n;
-        break;
-    default:
-        *x = 0;
-        *y = (s - 1) * 450 + 107 + 20 * n;
+    const LayoutGeometry &g = geometry();
+    int col = 0;
+    if (g.TreeColumns > 1) {
+        col = n / g.Rows;
+        n %= g.Rows;
     }
+    *x = g.Tree.RowX + slotx(s) + g.ColumnWidth * col;
+    *y = g.Tree.RowY - 3 + sloty(s) + ROW_HEIGHT * n;
 }
 
 // The path a tree marks as current: the file list's in four windows, the
@@ -117,18 +114,11 @@ void drawtreerow(int s, int k)
 void drawtreerows(int s)
 {
     const WindowState &w = Windows[treerec(s)];
-    switch (ViewLayout) {
-    case LAYOUT_ONE: fillgraf(10, 107, 940, 940, Colors[CS_DIRECTORYWINDOWS], 1); break;
-    case LAYOUT_TWO: {
-        int x = (s - 1) * 500;
-        fillgraf(x + 10, 157, x + 440, 940, Colors[CS_DIRECTORYWINDOWS], 1);
-        break;
-    }
-    default: {
-        int y = (s - 1) * 450 + 107;
-        fillgraf(10, y, 440, y + 383, Colors[CS_DIRECTORYWINDOWS], 1);
-    }
-    }
+    // The inside of the frame, from the first row's top.
+    const ListPlace &l = geometry().Tree;
+    int dx = slotx(s), dy = sloty(s);
+    fillgraf(l.FrameX1 + 5 + dx, l.RowY - 3 + dy, l.FrameX2 - 5 + dx, l.FrameY2 - 5 + dy,
+             Colors[CS_DIRECTORYWINDOWS], 1);
     int rows = treevisible();
     for (int n = 0; n < rows && w.Top + 1 + n <= w.Count; n++)
         drawtreerow(s, w.Top + 1 + n);
@@ -148,68 +138,26 @@ struct FileCell {
     bool AllInfo;
 };
 
-// All file information: one row a line; in one window two columns of 41.
-static void infocell(int s, int n, FileCell &c)
-{
-    int x, y;
-    if (ViewLayout != LAYOUT_ONE && ViewLayout != LAYOUT_TWO) {
-        y = (s - 1) * 450 + 105 + 20 * n;
-        c.X1 = 505; c.Y1 = y + 3; c.X2 = 940; c.Y2 = y + 21;
-        c.TextY = y + 10;
-        c.Col[0] = 510; c.Col[1] = 625; c.Col[2] = 705; c.Col[3] = 790; c.Col[4] = 905;
-        c.BoxX1 = 900; c.BoxY1 = y + 3; c.BoxX2 = 940; c.BoxY2 = y + 21;
-        c.NumX = 920; c.NumY = y + 10;
-        return;
-    }
-    if (ViewLayout == LAYOUT_ONE) {
-        x = 5 + 500 * (n / 41);
-        y = 110 + 20 * (n % 41);
-    } else {
-        x = (s - 1) * 500 + 5;
-        y = 160 + 20 * n;
-    }
-    c.X1 = x + 5; c.Y1 = y; c.X2 = x + 435; c.Y2 = y + 18;
-    c.TextY = y + 7;
-    c.Col[0] = x + 5; c.Col[1] = x + 120; c.Col[2] = x + 200; c.Col[3] = x + 285; c.Col[4] = x + 400;
-    c.BoxX1 = x + 400; c.BoxY1 = y; c.BoxX2 = x + 435; c.BoxY2 = y + 18;
-    c.NumX = x + 415; c.NumY = y + 7;
-}
-
-// Filenames only: columns filled top to bottom, then left to right.
-static void namecell(int s, int n, FileCell &c)
-{
-    int x, y;
-    if (ViewLayout != LAYOUT_ONE && ViewLayout != LAYOUT_TWO) {
-        x = 500 + 150 * (n / 19);
-        y = (s - 1) * 450 + 110 + 20 * (n % 19);
-        c.X1 = x + 7; c.Y1 = y; c.X2 = x + 140; c.Y2 = y + 18;
-        c.TextY = y + 7;
-        c.Col[0] = x + 10;
-        c.BoxX1 = x + 120; c.BoxY1 = y; c.BoxX2 = x + 140; c.BoxY2 = y + 18;
-        c.NumX = x + 130; c.NumY = y + 7;
-        return;
-    }
-    if (ViewLayout == LAYOUT_ONE) {
-        x = 5 + 120 * (n / 41);
-        y = 110 + 20 * (n % 41);
-    } else {
-        x = (s - 1) * 500 + 5 + 120 * (n / 39);
-        y = 160 + 20 * (n % 39);
-    }
-    c.X1 = x + 5; c.Y1 = y; c.X2 = x + 120; c.Y2 = y + 18;
-    c.TextY = y + 7;
-    c.Col[0] = x + 5;
-    c.BoxX1 = x + 100; c.BoxY1 = y; c.BoxX2 = x + 120; c.BoxY2 = y + 18;
-    c.NumX = x + 110; c.NumY = y + 7;
-}
-
+// Cell n of slot's list: columns filled top to bottom, then left to right.
 static void filecell(int s, int n, FileCell &c)
 {
+    const LayoutGeometry &g = geometry();
     c.AllInfo = Windows[filerec(s)].FileDisplay != 2;
-    if (c.AllInfo)
-        infocell(s, n, c);
-    else
-        namecell(s, n, c);
+    const FileCellShape &k = c.AllInfo ? g.Info : g.Name;
+    int width = c.AllInfo ? g.ColumnWidth : g.NameWidth;
+    int col = 0;
+    if ((c.AllInfo ? g.InfoColumns : g.NameColumns) > 1) {
+        col = n / g.Rows;
+        n %= g.Rows;
+    }
+    int x = g.Files.RowX + slotx(s) + width * col;
+    int y = g.Files.RowY + sloty(s) + ROW_HEIGHT * n;
+    c.X1 = x + k.X1; c.Y1 = y + k.Y1; c.X2 = x + k.X2; c.Y2 = y + k.Y2;
+    c.TextY = y + k.TextY;
+    for (int i = 0; i < 5; i++)
+        c.Col[i] = x + k.Col[i];
+    c.BoxX1 = x + k.BoxX1; c.BoxY1 = c.Y1; c.BoxX2 = x + k.BoxX2; c.BoxY2 = c.Y2;
+    c.NumX = x + k.NumX; c.NumY = c.TextY;
 }
 
 void drawfilerow(int k, int s)
@@ -274,20 +222,21 @@ void drawcontentsrows(int s)
             contentsclose(f);
             return;
         }
-    int x = (s - 1) * 500 + 10;
-    for (int i = 0; i <= 35; i++) {
+    const ContentsPlace &cp = Contents;
+    int x = slotx(s) + cp.TextX;
+    for (int i = 0; i < cp.Lines; i++) {
         if (!contentsline(f, line)) {
             contentsclose(f);
             return;
         }
         int from = std::max<int>(w.HScroll, 0);
-        std::string shown = from < (int)line.size() ? line.substr(from, 46) : std::string();
-        int y = 165 + 20 * i;
+        std::string shown = from < (int)line.size() ? line.substr(from, cp.Shown) : std::string();
+        int y = cp.TextY + ROW_HEIGHT * i;
         fillgraf(x, y - 5, x + 430, y + 15, Colors[CS_DIRECTORYWINDOWS], 1);
         say(x, y, Colors[CS_DATAFILETEXT], shown);
     }
     contentsclose(f);
-    int x0 = (s - 1) * 500;
-    drawvthumb(x0 + 455, 205, x0 + 495, 845, contentsvthumb(s));
-    drawhthumb(x0 + 55, 905, x0 + 395, 945, contentshthumb(s));
+    int x0 = slotx(s);
+    drawvthumb(x0 + cp.ScrollX + 5, cp.ScrollUp + 55, x0 + cp.ScrollX + 45, cp.ScrollDown - 5, contentsvthumb(s));
+    drawhthumb(x0 + cp.TrackX1, cp.ButtonY + 5, x0 + cp.TrackX2, cp.ButtonY + 45, contentshthumb(s));
 }
