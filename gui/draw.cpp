@@ -90,9 +90,163 @@ void polygraf(VPoint p1, VPoint p2, VPoint p3, VPoint p4, int linecolor, int fil
     if (outline) drawpoly(5, pixels);
 }
 
+// A bevel is a quadrilateral of one colour.  Drawn as a polygon it costs a
+// general scan-line fill and its outline; here the runs of its rows are
+// worked out by the rules the library's fillpoly and drawpoly follow (each
+// edge's Bresenham pixels, ties towards its start, walked from corner to
+// corner in order; the even-odd runs between the edges' crossings, rounded
+// inwards) and drawn as bars.  Only the rows a slanted edge or a corner
+// touches are worked out one by one: between them only upright edges cross
+// the rows, so a whole band of rows is one bar.  The pixels are the
+// polygon's exactly (tests/gui/draw_test.cpp compares them with the
+// polygon's drawing).
+enum { BEVEL_RUNS = 6 };   // four edges and two interior runs at most a row
+
+struct BevelRow {
+    int N;
+    long long Lo[BEVEL_RUNS], Hi[BEVEL_RUNS];
+};
+
+struct BevelEdge {
+    long long X1, Y1, X2, Y2;
+};
+
+static long long floordiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+static long long ceildiv(long long a, long long b) { return -floordiv(-a, b); }
+
+static void addrun(BevelRow &r, long long lo, long long hi)
+{
+    if (r.N < BEVEL_RUNS) {
+        r.Lo[r.N] = std::min(lo, hi);
+        r.Hi[r.N] = std::max(lo, hi);
+        r.N++;
+    }
+}
+
+// The pixels of an edge on row y, as the library's line walk sets them:
+// at step i of the major axis the minor one has moved (2im + n) / 2n.
+static void edgerun(const BevelEdge &e, long long y, BevelRow &r)
+{
+    long long dx = e.X2 - e.X1, dy = e.Y2 - e.Y1;
+    long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    long long k = (y - e.Y1) * sy;   // steps along y
+    if (adx < ady) {
+        if (k < 0 || k > ady) return;
+        addrun(r, e.X1 + sx * ((2 * k * adx + ady) / (2 * ady)), e.X1 + sx * ((2 * k * adx + ady) / (2 * ady)));
+        return;
+    }
+    long long n = adx, m = ady;
+    if (k < 0 || k > m) return;
+    long long lo = 0, hi = n;
+    if (m > 0) {
+        lo = std::max(0LL, ceildiv(2 * n * k - n, 2 * m));
+        hi = std::min(n, ceildiv(2 * n * (k + 1) - n, 2 * m) - 1);
+    }
+    if (lo <= hi) addrun(r, e.X1 + sx * lo, e.X1 + sx * hi);
+}
+
+// Row y of the bevel: the edges' pixels and the interior runs, in order and
+// joined where they touch.
+static void bevelrow(const BevelEdge *edges, long long y, BevelRow &r)
+{
+    r.N = 0;
+    long long num[4], den[4];
+    int k = 0;
+    for (int i = 0; i < 4; i++) {
+        const BevelEdge &e = edges[i];
+        edgerun(e, y, r);
+        long long x1 = e.X1, y1 = e.Y1, x2 = e.X2, y2 = e.Y2;
+        if (y1 > y2) std::swap(x1, x2), std::swap(y1, y2);
+        if (y < y1 || y >= y2) continue;   // a shared corner counts once
+        den[k] = y2 - y1;
+        num[k] = x1 * den[k] + (y - y1) * (x2 - x1);
+        k++;
+    }
+    for (int i = 1; i < k; i++)
+        for (int j = i; j > 0 && num[j] * den[j - 1] < num[j - 1] * den[j]; j--)
+            std::swap(num[j], num[j - 1]), std::swap(den[j], den[j - 1]);
+    for (int i = 0; i + 1 < k; i += 2) {
+        long long lo = ceildiv(num[i], den[i]), hi = floordiv(num[i + 1], den[i + 1]);
+        if (lo <= hi) addrun(r, lo, hi);
+    }
+    for (int i = 1; i < r.N; i++)
+        for (int j = i; j > 0 && r.Lo[j] < r.Lo[j - 1]; j--)
+            std::swap(r.Lo[j], r.Lo[j - 1]), std::swap(r.Hi[j], r.Hi[j - 1]);
+    int n = 0;
+    for (int i = 0; i < r.N; i++) {
+        if (n > 0 && r.Lo[i] <= r.Hi[n - 1] + 1) {
+            r.Hi[n - 1] = std::max(r.Hi[n - 1], r.Hi[i]);
+        } else {
+            r.Lo[n] = r.Lo[i];
+            r.Hi[n] = r.Hi[i];
+            n++;
+        }
+    }
+    r.N = n;
+}
+
+static bool samerow(const BevelRow &a, const BevelRow &b)
+{
+    if (a.N != b.N) return false;
+    for (int i = 0; i < a.N; i++)
+        if (a.Lo[i] != b.Lo[i] || a.Hi[i] != b.Hi[i]) return false;
+    return true;
+}
+
+static void barrows(const BevelRow &r, long long from, long long to)
+{
+    for (int i = 0; i < r.N; i++) bar((int)r.Lo[i], (int)from, (int)r.Hi[i], (int)to);
+}
+
 static void bevel(VPoint a, VPoint b, VPoint c, VPoint d, int color)
 {
-    polygraf(a, b, c, d, color, color, SOLID_LINE, NORM_WIDTH, SOLID_FILL, true);
+    const VPoint v[4] = {a, b, c, d};
+    long long px[4], py[4];
+    for (int i = 0; i < 4; i++) {
+        px[i] = scalex(v[i].X);
+        py[i] = scaley(v[i].Y);
+    }
+    BevelEdge edges[4];
+    for (int i = 0; i < 4; i++) edges[i] = {px[i], py[i], px[(i + 1) % 4], py[(i + 1) % 4]};
+    setfillstyle(SOLID_FILL, color);
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setcolor(color);
+    // Only rows on the screen can show.
+    viewporttype view;
+    getviewsettings(&view);
+    long long ymin = std::max<long long>(std::min({py[0], py[1], py[2], py[3]}), -view.top);
+    long long ymax = std::min<long long>(std::max({py[0], py[1], py[2], py[3]}), SCREEN_H - 1 - view.top);
+    if (ymin > ymax) return;
+    // The rows worked out one by one: those of slanted edges and corners.
+    bool single[SCREEN_H] = {};
+    for (const BevelEdge &e : edges) {
+        long long lo = std::min(e.Y1, e.Y2), hi = std::max(e.Y1, e.Y2);
+        if (e.X1 == e.X2) {
+            for (long long y : {lo, hi})
+                if (y >= ymin && y <= ymax) single[y - ymin] = true;
+            continue;
+        }
+        for (long long y = std::max(lo, ymin); y <= std::min(hi, ymax); y++) single[y - ymin] = true;
+    }
+    // Rows of equal runs go out as one bar each run.
+    BevelRow held, row;
+    long long heldfrom = ymin;
+    bevelrow(edges, ymin, held);
+    for (long long y = ymin + 1; y <= ymax + 1; y++) {
+        long long to = y;   // the last row this step covers
+        if (y <= ymax) {
+            if (!single[y - ymin])
+                while (to + 1 <= ymax && !single[to + 1 - ymin]) to++;
+            bevelrow(edges, y, row);
+        }
+        if (y > ymax || !samerow(row, held)) {
+            barrows(held, heldfrom, y - 1);
+            held = row;
+            heldfrom = y;
+        }
+        y = to;
+    }
 }
 
 void box3d(int x1, int y1, int x2, int y2, int b, int face, bool pressed)

@@ -109,6 +109,76 @@ TEST_F(DrawTest, Box3dBevelsAndFace)
     }
 }
 
+// The bevels as general polygons, the way box3d drew them before it drew
+// them as runs: the pixels box3d must still give.
+static void polygonbox3d(int x1, int y1, int x2, int y2, int b, int face, bool pressed)
+{
+    fillgraf(x1, y1, x2, y2, face, SOLID_FILL);
+    int light = highlightcolor(face), dark = shadowcolor(face);
+    if (pressed) std::swap(light, dark);
+    auto bevel = [](VPoint p, VPoint q, VPoint r, VPoint s, int c) {
+        polygraf(p, q, r, s, c, c, SOLID_LINE, NORM_WIDTH, SOLID_FILL, true);
+    };
+    bevel({x1 - b, y1 - b}, {x2 + b, y1 - b}, {x2, y1}, {x1, y1}, light);
+    bevel({x1 - b, y1 - b}, {x1, y1}, {x1, y2}, {x1 - b, y2 + b}, light);
+    bevel({x2, y1}, {x2 + b, y1 - b}, {x2 + b, y2 + b}, {x2, y2}, dark);
+    bevel({x1, y2}, {x2, y2}, {x2 + b, y2 + b}, {x1 - b, y2 + b}, dark);
+}
+
+// Pixel for pixel and style for style the same as the polygons: the boxes
+// the shell draws, then random ones (thin, wide bevels, reaching off the
+// screen, turned inside out), whole screen, in a clipped viewport and in an
+// unclipped one.
+TEST_F(DrawTest, Box3dRunsGiveThePolygonsPixels)
+{
+    struct Box {
+        int X1, Y1, X2, Y2, B;
+    };
+    std::vector<Box> boxes = {{5, 5, 145, 45, 2},   {0, 0, 1000, 1000, 5}, {200, 200, 400, 400, 20},
+                              {0, 0, 100, 100, 2},  {995, 990, 1010, 1020, 8}, {300, 300, 300, 300, 3},
+                              {10, 500, 990, 505, 1}, {400, 100, 410, 900, 0}};
+    unsigned seed = 77;
+    auto next = [&seed](int range) { return seed = seed * 1103515245u + 12345u, int((seed >> 16) % (unsigned)range); };
+    for (int i = 0; i < 400; i++) {
+        int x1 = next(1200) - 100, y1 = next(1200) - 100;
+        int x2 = i % 10 == 0 ? x1 - next(200) : x1 + next(i % 3 ? 120 : 900);
+        int y2 = i % 10 == 1 ? y1 - next(200) : y1 + next(i % 3 ? 120 : 900);
+        boxes.push_back({x1, y1, x2, y2, next(i % 4 ? 6 : 60)});
+    }
+    struct View {
+        int X1, Y1, X2, Y2;
+        bool Clip;
+    } views[] = {{0, 0, 1000, 1000, true}, {100, 150, 700, 600, true}, {250, 50, 900, 800, false}};
+    for (const View &v : views)
+        for (size_t i = 0; i < boxes.size(); i++) {
+            const Box &b = boxes[i];
+            bool pressed = i % 2;
+            int face = (int)(i % 17);
+            resetview();
+            fillscreen(1, 1);
+            setview(v.X1, v.Y1, v.X2, v.Y2, v.Clip);
+            polygonbox3d(b.X1, b.Y1, b.X2, b.Y2, b.B, face, pressed);
+            // what is drawn next in the styles it leaves
+            bar(0, 0, 20, 3);
+            line(0, 5, 20, 9);
+            std::vector<uint8_t> want = screen();
+            resetview();
+            fillscreen(1, 1);
+            setview(v.X1, v.Y1, v.X2, v.Y2, v.Clip);
+            box3d(b.X1, b.Y1, b.X2, b.Y2, b.B, face, pressed);
+            bar(0, 0, 20, 3);
+            line(0, 5, 20, 9);
+            std::vector<uint8_t> got = screen();
+            size_t diff = 0;
+            while (diff < got.size() && got[diff] == want[diff]) diff++;
+            ASSERT_EQ(diff, got.size()) << "box " << i << " (" << b.X1 << "," << b.Y1 << ")-(" << b.X2 << ","
+                                        << b.Y2 << ") bevel " << b.B << " in view " << v.X1 << ": pixel ("
+                                        << diff % SCREEN_W << "," << diff / SCREEN_W << ")";
+            ASSERT_EQ(graphresult(), grOk);
+        }
+    resetview();
+}
+
 TEST_F(DrawTest, Box3dAtTheEdgeIsClipped)
 {
     box3d(0, 0, 100, 100, 2, 7, false);
