@@ -339,7 +339,7 @@ static int runloop(Child &c)
                 checkat = now + backoff;
             }
         }
-        if (idle) pcidle();
+        if (idle) pcidlebrief();   // the program's output wakes no futex
     }
 }
 

@@ -3,6 +3,15 @@
 // delivers the next event or a few milliseconds pass.  The script player
 // reads IdleSeq and IdleWaiting to know that a program has seen every event
 // and is waiting again.
+//
+// A program that has polled in vain for a quarter second sleeps until the
+// next event or the next second of the machine's clock, whichever comes
+// first: what an idle program does by itself (a clock face, a blanker, a
+// scheduler) changes only from one second to the next, so it wakes about
+// once a second instead of fifty times.  While a mouse button is held the
+// sleep stays short, since a held button repeats (a scroll arrow) on its
+// own timing, and a loop that also waits on something the futex cannot
+// see (a host program's output) asks for the short sleep itself.
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -19,6 +28,7 @@ enum {
     IDLE_LONG_SLEEP_US = 20000, // the same once a program has polled in vain a while
     IDLE_LONG_AFTER_US = 250000,
     IDLE_LOOP_GAP_US = 1000,    // polls closer than this are a polling loop
+    IDLE_SECOND_MARGIN_US = 1000,   // wake this much past the second, never just before it
 };
 
 enum { WATCH_EVERY = 256 };   // idle waits between looks at the machine
@@ -31,6 +41,11 @@ static int64_t StreakStartUs = -1;   // when this run of vain polls began
 static int64_t UnseenSinceUs = -1;   // when input this poll did not look at was first found
 static int64_t LastDelayEndUs = INT64_MIN / 2;
 static bool LastPollVain;            // the latest poll found nothing
+// Polls after a sleep to the next second that do not sleep again: a loop
+// that polls the keys and the mouse and then looks at the clock must get
+// round to the clock before it sleeps through the next second.
+static int AfterSecondPolls;
+enum { AFTER_SECOND_POLLS = 3 };
 
 enum { DELAY_PACED_US = 50000 };   // a program that delayed this recently paces itself
 
@@ -63,22 +78,36 @@ void pcpollbegin()
 
 // A program whose machine has gone (killed, crashed) would poll for ever:
 // it ends instead.
-static void watchmachine(SharedState *s)
+static void watchmachine(SharedState *s, bool now)
 {
-    if (++IdleCount % WATCH_EVERY != 0 || pcstandalone() || s->MachinePid == 0) return;
+    if ((++IdleCount % WATCH_EVERY != 0 && !now) || pcstandalone() || s->MachinePid == 0) return;
     if (kill(pid_t(s->MachinePid), 0) != 0 && errno == ESRCH) _exit(1);
+}
+
+// Microseconds to the next second of the machine's clock, a little past it.
+static long untilnextsecond()
+{
+    int64_t ms = pcclockms() % 1000;
+    if (ms < 0) ms += 1000;
+    return long((1000 - ms) * 1000 + IDLE_SECOND_MARGIN_US);
 }
 
 // A program that polls once after real work (a copy loop that looks for Esc
 // between files) is not held up; only a poll that follows the last one
 // closely, i.e. a program that has nothing to do but poll, sleeps.
-void pcidle()
+static void idlewait(bool brief)
 {
     SharedState *s = pcshared();
     uint32_t seq = PollSeqValid ? PollSeq : word(s->InputSeq).load(std::memory_order_acquire);
     PollSeqValid = false;
-    watchmachine(s);
     int64_t now = nowus();
+    bool held = std::atomic_ref<int32_t>(s->MouseButtons).load(std::memory_order_acquire) != 0;
+    bool longwait = !brief && !held && StreakStartUs >= 0 && now - StreakStartUs > IDLE_LONG_AFTER_US;
+    bool roundtoclock = longwait && AfterSecondPolls > 0;
+    if (roundtoclock) AfterSecondPolls--;
+    if (!longwait) AfterSecondPolls = 0;
+    // a long sleep looks at the machine each time: a gone machine is noticed within a second
+    watchmachine(s, longwait);
     // A mouse poll does not see a waiting key (nor a key poll a pressed
     // button): the program is not yet waiting while the other poll of its
     // loop has that to find.  A program that keeps polling without taking it
@@ -98,24 +127,36 @@ void pcidle()
         // quarter second of vain polls it sleeps longer and wakes less often.
         if (StreakStartUs < 0) StreakStartUs = now;
         long sleepus = now - StreakStartUs > IDLE_LONG_AFTER_US ? IDLE_LONG_SLEEP_US : IDLE_SLEEP_US;
-        word(s->IdleWaiting).store(1, std::memory_order_release);
-        if (word(s->InputSeq).load(std::memory_order_acquire) == seq) {
-            timespec ts = {0, sleepus * 1000L};
-            syscall(SYS_futex, &s->InputSeq, FUTEX_WAIT, seq, &ts, nullptr, 0);
+        if (longwait) sleepus = untilnextsecond();
+        if (!roundtoclock) {
+            word(s->IdleWaiting).store(1, std::memory_order_release);
+            if (word(s->InputSeq).load(std::memory_order_acquire) == seq) {
+                timespec ts = {sleepus / 1000000, (sleepus % 1000000) * 1000L};
+                syscall(SYS_futex, &s->InputSeq, FUTEX_WAIT, seq, &ts, nullptr, 0);
+            }
+            word(s->IdleWaiting).store(0, std::memory_order_release);
         }
-        word(s->IdleWaiting).store(0, std::memory_order_release);
-        if (word(s->InputSeq).load(std::memory_order_acquire) != seq) StreakStartUs = -1;
-    } else {
-        StreakStartUs = -1;
+        if (word(s->InputSeq).load(std::memory_order_acquire) != seq) {
+            StreakStartUs = -1;
+            AfterSecondPolls = 0;
+        } else if (longwait && !roundtoclock) {
+            AfterSecondPolls = AFTER_SECOND_POLLS;
+        }
     }
+    // A poll after real work does not sleep; the streak of vain polls goes
+    // on, so a loop that redraws its clock between polls still sleeps long.
     LastIdleEndUs = nowus();
     LastPollVain = true;
 }
+
+void pcidle() { idlewait(false); }
+void pcidlebrief() { idlewait(true); }
 
 void pcbusy()
 {
     PollSeqValid = false;
     StreakStartUs = -1;
+    AfterSecondPolls = 0;
     LastPollVain = false;
     if (!pcshared()) return;
     word(pcshared()->IdleWaiting).store(0, std::memory_order_release);

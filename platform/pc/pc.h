@@ -35,8 +35,13 @@ void pcuseblock(SharedState *s, int fd);
 // ---- waiting for input ----
 
 // Called by a poll that found nothing new: marks the program idle (for the
-// script player) and sleeps until the next input event or about a millisecond.
+// script player) and sleeps until the next input event, a few milliseconds
+// at first; after a quarter second of vain polls until the next second of
+// the machine's clock (20 ms while a mouse button is held).
 void pcidle();
+// The same, never longer than 20 ms: for a loop that also waits for
+// something no input event announces (a host program's output).
+void pcidlebrief();
 // Called by a poll that did find something: the program is busy again.
 void pcbusy();
 
