@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "base/password.h"
 #include "base/paths.h"
 #include "base/textout.h"
 #include "base/winstate.h"
@@ -253,6 +254,10 @@ static std::string linetext(const SettingLine &l)
 std::string settingstext()
 {
     windowstosettings();
+    // A plain password (an older file, or typed in by hand) is never
+    // written back as it is.
+    BlankPassword = sealedpassword(BlankPassword);
+    SetupPassword = sealedpassword(SetupPassword);
     std::string text;
     for (const SettingLine &l : settinglines()) text += linetext(l) + "\r\n";
     return text;
