@@ -79,6 +79,34 @@ int dosrename(const char *from, const char *to)
     return DOSE_OK;
 }
 
+int dosreplace(const char *from, const char *to)
+{
+    DosPath pf, pt;
+    HostEntry ef, et;
+    int r = doslocate(from, pf, ef);
+    if (r) return r;
+    if ((r = dosparsepath(to, pt))) return r;
+    if (pt.Drive != pf.Drive) return DOSE_NOTSAMEDEVICE;
+    if (isdevice(pf) || isdevice(pt) || pf.Parts.empty() || pt.Parts.empty()) return DOSE_ACCESSDENIED;
+    if (!ef.Exists) return DOSE_FILENOTFOUND;
+    if ((r = dosresolve(pt, et))) return r;
+    if ((r = doswritable(pf.Drive))) return r;
+    if (ef.IsDir) return DOSE_ACCESSDENIED;
+    std::string src = hostjoin(ef.Dir, ef.Name), dst = hostjoin(et.Dir, et.Name);
+    if (et.Exists) {
+        int attr = attrof(et);
+        if (et.IsDir || attr < 0 || (attr & FA_READONLY)) return DOSE_ACCESSDENIED;
+        struct stat st;
+        if (lstat(dst.c_str(), &st) == 0 && S_ISREG(st.st_mode)) chmod(src.c_str(), st.st_mode & 07777);
+    } else if (et.Short.empty()) {
+        return DOSE_ACCESSDENIED;
+    }
+    if (rename(src.c_str(), dst.c_str()) != 0) return doserrno(errno);
+    dosforgetfolder(ef.Dir);
+    dosforgetfolder(et.Dir);
+    return DOSE_OK;
+}
+
 int dosmkdir(const char *path)
 {
     DosPath p;

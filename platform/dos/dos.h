@@ -112,6 +112,12 @@ int dosread(DosFile &f, void *buf, uint32_t n, uint32_t *got);
 int doswrite(DosFile &f, const void *buf, uint32_t n);   // DOSE_DISKFULL when short
 int dosseek(DosFile &f, uint32_t pos);
 int dosfilesize(DosFile &f, uint32_t *size);
+// Beyond DOS: the whole size and a position past 4 GB, for readers of huge
+// files (a file's Pos keeps only the low 32 bits, as DOS's own pointer).
+int dosfilesize64(DosFile &f, uint64_t *size);
+int dosseek64(DosFile &f, uint64_t pos);
+// Commits the file's data to the disk (int 21h function 68h).
+int doscommit(DosFile &f);
 bool doseof(DosFile &f);
 // Text files: lines end in CR LF (a lone LF is accepted on reading; a final
 // Ctrl-Z ends the text).  dosreadln gives DOSE_READPASTEOF at the end.
@@ -161,6 +167,10 @@ void dosprint(const std::string &text);
 
 int dosdelete(const char *path);
 int dosrename(const char *from, const char *to);   // within one drive
+// Renames a file onto another in one step (a file "to" that exists is
+// replaced, keeping its permission bits), so either the old or the new
+// file has the name at every moment.  A read-only "to" is refused.
+int dosreplace(const char *from, const char *to);
 int dosmkdir(const char *path);
 int dosrmdir(const char *path);
 int doschdir(const char *path);                    // may name a drive: "D:\WORK"

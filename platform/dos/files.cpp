@@ -209,6 +209,36 @@ int dosfilesize(DosFile &f, uint32_t *size)
     return DOSE_OK;
 }
 
+int dosfilesize64(DosFile &f, uint64_t *size)
+{
+    *size = 0;
+    if (!isopen(f)) return DOSE_NOTOPEN;
+    if (f.Device) return DOSE_OK;
+    struct stat st;
+    if (fstat(f.Fd, &st) != 0) return DOSE_ACCESSDENIED;
+    *size = static_cast<uint64_t>(st.st_size);
+    return DOSE_OK;
+}
+
+int dosseek64(DosFile &f, uint64_t pos)
+{
+    if (!isopen(f)) return DOSE_NOTOPEN;
+    if (f.Device) return DOSE_OK;
+    f.BufLen = f.BufPos = 0;
+    if (pos > static_cast<uint64_t>(INT64_MAX) || lseek(f.Fd, static_cast<off_t>(pos), SEEK_SET) < 0)
+        return DOSE_ACCESSDENIED;
+    f.Pos = static_cast<uint32_t>(pos);
+    return DOSE_OK;
+}
+
+int doscommit(DosFile &f)
+{
+    if (!isopen(f)) return DOSE_NOTOPEN;
+    if (f.Device) return DOSE_OK;
+    if (fsync(f.Fd) != 0 && errno != EINVAL) return errno == ENOSPC || errno == EDQUOT ? DOSE_DISKFULL : DOSE_ACCESSDENIED;
+    return DOSE_OK;
+}
+
 // Fills the text buffer; false at the end of the input.
 static bool fillbuffer(DosFile &f)
 {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +151,54 @@ TEST_F(FilesTest, RenameMovesFilesAcrossFoldersOfOneDrive)
     EXPECT_EQ(readhost(C + "/sub/b.txt"), "a");
     EXPECT_EQ(dosrename("C:\\SUB", "C:\\NEWSUB"), 0);                           // a folder in place
     EXPECT_EQ(readhost(C + "/newsub/b.txt"), "a");
+}
+
+TEST_F(FilesTest, ReplaceRenamesOntoAFileKeepingItsHostNameAndMode)
+{
+    writehost(C + "/Notes.sh", "old");
+    chmod((C + "/Notes.sh").c_str(), 0750);
+    writehost(C + "/new.tmp", "new");
+    EXPECT_EQ(dosreplace("C:\NEW.TMP", "C:\NOTES.SH"), 0);
+    EXPECT_EQ(readhost(C + "/Notes.sh"), "new");
+    EXPECT_FALSE(hostexists(C + "/new.tmp"));
+    struct stat st;
+    stat((C + "/Notes.sh").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    writehost(C + "/other.tmp", "x");
+    EXPECT_EQ(dosreplace("C:\OTHER.TMP", "C:\FRESH.TXT"), 0);   // a missing target is made
+    EXPECT_EQ(readhost(C + "/fresh.txt"), "x");
+
+    writehost(C + "/ro.txt", "keep");
+    chmod((C + "/ro.txt").c_str(), 0444);
+    writehost(C + "/w.tmp", "w");
+    EXPECT_EQ(dosreplace("C:\W.TMP", "C:\RO.TXT"), DOSE_ACCESSDENIED);
+    EXPECT_EQ(readhost(C + "/ro.txt"), "keep");
+    EXPECT_EQ(dosreplace("C:\W.TMP", "D:\X.TXT"), DOSE_NOTSAMEDEVICE);
+    EXPECT_EQ(dosreplace("C:\MISSING.TMP", "C:\RO.TXT"), DOSE_FILENOTFOUND);
+}
+
+TEST_F(FilesTest, SizesAndPositionsPastFourGigabytes)
+{
+    int fd = open((C + "/big.bin").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    const uint64_t size = (5ull << 30) + 3;   // sparse: nothing but its end is written
+    ASSERT_EQ(pwrite(fd, "end", 3, off_t(size - 3)), 3);
+    close(fd);
+    DosFile f;
+    ASSERT_EQ(dosopen(f, "C:\BIG.BIN", OPEN_READ), 0);
+    uint64_t got = 0;
+    EXPECT_EQ(dosfilesize64(f, &got), 0);
+    EXPECT_EQ(got, size);
+    uint32_t small = 0;
+    EXPECT_EQ(dosfilesize(f, &small), 0);
+    EXPECT_EQ(small, uint32_t(INT32_MAX));   // DOS's own size stays clamped
+    EXPECT_EQ(dosseek64(f, size - 3), 0);
+    char buf[8] = {};
+    uint32_t n = 0;
+    EXPECT_EQ(dosread(f, buf, sizeof buf, &n), 0);
+    EXPECT_EQ(std::string(buf, n), "end");
+    EXPECT_EQ(doscommit(f), 0);
+    dosclose(f);
 }
 
 TEST_F(FilesTest, AttributesFollowTheHost)
