@@ -3,16 +3,17 @@
 
 #include "base/settings.h"
 #include "commands/click.h"
+#include "commands/datafile.h"
 #include "gui/draw.h"
 #include "gui/mouse.h"
 
 ClickModeEntry ClickModes[MODE_COUNT + 1] = {
     {"", nullptr, nullptr},
-    {"Run", treerun, nullptr},
+    {"Run", treerun, runfile},
     {"Copy", nullptr, nullptr},
     {"Del", nullptr, nullptr},
     {"Move", nullptr, nullptr},
-    {"View", nullptr, nullptr},
+    {"View", nullptr, viewmode},
     {"Ren", nullptr, nullptr},
     {"Prnt", nullptr, nullptr},
     {"Note", nullptr, nullptr},
@@ -21,7 +22,7 @@ ClickModeEntry ClickModes[MODE_COUNT + 1] = {
     {"Wipe", nullptr, nullptr},
     {"Xcpy", nullptr, nullptr},
     {"2Flp", nullptr, nullptr},
-    {"Edit", nullptr, nullptr},
+    {"Edit", nullptr, editmode},
     {"ARJ", nullptr, nullptr},
     {"", nullptr, nullptr},
     {"", nullptr, nullptr},

@@ -59,6 +59,25 @@ VPoint waitclick(bool releasefirst)
     return {unscalex(r.cx), unscaley(r.dx)};
 }
 
+bool waitclickorkey(VPoint *at, uint16_t *key)
+{
+    waitrelease();
+    showpointer();
+    for (;;) {
+        MouseState m = readmouse();
+        if (m.Buttons != 0) {
+            hidepointer();
+            *at = {m.X, m.Y};
+            return true;
+        }
+        if (keypressed()) {
+            hidepointer();
+            *key = biosreadkey();
+            return false;
+        }
+    }
+}
+
 // Looks at the type-ahead buffer's head and tail without counting as a poll:
 // a flush must not mark the program as waiting, or a key that arrives just
 // then (a fast typist, a script) would be thrown away with the stale ones.

@@ -39,6 +39,11 @@ void waitrelease();
 // releasefirst is true), with the pointer shown while waiting.  The buttons
 // are still down on return.
 VPoint waitclick(bool releasefirst);
+// The wait of the dialogs that take keys beside the mouse: after the
+// buttons were released, waits for a button to go down (true, its point in
+// *at, the buttons still down) or a key (false, the key in *key), with the
+// pointer shown while waiting.
+bool waitclickorkey(VPoint *at, uint16_t *key);
 // Discards every key waiting in the keyboard buffer.
 void flushkeys();
 // A key waits in the buffer; unlike keypressed it does not count as a poll
