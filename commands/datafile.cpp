@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/loadgo.h"
 #include "commands/hexview.h"
 #include "dos.h"
 #include "viewer/shofil.h"
@@ -49,11 +50,11 @@ static void showfile(const std::string &path)
         viewfile(path, true);
 }
 
-// Programs are left to the run dialog (and so are the extensions of the
-// load-and-go list, once there is one).
+// Programs and the files the load-and-go list has a program for are the
+// run dialog's.
 void runfile(int slot, int k, const std::string &path)
 {
-    if (!isprogramname(path)) showfile(path);
+    if (!isprogramname(path) && !loadgohas(path)) showfile(path);
 }
 
 void viewmode(int slot, int k, const std::string &path) { showfile(path); }
