@@ -18,7 +18,8 @@ struct CopyOptions {
 
 static void copyerror(int rc, const std::string &path)
 {
-    if (rc == DOSE_WRITEPROTECT || rc == DOSE_NOTREADY) sayerror(doserrortext(rc, pathdrive(path)));
+    if (rc == DOSE_WRITEPROTECT || rc == DOSE_NOTREADY || !dosdeviceof(path.c_str()).empty())
+        sayerror(doserroron(rc, path));
     else if (rc == DOSE_DISKFULL) sayerror("Insufficient disk space");
     else if (rc == DOSE_PATHNOTFOUND) sayerror("Path not found");
     else if (rc == DOSE_ACCESSDENIED) sayerror("Access denied");

@@ -129,12 +129,15 @@ static bool lessthan(const SearchRec &a, const SearchRec &b, const std::string &
     return false;
 }
 
-static std::vector<SearchRec> listentries(const std::string &pattern, const DirOptions &o)
+// The entries a pattern finds; *rc is the search's first result (0, no
+// match, or why the folder could not be read).
+static std::vector<SearchRec> listentries(const std::string &pattern, const DirOptions &o, int *rc)
 {
     std::vector<SearchRec> entries;
     SearchRec s;
     int mask = FA_ANYFILE & ~FA_VOLUMEID;
-    if (dosfindfirst(pattern.c_str(), mask, s) != DOSE_OK) return entries;
+    *rc = dosfindfirst(pattern.c_str(), mask, s);
+    if (*rc != DOSE_OK) return entries;
     do {
         if ((s.Attr & o.Must) != o.Must || (s.Attr & o.MustNot)) continue;
         entries.push_back(s);
@@ -150,7 +153,12 @@ static std::vector<SearchRec> listentries(const std::string &pattern, const DirO
 // Lists one directory; returns the number of entries shown.
 static int listone(const std::string &dir, const std::string &mask, DirOptions &o, DirTotals &t)
 {
-    std::vector<SearchRec> entries = listentries(joinpath(dir, mask), o);
+    int rc;
+    std::vector<SearchRec> entries = listentries(joinpath(dir, mask), o, &rc);
+    if (rc == DOSE_ACCESSDENIED && o.Subdirs) {   // a folder DIR /S cannot enter is named, not skipped
+        dirline(o, "Access denied - " + dir);
+        return 0;
+    }
     if (entries.empty()) return 0;
     int64_t files = 0, bytes = 0;
     if (!o.Bare) {

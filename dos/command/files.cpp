@@ -101,7 +101,10 @@ void cmdtype(const std::string &tail)
         if (dosread(f, buf, sizeof buf, &got) != DOSE_OK || got == 0) break;
         uint32_t n = 0;
         while (n < got && buf[n] != 0x1A) n++;   // a text ends at Ctrl-Z
-        sayraw(buf, n);
+        if (!sayraw(buf, n)) {   // the redirected output is full: say so where it can be seen
+            saytoerror("Insufficient disk space");
+            break;
+        }
         if (n < got || userbreak()) break;
     }
     dosclose(f);

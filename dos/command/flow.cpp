@@ -1,5 +1,6 @@
 // The internal commands that steer a batch file: CALL, GOTO, SHIFT, IF and
 // FOR.  IF and FOR hand the rest of their line back to runcommand.
+#include <algorithm>
 #include <cstdlib>
 
 #include "command.h"
@@ -77,7 +78,11 @@ void cmdif(const std::string &tail)
             sayerror("Syntax error");
             return;
         }
-        cond = ErrorLevel >= std::atoi(n.c_str());
+        // digits beyond any exit code saturate: a huge number is never
+        // reached, it does not wrap round to a small one
+        long long level = 0;
+        for (char c : n) level = std::min(level * 10 + (c - '0'), 1LL << 40);
+        cond = ErrorLevel >= level;
     } else if (uw == "EXIST") {
         std::string name = word(tail, p, false);
         if (name.empty()) {

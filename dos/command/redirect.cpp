@@ -13,6 +13,7 @@
 #include "command.h"
 #include "dos.h"
 #include "doscommon.h"
+#include "pc.h"
 
 static std::string takename(const std::string &text, size_t &p)
 {
@@ -69,6 +70,7 @@ static int startpump(DosFile &f, int &writefd)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    pid_t self = getpid();
     pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -76,6 +78,7 @@ static int startpump(DosFile &f, int &writefd)
         return -1;
     }
     if (pid == 0) {
+        pcdiewithparent(self);
         close(fds[1]);
         char buf[4096];
         for (;;) {
@@ -127,9 +130,8 @@ static bool openoutput(const std::string &name, bool append, RedirectSave &save)
         int rc = append ? dosappend(f, name.c_str()) : doscreate(f, name.c_str());
         if (append && rc == DOSE_FILENOTFOUND) rc = doscreate(f, name.c_str());
         if (rc != DOSE_OK) {
-            sayerror(rc == DOSE_WRITEPROTECT || rc == DOSE_NOTREADY
-                         ? doserrortext(rc, pathdrive(name))
-                         : "File creation error");
+            sayerror(rc == DOSE_WRITEPROTECT || rc == DOSE_NOTREADY ? doserroron(rc, name)
+                                                                    : "File creation error");
             return false;
         }
         if (f.Fd >= 0) {

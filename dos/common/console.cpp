@@ -11,24 +11,34 @@
 
 bool isconsole(int fd) { return conisconsole(fd); }
 
-static void writeall(int fd, const char *p, size_t n)
+// False when the output took less than all (a full disk, a closed pipe).
+static bool writeall(int fd, const char *p, size_t n)
 {
     while (n > 0) {
         ssize_t w = write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;   // a closed or full output loses the rest, as on DOS
+        if (w <= 0) return false;
         p += w;
         n -= size_t(w);
     }
+    return true;
 }
 
-void sayraw(const char *bytes, size_t n)
+static bool rawto(int fd, const char *bytes, size_t n)
 {
-    if (isconsole(1)) {
+    if (isconsole(fd)) {
         for (size_t i = 0; i < n; i++) conputc(uint8_t(bytes[i]));
-        return;
+        return true;
     }
-    writeall(1, bytes, n);
+    return writeall(fd, bytes, n);
+}
+
+bool sayraw(const char *bytes, size_t n) { return rawto(1, bytes, n); }
+
+void saytoerror(const std::string &text)
+{
+    std::string line = text + "\r\n";
+    rawto(2, line.data(), line.size());
 }
 
 void say(const std::string &text)

@@ -14,8 +14,12 @@
 // programs write their lines.
 void say(const std::string &text);
 void sayline(const std::string &text);        // text and a line end
-// Writes bytes unchanged (TYPE, copying to a device).
-void sayraw(const char *bytes, size_t n);
+// Writes bytes unchanged (TYPE, copying to a device); false when the output
+// took less than all of them (a redirection to a full disk).
+bool sayraw(const char *bytes, size_t n);
+// A line to the standard error descriptor (the screen when it is the
+// console): for the message that the standard output itself failed.
+void saytoerror(const std::string &text);
 
 // ---- input ----
 
@@ -85,6 +89,9 @@ std::string padleft(const std::string &s, size_t width);
 std::string padright(const std::string &s, size_t width);
 // DOS's wording of an I/O result code for a message line.
 std::string doserrortext(int code, char drive);
+// The same for a result met writing to path: a device is named as DOS names
+// it ("Not ready error writing device AUX"), a file by its drive.
+std::string doserroron(int code, const std::string &path);
 // The line for a copy's source that could not be read, naming it: "File not
 // found - NAME" (it went away) or "Access denied - NAME".
 std::string copysourcetext(int code, const std::string &path);

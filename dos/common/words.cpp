@@ -204,3 +204,11 @@ std::string copysourcetext(int code, const std::string &path)
     if (code == DOSE_NOTREADY) return doserrortext(code, pathdrive(path));
     return "Access denied - " + path;
 }
+
+std::string doserroron(int code, const std::string &path)
+{
+    std::string dev = dosdeviceof(path.c_str());
+    if (dev.empty()) return doserrortext(code, pathdrive(path));
+    if (code == DOSE_NOTREADY) return "Not ready error writing device " + dev;
+    return "Write fault error writing device " + dev;
+}

@@ -83,7 +83,7 @@ static int copyone(const std::string &from, const std::string &to, bool verify)
     if (rc == DOSE_DISKFULL) sayline("Insufficient disk space");
     else if (rc == DOSE_VERIFYFAILED) sayline("Verify error");
     else if (rc == DOSE_SELFCOPY) sayline("File cannot be copied onto itself");
-    else sayline(doserrortext(rc, pathdrive(to)));
+    else sayline(doserroron(rc, to));
     return rc;
 }
 

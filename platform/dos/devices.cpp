@@ -1,6 +1,7 @@
 // The character devices: NUL, CON (the keyboard and the text screen), and
 // the ports PRN/LPT1..3 and AUX/COM1..4, each mapped by the configuration
 // to a spool file or to a host command that takes the output on its input.
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -70,6 +71,7 @@ static int startcommand(const char *command)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    pid_t self = getpid();
     pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -77,6 +79,7 @@ static int startcommand(const char *command)
         return -1;
     }
     if (pid == 0) {
+        pcdiewithparent(self);
         dup2(fds[0], 0);
         execl("/bin/sh", "sh", "-c", command, static_cast<char *>(nullptr));
         _exit(127);
@@ -182,4 +185,15 @@ int dosdeviceclose(DosFile &f)
             p.Pid = 0;
         }
     return DOSE_OK;
+}
+
+std::string dosdeviceof(const char *path)
+{
+    std::string p = path ? path : "";
+    size_t cut = p.find_last_of("\\/:");
+    std::string name = cut == std::string::npos ? p : p.substr(cut + 1);
+    if (!dosdevicename(name, nullptr)) return "";
+    name = name.substr(0, name.find('.'));
+    for (char &c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }

@@ -162,6 +162,9 @@ bool doscopytempname(const std::string &hostname);
 void dosstdhandle(DosFile &f, int fd);
 // Writes to the standard output handle.
 void dosprint(const std::string &text);
+// The device a path names ("AUX", "PRN", "LPT1" ... in any folder, with any
+// extension), empty when it names none: for messages that name the device.
+std::string dosdeviceof(const char *path);
 
 // ---- names and directories ----
 

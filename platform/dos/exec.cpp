@@ -113,6 +113,7 @@ static int runchild(const std::string &host, const std::vector<std::string> &arg
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return -1;
     std::fflush(nullptr);
+    pid_t self = getpid();
     pid_t pid = fork();
     if (pid < 0) {
         close(report[0]);
@@ -120,6 +121,7 @@ static int runchild(const std::string &host, const std::vector<std::string> &arg
         return -1;
     }
     if (pid == 0) {
+        pcdiewithparent(self);
         if (ours) {
             setenv(PROGRAM_VAR, dospath.c_str(), 1);
             setenv(TAIL_VAR, tail.c_str(), 1);

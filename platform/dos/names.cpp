@@ -33,9 +33,11 @@ static bool doschar(unsigned char c)
 static char up(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // dosfits83 that also writes the upper-case form, the name the entry claims.
+// A host name DOS would read as a device (con, aux.c, LPT1.TXT) cannot be
+// its own 8.3 name, or it could never be opened: it gets an alias (CON~1).
 static bool fitsupper(const std::string &name, char out[13])
 {
-    if (!dosfits83(name)) return false;
+    if (!dosfits83(name) || dosdevicename(name, nullptr)) return false;
     size_t i = 0;
     for (; i < name.size(); i++) out[i] = up(name[i]);
     out[i] = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <pthread.h>
@@ -252,8 +253,9 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     auto table = fd >= 0 ? dosfoldertable(folder, fd) : nullptr;
     if (!table) {
+        bool denied = fd < 0 && errno == EACCES;   // there, but not ours to read
         if (fd >= 0) close(fd);
-        return DOSE_PATHNOTFOUND;
+        return denied ? DOSE_ACCESSDENIED : DOSE_PATHNOTFOUND;
     }
 
     for (auto &c : pattern) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -185,8 +185,10 @@ static pid_t startdosbox(const std::string &program, const std::vector<std::stri
     int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
     int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     fflush(nullptr);
+    pid_t self = getpid();
     pid_t pid = fork();
     if (pid == 0) {
+        pcdiewithparent(self);
         setpgid(0, 0);
         if (in >= 0) dup2(in, 0);
         if (out >= 0) {

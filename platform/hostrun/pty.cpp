@@ -122,6 +122,7 @@ struct Child {
     int Master = -1;
     int Slave = -1;   // kept open here to look at the program's input queue
     int PidFd = -1;   // readable when the program has ended
+    pid_t Parent = -1;   // who forked it, so it dies with us
 };
 
 static void closechild(Child &c)
@@ -154,6 +155,7 @@ static bool openpty(Child &c)
                                     char *const argv[], char *const envp[], const char *cwd,
                                     int errpipe)
 {
+    pcdiewithparent(c.Parent);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -383,6 +385,7 @@ int runhostprogram(const std::string &hostpath, const std::vector<std::string> &
     int errr = highfd(errpipe[0]);
 
     fflush(nullptr);
+    c.Parent = getpid();
     c.Pid = fork();
     if (c.Pid == 0) startchild(c, console, hostpath.c_str(), argv.data(), envp.data(),
                                hostcwd.c_str(), errw);

@@ -15,6 +15,7 @@
 
 #include "boot.h"
 #include "machine.h"
+#include "pc.h"
 
 bool makeshared(SharedState *&s, int &fd, std::string &error)
 {
@@ -79,10 +80,10 @@ static std::vector<std::string> topprogram(const MachineOptions &o)
 }
 
 // In the child: becomes the program, or sends errno back through report.
-static void startprogram(const std::vector<std::string> &argv, Boot &b, int report)
+static void startprogram(const std::vector<std::string> &argv, Boot &b, int report, pid_t machine)
 {
     setpgid(0, 0);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    pcdiewithparent(machine);
     for (int fd = 0; fd < 3; fd++) dup2(b.ConsoleWrite, fd);
     signal(SIGPIPE, SIG_DFL);
     std::vector<char *> args;
@@ -107,6 +108,7 @@ bool bootmachine(const MachineOptions &o, Boot &b, std::string &error)
         error = std::string("cannot start a program: ") + strerror(errno);
         return false;
     }
+    pid_t machine = getpid();
     pid_t pid = fork();
     if (pid < 0) {
         error = std::string("cannot start a program: ") + strerror(errno);
@@ -114,7 +116,7 @@ bool bootmachine(const MachineOptions &o, Boot &b, std::string &error)
         close(report[1]);
         return false;
     }
-    if (pid == 0) startprogram(argv, b, report[1]);
+    if (pid == 0) startprogram(argv, b, report[1], machine);
     close(report[1]);
     setpgid(pid, pid);
     int err = 0;

@@ -187,6 +187,10 @@ static bool parseline(const std::string &line, ScriptStep &st, std::string &why)
     std::istringstream in(line);
     std::vector<std::string> w;
     for (std::string word; in >> word;) w.push_back(word);
+    if (w.empty()) {
+        why = "no command";
+        return false;
+    }
     const std::string &cmd = w[0];
     if (cmd == "click" || cmd == "press") {
         st.Kind = cmd == "click" ? STEP_CLICK : STEP_PRESS;
@@ -270,7 +274,9 @@ bool parsescript(const std::string &text, std::vector<ScriptStep> &steps, std::s
     std::string line;
     for (int n = 1; std::getline(in, line); n++) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t first = line.find_first_not_of(" \t");
+        // every blank the word splitting below knows, so a line of only
+        // form feeds is as empty as one of spaces
+        size_t first = line.find_first_not_of(" \t\f\v");
         if (first == std::string::npos || line[first] == '#') continue;
         line = line.substr(first);
         ScriptStep st{};

@@ -8,6 +8,8 @@
 #include <new>
 #include <sys/syscall.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <csignal>
 #include <unistd.h>
 
 #include "pc.h"
@@ -108,4 +110,10 @@ void videochanged()
     std::atomic_ref<uint32_t> watch(s->VideoWatch);
     if (watch.load(std::memory_order_acquire) && watch.exchange(0))
         syscall(SYS_futex, &s->VideoSeq, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
+
+void pcdiewithparent(int parent)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
 }

@@ -21,6 +21,12 @@ bool pcstandalone();       // true when no machine is behind the block
 
 // The file descriptor of the shared block, for programs that start others.
 int pcsharedfd();
+// In a child between fork and exec (async-signal-safe): the child is killed
+// the moment its parent ends, so when the machine dies every program below
+// it ends at once instead of working on unseen.  parent is the pid the
+// parent had before the fork; a parent already gone ends the child now.
+// What the programs write is replaced by rename, so a kill leaves whole files.
+void pcdiewithparent(int parent);
 
 // Gives a block its power-on contents (empty screens, empty keyboard buffer,
 // mouse hidden, default heap budget).  The machine calls it on its memfd.

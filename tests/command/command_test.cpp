@@ -77,7 +77,8 @@ static const BatchCase BatchCases[] = {
      {"/c", "t"}, "", "yes1\nno2\ndir\nwild\n"},
     {"IF ERRORLEVEL counts at or above",
      {{"T.BAT", "@echo off\nprobe /E:3 > nul\nif errorlevel 4 echo four\nif errorlevel 3 echo three\n"
-                "if not errorlevel 3 echo below\nif errorlevel 0 echo zero\n"}},
+                "if not errorlevel 3 echo below\nif errorlevel 0 echo zero\n"
+                "if errorlevel 4294967296 echo wrapped\nif errorlevel 99999999999999999999 echo huge\n"}},
      {"/c", "t"}, "", "three\nzero\n"},
     {"IF string comparisons",
      {{"T.BAT", "@echo off\nif \"%1\"==\"\" echo empty\nif %1x==x echo alsoempty\nif not a==b echo differ\n"

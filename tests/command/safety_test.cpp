@@ -130,3 +130,45 @@ TEST_F(UnreadableTest, CopyAndXcopyNameTheUnreadableFileAndGoOn)
     EXPECT_EQ(r.Status, 5);   // the copy was not whole
     for (const char *f : {"A.TXT", "B.TXT", "C.TXT"}) EXPECT_TRUE(exists(B.C + "/DST/" + f)) << f;
 }
+
+// Failures are said where they can be seen, naming what failed.
+class MessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { B = makebox(); }
+    void TearDown() override
+    {
+        chmod((B.C + "/TREE/SECRET").c_str(), 0755);
+        removebox(B);
+    }
+    DosBox B;
+};
+
+TEST_F(MessagesTest, AnUnconnectedPortIsNamed)
+{
+    writefile(B.C + "/A.TXT", "a");
+    for (const char *line : {"echo hi > aux", "copy a.txt aux", "type a.txt > com2"}) {
+        RunResult r = runcommand(B, {"/c", line});
+        EXPECT_EQ(r.Out.find("reading drive C"), std::string::npos) << line << ": " << r.Out;
+        EXPECT_NE(r.Out.find("error writing device "), std::string::npos) << line << ": " << r.Out;
+    }
+}
+
+TEST_F(MessagesTest, TypeToAFullDiskSaysSo)
+{
+    writefile(B.C + "/BIG.TXT", std::string(10000, 'x'));
+    symlink("/dev/full", (B.C + "/OUT.TXT").c_str());   // a file whose disk is always full
+    RunResult r = runcommand(B, {"/c", "type big.txt > out.txt"});
+    EXPECT_NE(r.Out.find("Insufficient disk space"), std::string::npos) << r.Out;
+}
+
+TEST_F(MessagesTest, DirSNamesAFolderItCannotRead)
+{
+    writefile(B.C + "/TREE/A.TXT", "a");
+    writefile(B.C + "/TREE/SECRET/HIDDEN.TXT", "h");
+    writefile(B.C + "/TREE/Z/LAST.TXT", "z");
+    chmod((B.C + "/TREE/SECRET").c_str(), 0);
+    B.Bounded = true;
+    RunResult r = runcommand(B, {"/c", "dir /s tree"});
+    EXPECT_NE(r.Out.find("Access denied - C:\\TREE\\SECRET"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("LAST"), std::string::npos) << r.Out;   // and it goes on
+}

@@ -11,6 +11,8 @@ struct DosBox {
     std::string C;      // drive C:
     std::string Z;      // drive Z: (read-only): COMMAND.COM, the programs, PROBE.EXE
     std::string Extra;  // more drives for VENTRIX_DRIVES, ";X=path,options"
+    bool Bounded = false;   // run without root's power to read and enter anything,
+                            // so a folder of mode 000 is unreadable even for root
 };
 
 struct RunResult {

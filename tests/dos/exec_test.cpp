@@ -3,6 +3,8 @@
 // into host paths, the exec hook, and ERRORLEVEL.
 #include "fixture.h"
 
+#include <csignal>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,4 +142,39 @@ TEST_F(ExecTest, WithoutAMachineDrivesComeFromTheEnvironment)
     EXPECT_NE(out.find("dir=D:\\\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("tail=x 9\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("comspec=Z:\\COMMAND.COM\r\n"), std::string::npos) << out;
+}
+
+// A program started by a program ends the moment its parent dies (the
+// machine killed with -9 takes COMMAND.COM and what it runs along), instead
+// of working on unseen.  The grandchild holds a pipe's write end: its end is
+// seen as the pipe's end of file.
+TEST_F(ExecTest, AProgramEndsWhenItsParentDies)
+{
+    script("wait.sh", "exec sleep 1000\n");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t parent = fork();
+    if (parent == 0) {
+        close(fds[0]);
+        dosexec("C:\\WAIT.SH", "");
+        _exit(0);
+    }
+    close(fds[1]);
+    // the grandchild is running once the script has started: give it a moment
+    // by waiting for it through /proc instead of a fixed time
+    bool started = false;
+    for (int i = 0; i < 20000 && !started; i++) {
+        std::string children = readhost("/proc/" + std::to_string(parent) + "/task/" +
+                                        std::to_string(parent) + "/children");
+        started = !children.empty();
+        if (!started) usleep(500);
+    }
+    ASSERT_TRUE(started);
+    kill(parent, SIGKILL);
+    waitpid(parent, nullptr, 0);
+    struct pollfd p = {fds[0], POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 30000), 1) << "the program outlived its parent";
+    char c;
+    EXPECT_EQ(read(fds[0], &c, 1), 0);
+    close(fds[0]);
 }

@@ -273,3 +273,34 @@ TEST_F(FilesTest, ABigFolderListsEveryEntryWithItsOwnRecord)
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 700);
     EXPECT_EQ(list("C:\\F1*.TXT", 0).size(), 111u);   // F1, F10..F19, F100..F199
 }
+
+TEST_F(FilesTest, HostFilesNamedLikeDevicesAreReachedByTheirAliases)
+{
+    writehost(C + "/con", "console file");
+    writehost(C + "/aux.c", "int main;");
+    auto names = list("C:\\*.*", FA_ANYFILE);
+    ASSERT_EQ(names.size(), 2u);
+    for (const std::string &n : names) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(dosdevicename(n, nullptr));
+        std::string path = "C:\\" + n;
+        DosFile f;
+        ASSERT_EQ(dosopen(f, path.c_str(), OPEN_READ), 0);
+        EXPECT_EQ(f.Device, DEV_NONE);
+        dosclose(f);
+        EXPECT_EQ(doscopyfile(path.c_str(), ("C:\\" + n.substr(0, 3) + "X.BAK").c_str(), 0), 0);
+    }
+    EXPECT_EQ(readhost(C + "/conx.bak"), "console file");
+    EXPECT_EQ(readhost(C + "/auxx.bak"), "int main;");
+    std::string con = names[0].rfind("CON", 0) == 0 ? names[0] : names[1];
+    EXPECT_EQ(dosrename(("C:\\" + con).c_str(), "C:\\KEYBOARD.TXT"), 0);
+    EXPECT_EQ(readhost(C + "/keyboard.txt"), "console file");
+    std::string aux = names[0].rfind("AUX", 0) == 0 ? names[0] : names[1];
+    EXPECT_EQ(dosdelete(("C:\\" + aux).c_str()), 0);
+    EXPECT_FALSE(hostexists(C + "/aux.c"));
+    // a typed device name still means the device
+    DosFile f;
+    ASSERT_EQ(dosopen(f, "C:\\NUL.DAT", OPEN_READ), 0);
+    EXPECT_EQ(f.Device, DEV_NUL);
+    dosclose(f);
+}

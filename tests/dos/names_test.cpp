@@ -47,11 +47,16 @@ TEST(Aliases, EachKindOfName)
         {"README.", "README~[1-9]"},
         {"x.html", "X~[1-9]\\.HTM"},
         {"...", "_~[1-9]"},
+        {"con", "CON~[1-9]"},                    // device names: reachable only by an alias
+        {"aux.c", "AUX~[1-9]\\.C"},
+        {"LPT1.TXT", "LPT1~[1-9]\\.TXT"},
+        {"nul.dat", "NUL~[1-9]\\.DAT"},
     };
     for (auto &c : cases) {
         auto got = aliases({c.Long})[c.Long];
         EXPECT_TRUE(std::regex_match(got, std::regex(c.Want))) << c.Long << " -> " << got;
         EXPECT_TRUE(dosfits83(got)) << got;
+        EXPECT_FALSE(dosdevicename(got, nullptr)) << got;
     }
 }
 

@@ -101,6 +101,16 @@ const BadLine BadLines[] = {
     {"# fine\nkey Enter\n\nbogus", "line 4: unknown command 'bogus'"},
 };
 
+TEST(Script, LinesOfOtherBlanksAreEmpty)
+{
+    for (const char *text : {"\f", "\v", " \f\v\t\r", "\f\nkey Enter\n\v"}) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        EXPECT_TRUE(parsescript(text, steps, error)) << error;
+        EXPECT_LE(steps.size(), 1u);
+    }
+}
+
 TEST(Script, BadLinesAreNamedByNumber)
 {
     for (const BadLine &b : BadLines) {
