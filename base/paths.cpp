@@ -17,13 +17,6 @@ std::string dropbackslash(const std::string &path)
     return path.substr(0, path.size() - 1);
 }
 
-std::string upcase(const std::string &text)
-{
-    std::string s = text;
-    for (char &c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool pathexists(const std::string &path)
 {
     SearchRec s{};

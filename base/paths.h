@@ -1,4 +1,4 @@
-// Small path helpers of the shell's control: backslashes, case, existence,
+// Small path helpers of the shell's control: backslashes, existence,
 // and making a directory current on its drive.
 #pragma once
 
@@ -8,7 +8,6 @@
 std::string addbackslash(const std::string &path);
 // Drops a trailing backslash unless the path is a root such as C:\.
 std::string dropbackslash(const std::string &path);
-std::string upcase(const std::string &text);
 // True when a directory search with any attributes finds the path.
 bool pathexists(const std::string &path);
 // Makes the drive of dir current (letter - 'A') and changes to dir without

@@ -78,17 +78,9 @@ bool waitclickorkey(VPoint *at, uint16_t *key)
     }
 }
 
-// Looks at the type-ahead buffer's head and tail without counting as a poll:
-// a flush must not mark the program as waiting, or a key that arrives just
-// then (a fast typist, a script) would be thrown away with the stale ones.
-bool keyinbuffer()
-{
-    const uint8_t *m = pcshared()->RealMem;
-    uint16_t head = uint16_t(m[BDA_KBD_HEAD] | m[BDA_KBD_HEAD + 1] << 8);
-    uint16_t tail = uint16_t(m[BDA_KBD_TAIL] | m[BDA_KBD_TAIL + 1] << 8);
-    return head != tail;
-}
-
+// The look at the buffer (keyinbuffer) does not count as a poll: a flush
+// must not mark the program as waiting, or a key that arrives just then (a
+// fast typist, a script) would be thrown away with the stale ones.
 // biosreadkey takes an extended key whole, so no half of one is left behind.
 void flushkeys()
 {

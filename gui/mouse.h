@@ -46,10 +46,6 @@ VPoint waitclick(bool releasefirst);
 bool waitclickorkey(VPoint *at, uint16_t *key);
 // Discards every key waiting in the keyboard buffer.
 void flushkeys();
-// A key waits in the buffer; unlike keypressed it does not count as a poll
-// that found nothing, so it never lets the machine think the program waits.
-bool keyinbuffer();
-
 // Rectangle tests, all bounds inclusive.  (bx, by) is the top-left corner the
 // matching button drawing takes.
 bool inbox(int x, int y, int x1, int y1, int x2, int y2);

@@ -150,8 +150,7 @@ static bool printprn(int n)
 bool isdevice(const std::string &name)
 {
     static const char *const Devices[] = {"PRN", "LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"};
-    std::string upper = name;
-    for (char &c : upper) c = char(std::toupper(uint8_t(c)));
+    std::string upper = upcase(name);
     for (const char *d : Devices)
         if (upper == d) return true;
     return false;

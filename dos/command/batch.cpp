@@ -150,16 +150,6 @@ void gotolabel(const std::string &label)
     dropframe();
 }
 
-// A look at the keyboard buffer that does not count as waiting for input
-// (a batch file runs on while a script waits for it to go idle).
-static bool keywaiting()
-{
-    const uint8_t *m = pcshared()->RealMem;
-    uint16_t head = uint16_t(m[BDA_KBD_HEAD] | m[BDA_KBD_HEAD + 1] << 8);
-    uint16_t tail = uint16_t(m[BDA_KBD_TAIL] | m[BDA_KBD_TAIL + 1] << 8);
-    return head != tail;
-}
-
 // Ctrl+C and Ctrl+Break wait in the keyboard buffer (0003h, 0000h) or come
 // as SIGINT.  A command that works for long asks between its steps and
 // stops; the batch file then asks whether to go on.
@@ -168,7 +158,9 @@ static bool BreakShown;   // "^C" is on the screen already
 bool userbreak()
 {
     checkbreaksignal();
-    if (isconsole(0) && keywaiting()) {
+    // keyinbuffer is no poll: a batch file runs on while a script waits for
+    // it to go idle.
+    if (isconsole(0) && keyinbuffer()) {
         uint16_t key = biospeekkey();
         if (key == 0 || (key & 0xFF) == 3) {
             biosreadkey();

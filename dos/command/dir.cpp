@@ -32,13 +32,6 @@ static void dirline(DirOptions &o, std::string text)
     }
 }
 
-static std::string lower(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 static bool parseattrs(const std::string &spec, DirOptions &o)
 {
     o.Must = 0;
@@ -178,10 +171,10 @@ static int listone(const std::string &dir, const std::string &mask, DirOptions &
                 continue;
             }
             std::string shown = o.Subdirs ? joinpath(dir, name) : name;
-            dirline(o, o.Lower ? lower(shown) : shown);
+            dirline(o, o.Lower ? lowcase(shown) : shown);
         } else if (o.Wide) {
             std::string shown = isdir ? "[" + name + "]" : name;
-            wide += padright(o.Lower ? lower(shown) : shown, 16);
+            wide += padright(o.Lower ? lowcase(shown) : shown, 16);
             if (++column == 5) {
                 dirline(o, wide);
                 wide.clear();
@@ -189,7 +182,7 @@ static int listone(const std::string &dir, const std::string &mask, DirOptions &
             }
         } else {
             std::string line = entryline(s);
-            dirline(o, o.Lower ? lower(line) : line);
+            dirline(o, o.Lower ? lowcase(line) : line);
         }
     }
     if (!wide.empty()) dirline(o, wide);

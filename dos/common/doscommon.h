@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dos.h"
+
 // ---- output ----
 
 // Writes text to standard output; every "\n" goes out as CR LF, as DOS
@@ -51,9 +53,7 @@ char askline(const std::string &question, const std::string &choices);
 // split as DOS splits them.
 std::vector<std::string> splitargs(const std::string &tail);
 bool isswitch(const std::string &word);          // starts with "/"
-std::string upcase(std::string s);
-std::string trimleft(const std::string &s, const char *set = " \t");   // leading characters of set gone
-std::string trim(const std::string &s);                                 // leading and trailing blanks gone
+// Case and blanks (upcase, trim, trimleft) are the DOS layer's (dos.h).
 // Takes LOADHIGH's region switches ("/L:region", "/S") off the front of a
 // tail, leaving the program and its own switches in rest; false with the
 // first other switch (upper case) in bad.

@@ -30,26 +30,6 @@ std::vector<std::string> splitargs(const std::string &tail)
 
 bool isswitch(const std::string &word) { return !word.empty() && word[0] == '/'; }
 
-std::string upcase(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
-
-std::string trimleft(const std::string &s, const char *set)
-{
-    size_t p = s.find_first_not_of(set);
-    return p == std::string::npos ? std::string() : s.substr(p);
-}
-
-std::string trim(const std::string &s)
-{
-    std::string t = trimleft(s);
-    size_t e = t.find_last_not_of(" \t");
-    return e == std::string::npos ? std::string() : t.substr(0, e + 1);
-}
-
 bool takeloadhighswitches(std::string &rest, std::string &bad)
 {
     for (;;) {

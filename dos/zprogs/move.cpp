@@ -8,13 +8,6 @@
 #include "doscommon.h"
 #include "zprogs.h"
 
-static std::string lower(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 static std::vector<std::string> expandsources(const Words &sources, bool &missing)
 {
     std::vector<std::string> out;
@@ -109,14 +102,14 @@ int progmove(const Words &w)
     for (const std::string &src : sources) {
         std::string target = intodir ? joinpath(dest, pathname(src)) : dest;
         if (confirm && !all && dosexists(target) && fullof(target) != fullof(src)) {
-            say("Overwrite " + lower(fullof(target)) + " (Yes/No/All)?");
+            say("Overwrite " + lowcase(fullof(target)) + " (Yes/No/All)?");
             char a = askchoice("YNA");
             if (a == 0) return 1;
             if (a == 'N') continue;
             if (a == 'A') all = true;
         }
         int rc = moveone(src, target);
-        sayline(lower(fullof(src)) + " => " + lower(fullof(target)) + " " + resulttext(rc));
+        sayline(lowcase(fullof(src)) + " => " + lowcase(fullof(target)) + " " + resulttext(rc));
         if (rc != DOSE_OK) failures++;
     }
     return failures ? 1 : 0;

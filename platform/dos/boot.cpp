@@ -66,20 +66,6 @@ static const char *const ZPrograms[] = {
 
 static const char *const PortKeys[DOSK_PORTS] = {"lpt1", "lpt2", "lpt3", "com1", "com2", "com3", "com4"};
 
-static std::string trim(const std::string &s)
-{
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
-
-static std::string lower(std::string s)
-{
-    for (auto &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 static bool isdir(const std::string &path)
 {
     struct stat st;
@@ -189,15 +175,15 @@ static bool readconfig(DosKernelState *k, const std::string &machine, MachineCon
             error = where + "\"key = value\" expected";
             return false;
         }
-        std::string key = lower(trim(line.substr(0, eq)));
+        std::string key = lowcase(trim(line.substr(0, eq)));
         std::string value = trim(line.substr(eq + 1));
         bool ok = true;
         if (key.size() == 7 && key.compare(0, 6, "drive ") == 0) {
             char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[6])));
             ok = setdrive(k, letter, value, machine, true, error);
         } else if (key == "mouse") {
-            ok = lower(value) == "on" || lower(value) == "off";
-            config.Mouse = lower(value) == "on";
+            ok = lowcase(value) == "on" || lowcase(value) == "off";
+            config.Mouse = lowcase(value) == "on";
             if (!ok) error = "mouse must be on or off";
         } else if (key == "heap") {
             char *end = nullptr;

@@ -277,3 +277,14 @@ ProgramKind dosprogramkind(const char *hostpath);
 typedef int (*DosExecHook)(int kind, const std::string &hostpath, const std::string &dospath,
                            const std::string &cmdtail);
 void dossetexechook(DosExecHook hook);
+
+// ---- text ----
+
+// Case as DOS changes it: the ASCII letters only; every other byte stays.
+std::string upcase(std::string s);
+std::string lowcase(std::string s);
+// The text without its leading and trailing blanks: spaces, tabs and line
+// ends (CR, LF).
+std::string trim(const std::string &s);
+// The text without its leading characters of set.
+std::string trimleft(const std::string &s, const char *set = " \t");

@@ -15,11 +15,6 @@
 static std::vector<std::string> Env;
 static bool EnvLoaded;
 
-static std::string upper(std::string s)
-{
-    for (auto &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Entries end with a line feed; '%', line feeds and other control bytes in
 // them are written as %XX, so any DOS text survives the trip.
@@ -77,9 +72,9 @@ static void loadenv()
 
 static int findvar(const std::string &name)
 {
-    std::string key = upper(name) + "=";
+    std::string key = upcase(name) + "=";
     for (size_t i = 0; i < Env.size(); i++)
-        if (upper(Env[i].substr(0, key.size())) == key) return static_cast<int>(i);
+        if (upcase(Env[i].substr(0, key.size())) == key) return static_cast<int>(i);
     return -1;
 }
 
@@ -95,7 +90,7 @@ std::string dosgetenv(const char *name)
 void dossetenv(const char *name, const char *value)
 {
     loadenv();
-    std::string n = upper(name);
+    std::string n = upcase(name);
     if (n.empty() || n.find('=') != std::string::npos) return;
     int i = findvar(n);
     if (i >= 0) Env.erase(Env.begin() + i);

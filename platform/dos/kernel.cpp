@@ -19,20 +19,6 @@ static void copyfield(char *dst, size_t size, const std::string &src)
     dst[n] = 0;
 }
 
-static std::string trim(const std::string &s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) a++;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) b--;
-    return s.substr(a, b - a);
-}
-
-static std::string upper(std::string s)
-{
-    for (auto &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool dosparsedrive(KernelDrive &d, char letter, const std::string &text, std::string &error)
 {
     std::memset(&d, 0, sizeof d);
@@ -50,16 +36,16 @@ bool dosparsedrive(KernelDrive &d, char letter, const std::string &text, std::st
     std::string host = fields[0];
     for (size_t i = 1; i < fields.size(); i++) {
         std::string f = fields[i];
-        std::string key = upper(f.substr(0, f.find('=')));
+        std::string key = upcase(f.substr(0, f.find('=')));
         if (key == "RO") d.ReadOnly = 1;
         else if (key == "FLOPPY") d.Floppy = 1;
         else if (key == "UNFORMATTED") d.Unformatted = 1;
         else if (key == "LABEL" && f.find('=') != std::string::npos) {
-            std::string label = upper(trim(f.substr(f.find('=') + 1)));
+            std::string label = upcase(trim(f.substr(f.find('=') + 1)));
             if (label.size() > 11) label.resize(11);
             copyfield(d.Label, sizeof d.Label, label);
         } else if (key == "CWD" && f.find('=') != std::string::npos) {
-            std::string dir = upper(trim(f.substr(f.find('=') + 1)));
+            std::string dir = upcase(trim(f.substr(f.find('=') + 1)));
             if (dir.empty() || dir[0] != '\\') dir = "\\" + dir;
             copyfield(d.CurDir, sizeof d.CurDir, dir);
         } else if (!f.empty()) {
@@ -242,7 +228,7 @@ bool dosmapdrive(char letter, const DriveInfo &info)
         d.Unformatted = info.Unformatted;
         d.Changed = floppy && changed && !info.Host.empty();
         copyfield(d.Host, sizeof d.Host, info.Host);
-        copyfield(d.Label, sizeof d.Label, upper(info.Label));
+        copyfield(d.Label, sizeof d.Label, upcase(info.Label));
         copyfield(d.CurDir, sizeof d.CurDir, changed ? std::string("\\") : cur);
     }
     k->Generation++;

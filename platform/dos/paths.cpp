@@ -41,8 +41,7 @@ static void splitinto(const std::string &s, std::vector<std::string> &parts)
             if (!parts.empty()) parts.pop_back();
             continue;
         }
-        for (auto &c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        parts.push_back(part);
+        parts.push_back(upcase(part));
     }
 }
 
@@ -73,11 +72,6 @@ std::string hostjoin(const std::string &dir, const std::string &name)
     return dir + "/" + name;
 }
 
-static std::string lower(std::string s)
-{
-    for (auto &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Finds one DOS name in a host folder: its 8.3 name, or failing that the
 // host name itself (so long names typed in full still work), or the name
@@ -134,7 +128,7 @@ int dosresolve(const DosPath &p, HostEntry &e)
         e.IsDir = isdirentry(e.Dir, t->Entries[n], &e.IsLink);
     } else {
         e.Short = dosnormalname(last);
-        e.Name = lower(e.Short);
+        e.Name = lowcase(e.Short);
     }
     return DOSE_OK;
 }

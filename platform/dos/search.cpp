@@ -258,7 +258,7 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
         return denied ? DOSE_ACCESSDENIED : DOSE_PATHNOTFOUND;
     }
 
-    for (auto &c : pattern) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    pattern = upcase(pattern);
     int dev;
     if (!haswildcards(pattern.c_str()) && dosdevicename(pattern, &dev)) {
         close(fd);

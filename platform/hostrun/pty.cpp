@@ -29,6 +29,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "dos.h"
 #include "hostrun.h"
 #include "pc.h"
 
@@ -74,8 +75,7 @@ static bool terminfoexists(const char *name)
 static bool isutf8locale(const char *lang)
 {
     if (!lang || !*lang) return false;
-    std::string l = lang;
-    for (auto &c : l) c = char(std::tolower(uint8_t(c)));
+    std::string l = lowcase(lang);
     if (l.find("utf-8") == std::string::npos && l.find("utf8") == std::string::npos) return false;
     locale_t loc = newlocale(LC_ALL_MASK, lang, locale_t(0));
     if (!loc) return false;
@@ -188,16 +188,6 @@ static bool openpty(Child &c)
 
 // ---- the loop ----
 
-// True when the BIOS keyboard buffer holds a key (of any value: Ctrl-Break is
-// key 0), without counting as a poll.
-static bool keywaiting()
-{
-    const uint8_t *bda = pcshared()->RealMem;
-    uint16_t head = uint16_t(bda[BDA_KBD_HEAD] | bda[BDA_KBD_HEAD + 1] << 8);
-    uint16_t tail = uint16_t(bda[BDA_KBD_TAIL] | bda[BDA_KBD_TAIL + 1] << 8);
-    return head != tail;
-}
-
 // The state letter of every thread of every process in the session (the
 // program and whatever it started) from /proc: asleep unless one runs or
 // waits on the disk.
@@ -302,7 +292,7 @@ static int runloop(Child &c)
     for (;;) {
         pcpollbegin();
         bool activity = false;
-        while (keywaiting()) {
+        while (keyinbuffer()) {   // not a poll
             vtkey(biosreadkey());
             activity = true;
         }

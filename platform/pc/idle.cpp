@@ -53,12 +53,9 @@ enum { UNSEEN_GRACE_US = 250000 };
 
 // Keys in the buffer, or buttons the program has not read: input that a poll
 // of the other device did not look at.
-static bool inputunseen(const SharedState *s)
+static bool inputunseen()
 {
-    const uint8_t *m = s->RealMem;
-    uint16_t head = uint16_t(m[BDA_KBD_HEAD] | m[BDA_KBD_HEAD + 1] << 8);
-    uint16_t tail = uint16_t(m[BDA_KBD_TAIL] | m[BDA_KBD_TAIL + 1] << 8);
-    return head != tail || pcmouseunseen();
+    return keyinbuffer() || pcmouseunseen();
 }
 
 static int64_t nowus()
@@ -68,7 +65,7 @@ static int64_t nowus()
     return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-static std::atomic_ref<uint32_t> word(uint32_t &w) { return std::atomic_ref<uint32_t>(w); }
+static std::atomic_ref<uint32_t> word(uint32_t &w) { return sharedword(w); }
 
 void pcpollbegin()
 {
@@ -112,7 +109,7 @@ static void idlewait(bool brief)
     // button): the program is not yet waiting while the other poll of its
     // loop has that to find.  A program that keeps polling without taking it
     // (a dialog that only wants the mouse) is waiting after a quarter second.
-    if (!inputunseen(s)) {
+    if (!inputunseen()) {
         UnseenSinceUs = -1;
     } else if (UnseenSinceUs < 0) {
         UnseenSinceUs = now;

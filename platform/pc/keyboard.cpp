@@ -3,14 +3,7 @@
 // 0040h; the 16 places from 001Eh to 003Dh form a ring that is full when one
 // place is left, so it holds 15 keys.  Programs may write the buffer through
 // a data selector as DOS programs do; everything here reads the words afresh.
-#include <atomic>
-
 #include "pc.h"
-
-static std::atomic_ref<uint16_t> bdaword(int addr)
-{
-    return std::atomic_ref<uint16_t>(*reinterpret_cast<uint16_t *>(pcshared()->RealMem + addr));
-}
 
 static uint16_t nextplace(uint16_t off)
 {
@@ -28,25 +21,31 @@ static uint16_t sanitise(uint16_t off)
 
 static bool takekey(bool remove, uint16_t &key)
 {
-    uint16_t head = sanitise(bdaword(BDA_KBD_HEAD).load(std::memory_order_acquire));
-    uint16_t tail = sanitise(bdaword(BDA_KBD_TAIL).load(std::memory_order_acquire));
+    uint16_t head = sanitise(realword(BDA_KBD_HEAD).load(std::memory_order_acquire));
+    uint16_t tail = sanitise(realword(BDA_KBD_TAIL).load(std::memory_order_acquire));
     if (head == tail) return false;
     const uint8_t *place = pcshared()->RealMem + BDA_BASE + head;
     key = uint16_t(place[0] | place[1] << 8);
-    if (remove) bdaword(BDA_KBD_HEAD).store(nextplace(head), std::memory_order_release);
+    if (remove) realword(BDA_KBD_HEAD).store(nextplace(head), std::memory_order_release);
     return true;
+}
+
+bool keyinbuffer()
+{
+    return realword(BDA_KBD_HEAD).load(std::memory_order_acquire) !=
+           realword(BDA_KBD_TAIL).load(std::memory_order_acquire);
 }
 
 bool biosputkey(uint16_t key)
 {
-    uint16_t head = sanitise(bdaword(BDA_KBD_HEAD).load(std::memory_order_acquire));
-    uint16_t tail = sanitise(bdaword(BDA_KBD_TAIL).load(std::memory_order_acquire));
+    uint16_t head = sanitise(realword(BDA_KBD_HEAD).load(std::memory_order_acquire));
+    uint16_t tail = sanitise(realword(BDA_KBD_TAIL).load(std::memory_order_acquire));
     uint16_t next = nextplace(tail);
     if (next == head) return false;
     uint8_t *place = pcshared()->RealMem + BDA_BASE + tail;
     place[0] = uint8_t(key & 0xFF);
     place[1] = uint8_t(key >> 8);
-    bdaword(BDA_KBD_TAIL).store(next, std::memory_order_release);
+    realword(BDA_KBD_TAIL).store(next, std::memory_order_release);
     pcinputevent();
     return true;
 }

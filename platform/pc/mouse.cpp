@@ -8,12 +8,11 @@
 
 #include "pc.h"
 
-static std::atomic_ref<int32_t> word(int32_t &w) { return std::atomic_ref<int32_t>(w); }
 
 static void clampposition(SharedState *s)
 {
-    word(s->MouseX).store(std::clamp(s->MouseX, s->MouseMinX, s->MouseMaxX));
-    word(s->MouseY).store(std::clamp(s->MouseY, s->MouseMinY, s->MouseMaxY));
+    sharedword(s->MouseX).store(std::clamp(s->MouseX, s->MouseMinX, s->MouseMaxX));
+    sharedword(s->MouseY).store(std::clamp(s->MouseY, s->MouseMinY, s->MouseMaxY));
 }
 
 static void resetdriver(SharedState *s)
@@ -22,9 +21,9 @@ static void resetdriver(SharedState *s)
     s->MouseMaxX = SCREEN_W - 1;
     s->MouseMinY = 0;
     s->MouseMaxY = SCREEN_H - 1;
-    word(s->MouseX).store(SCREEN_W / 2);
-    word(s->MouseY).store(SCREEN_H / 2);
-    word(s->PointerLevel).store(-1);
+    sharedword(s->MouseX).store(SCREEN_W / 2);
+    sharedword(s->MouseY).store(SCREEN_H / 2);
+    sharedword(s->PointerLevel).store(-1);
 }
 
 // What the last position call of this program returned, to tell a poll that
@@ -35,9 +34,9 @@ static void readposition(SharedState *s, MouseRegs &r)
 {
     pcpollbegin();
     uint32_t seen = std::atomic_ref<uint32_t>(s->InputSeq).load(std::memory_order_acquire);
-    int32_t x = word(s->MouseX).load(std::memory_order_acquire);
-    int32_t y = word(s->MouseY).load(std::memory_order_acquire);
-    int32_t b = word(s->MouseButtons).load(std::memory_order_acquire);
+    int32_t x = sharedword(s->MouseX).load(std::memory_order_acquire);
+    int32_t y = sharedword(s->MouseY).load(std::memory_order_acquire);
+    int32_t b = sharedword(s->MouseButtons).load(std::memory_order_acquire);
     std::atomic_ref<uint32_t>(s->MouseReadSeq).store(seen, std::memory_order_release);
     r.bx = uint16_t(b & 7);
     r.cx = uint16_t(x);
@@ -92,19 +91,19 @@ void mouseint(MouseRegs &r)
     if (!installed) return;
     switch (r.ax) {
     case 0x0001:
-        if (s->PointerLevel < 0) word(s->PointerLevel).fetch_add(1);
+        if (s->PointerLevel < 0) sharedword(s->PointerLevel).fetch_add(1);
         videochanged();
         break;
     case 0x0002:
-        word(s->PointerLevel).fetch_sub(1);
+        sharedword(s->PointerLevel).fetch_sub(1);
         videochanged();
         break;
     case 0x0003:
         readposition(s, r);
         break;
     case 0x0004:
-        word(s->MouseX).store(int16_t(r.cx));
-        word(s->MouseY).store(int16_t(r.dx));
+        sharedword(s->MouseX).store(int16_t(r.cx));
+        sharedword(s->MouseY).store(int16_t(r.dx));
         clampposition(s);
         videochanged();
         break;

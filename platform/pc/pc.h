@@ -4,6 +4,7 @@
 // library and calls pcattach() first.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -37,6 +38,18 @@ void pcuseblock(SharedState *s, int fd);
 
 // Ends this program as DOS would: flushes what the libraries buffer and exits.
 [[noreturn]] void pcexit(int code);
+
+// ---- words shared between processes ----
+
+// A word of the shared block that several processes touch at once: every
+// read and write of one goes through this, atomically.
+template <typename T> inline std::atomic_ref<T> sharedword(T &w) { return std::atomic_ref<T>(w); }
+// The 16-bit word at offset at of the real-mode block (the BIOS data area's
+// words: the keyboard buffer's head and tail).
+inline std::atomic_ref<uint16_t> realword(int at)
+{
+    return std::atomic_ref<uint16_t>(*reinterpret_cast<uint16_t *>(pcshared()->RealMem + at));
+}
 
 // ---- waiting for input ----
 
@@ -101,6 +114,10 @@ void conscroll();
 bool keypressed();               // a key waits in the BIOS buffer (counts as a poll)
 uint16_t biosreadkey();          // waits; scan code << 8 | character
 uint16_t biospeekkey();          // 0 when empty, else the next key without removing it
+// True when the buffer holds a key (of any value: Ctrl-Break is 0000h), from
+// its head and tail words alone: the look does not count as a poll, so a
+// program that only checks for type-ahead is never taken for one waiting.
+bool keyinbuffer();
 // CRT-style read: returns the character; an extended key returns 0 and then
 // its scan code on the next call.
 int readkey();

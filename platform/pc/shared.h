@@ -6,7 +6,8 @@
 //
 // Layout rules: plain data only, fixed sizes, no pointers (every process maps
 // the block at its own address).  Words that two processes touch at once are
-// accessed through the helpers in pc.h, which use atomic operations.
+// accessed through sharedword and realword of pc.h, which make every read
+// and write of them atomic.
 #pragma once
 
 #include <cstdint>

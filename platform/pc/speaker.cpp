@@ -5,18 +5,17 @@
 
 #include "pc.h"
 
-static std::atomic_ref<uint32_t> word(uint32_t &w) { return std::atomic_ref<uint32_t>(w); }
 
 // A full ring (no machine draining it) drops the tone: sound is never worth
 // holding a program up for.
 static void queuetone(uint32_t hz, uint32_t ms)
 {
     SharedState *s = pcshared();
-    uint32_t tail = word(s->ToneTail).load(std::memory_order_acquire);
-    uint32_t head = word(s->ToneHead).load(std::memory_order_acquire);
+    uint32_t tail = sharedword(s->ToneTail).load(std::memory_order_acquire);
+    uint32_t head = sharedword(s->ToneHead).load(std::memory_order_acquire);
     if (tail - head >= TONE_QUEUE) return;
     s->Tones[tail % TONE_QUEUE] = {hz, ms};
-    word(s->ToneTail).store(tail + 1, std::memory_order_release);
+    sharedword(s->ToneTail).store(tail + 1, std::memory_order_release);
 }
 
 void sound(int hz) { queuetone(hz > 0 ? uint32_t(hz) : 0, 0); }
@@ -34,10 +33,10 @@ void pcbell() { queuetone(800, 120); }
 bool pcnexttone(ToneRecord &t)
 {
     SharedState *s = pcshared();
-    uint32_t head = word(s->ToneHead).load(std::memory_order_acquire);
-    uint32_t tail = word(s->ToneTail).load(std::memory_order_acquire);
+    uint32_t head = sharedword(s->ToneHead).load(std::memory_order_acquire);
+    uint32_t tail = sharedword(s->ToneTail).load(std::memory_order_acquire);
     if (head == tail) return false;
     t = s->Tones[head % TONE_QUEUE];
-    word(s->ToneHead).store(head + 1, std::memory_order_release);
+    sharedword(s->ToneHead).store(head + 1, std::memory_order_release);
     return true;
 }
