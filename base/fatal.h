@@ -35,6 +35,8 @@ enum {
     FILE_SCREENSAVE = 0x20, FILE_POPUP = 0x21, FILE_ENTRY = 0x22, FILE_CHOOSERS = 0x23,
     // the windows (windows/)
     FILE_TREE = 0x30,
+    // the window commands (commands/): 0x44 the trash
+    FILE_DELETE = 0x44,
     // later folders take the next free block of 16: commands 0x40, viewer
     // 0x50, apps 0x60, macros 0x70, setup 0x80, help 0x90
 };

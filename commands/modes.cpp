@@ -3,6 +3,9 @@
 
 #include "base/settings.h"
 #include "commands/click.h"
+#include "commands/copy.h"
+#include "commands/delete.h"
+#include "commands/dirops.h"
 #include "commands/datafile.h"
 #include "gui/draw.h"
 #include "gui/mouse.h"
@@ -10,8 +13,8 @@
 ClickModeEntry ClickModes[MODE_COUNT + 1] = {
     {"", nullptr, nullptr},
     {"Run", treerun, runfile},
-    {"Copy", nullptr, nullptr},
-    {"Del", nullptr, nullptr},
+    {"Copy", copydir, copyfile},
+    {"Del", removedir, deletefile},
     {"Move", nullptr, nullptr},
     {"View", nullptr, viewmode},
     {"Ren", nullptr, nullptr},

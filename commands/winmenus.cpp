@@ -2,4 +2,8 @@
 // is written; a click on them plays the press and does nothing more.
 #include "commands/winmenus.h"
 
-WinMenuProc WinMenus[WB_COUNT] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+#include "commands/drivemenu.h"
+#include "commands/tagging.h"
+#include "commands/viewmenu.h"
+
+WinMenuProc WinMenus[WB_COUNT] = {changedrive, nullptr, nullptr, nullptr, tagmenu, viewmenu};

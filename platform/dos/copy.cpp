@@ -242,7 +242,7 @@ int dosjoinfiles(const std::vector<std::string> &from, const char *to, int flags
     }
     if (r == DOSE_OK && (flags & DOSCOPY_VERIFY) && from.size() == 1 && !sameas(fd, from[0].c_str()))
         r = DOSE_VERIFYFAILED;
-    if (r == DOSE_OK && from.size() == 1) {   // the copy keeps the source's time, as DOS keeps the date
+    if (r == DOSE_OK && from.size() == 1 && !(flags & DOSCOPY_NOWTIME)) {   // the copy keeps the source's time, as DOS keeps the date
         CopyEnd s;
         if (locateend(from[0].c_str(), s) == DOSE_OK && s.Stat) {
             struct timespec times[2] = {s.St.st_atim, s.St.st_mtim};

@@ -137,9 +137,13 @@ int doswritestr(DosFile &f, const std::string &text);
 // (short writes are DOSE_DISKFULL) or a kill leaves the old target as it
 // was.  A read-only or directory target is DOSE_ACCESSDENIED; a device
 // target (PRN, CON, NUL) is written straight.  The copy keeps the source's
-// modification time.  *failedsource (when given) tells who failed: the index
-// of the source, or -1 for the target.
-enum { DOSCOPY_VERIFY = 1 };   // read the copy back and compare (COPY /V)
+// modification time unless DOSCOPY_NOWTIME dates it now (a copy the shell
+// makes is a new file).  *failedsource (when given) tells who failed: the
+// index of the source, or -1 for the target.
+enum {
+    DOSCOPY_VERIFY = 1,    // read the copy back and compare (COPY /V)
+    DOSCOPY_NOWTIME = 2,   // the copy is dated when it is written
+};
 int doscopyfile(const char *from, const char *to, int flags, int *failedsource = nullptr);
 // COPY a+b c: the sources joined into one target the same way.  A source
 // that is the target itself keeps its old bytes when it comes first (COPY
