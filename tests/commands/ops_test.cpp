@@ -1,0 +1,365 @@
+// The window commands that need no DOS command run in place, in the test's
+// own process: tagging in bulk with the counts behind the status line, the
+// tagged copy through the DOS layer's copy routine (its refusals, a full
+// disk, the overwrite answers, the heap buffer), the directory tests of the
+// copies and the nearest directory left after a removal.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <strings.h>
+#include <dirent.h>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/paths.h"
+#include "base/settings.h"
+#include "base/winstate.h"
+#include "commands/copy.h"
+#include "commands/dirops.h"
+#include "commands/refresh.h"
+#include "commands/tagging.h"
+#include "commands/viewmenu.h"
+#include "dos.h"
+#include "fixture.h"
+#include "gui/popup.h"
+#include "pc.h"
+#include "windows/layout.h"
+
+// The host file of path's last name, whatever its case (the DOS layer
+// makes new names in lower case).
+static std::string hostcase(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    std::string dir = path.substr(0, slash), name = path.substr(slash + 1);
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            if (strcasecmp(e->d_name, name.c_str()) == 0)
+                name = e->d_name;
+        closedir(d);
+    }
+    return dir + "/" + name;
+}
+
+static std::string readhost(const std::string &path)
+{
+    std::ifstream f(hostcase(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+static void writehost(const std::string &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+static off_t hostsize(const std::string &path)
+{
+    struct stat st;
+    return stat(hostcase(path).c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+static std::vector<std::string> hostnames(const std::string &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..") && strcasecmp(e->d_name, "vtxtree.dat"))
+                names.push_back(upcase(e->d_name));   // the tree cache is the shell's own
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- tagging ----
+
+TEST(Specmatch, NamePartsAndExtensionsPositionByPosition)
+{
+    struct Case {
+        const char *Name, *Spec;
+        bool Match;
+    } cases[] = {
+        {"A.BAK", "*.BAK", true},     {"LONGNAME.BAK", "*.BAK", true}, {"A.BAT", "*.BAK", false},
+        {"ZABC", "?ABC", true},       {"ABC", "?ABC", false},          {"README.TXT", "*.*", true},
+        {"README", "*.*", true},      {"README.TXT", "READ*.T?T", true}, {"README.TXT", "R?AD.*", false},
+        {"AB.TXT", "ABC.TXT", false}, {"ABC.TXT", "AB.TXT", false},    {"A.TXT", "A??.TXT", true},
+        {"README", "README", true},   {"README.TXT", "README", false}, {"A.C", "A.*", true},
+        {"A", "A.*", true},           {"X.TXT", ".TXT", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(specmatch(c.Name, c.Spec), c.Match) << c.Name << " " << c.Spec;
+    // The same judgement as the search that filters a file list.
+    for (const Case &c : cases)
+        EXPECT_EQ(specmatch(c.Name, c.Spec), doswildmatch(c.Spec, c.Name)) << c.Name << " " << c.Spec;
+}
+
+struct Tags : ::testing::Test {
+    WinSetup Setup;
+    void SetUp() override
+    {
+        uint32_t old = packdatetime(1990, 1, 1, 0, 0, 0), now = packdatetime(2050, 6, 1, 12, 0, 0);
+        setfiles(1, {{"\\", FA_DIRECTORY, 0, 0},
+                     {"..", FA_DIRECTORY, 0, 0},
+                     {"SUB", FA_DIRECTORY, 0, 0},
+                     {"A.BAK", FA_ARCHIVE, 1024, old},
+                     {"B.BAK", FA_READONLY, 2048, now},
+                     {"C.TXT", FA_HIDDEN, 4096, old},
+                     {"D.TXT", FA_ARCHIVE | FA_SYSFILE, 8192, now},
+                     {"E.COM", 0, 16384, old}});
+    }
+    std::string tagged()
+    {
+        std::string t;
+        const WindowState &w = Windows[filerec(1)];
+        for (int k = 1; k <= w.Count; k++)
+            if (fileatk(slotfiles(1), k).Tagged)
+                t += namestr(fileatk(slotfiles(1), k).Name) + " ";
+        return t;
+    }
+    std::string status() { return statustext(1, 0); }
+};
+
+TEST_F(Tags, EveryWayKeepsTheStatusFiguresInStep)
+{
+    tagall(1);
+    EXPECT_EQ(tagged(), "A.BAK B.BAK C.TXT D.TXT E.COM ") << "directories stay untagged";
+    EXPECT_NE(status().find("Tagged:5 "), std::string::npos) << status();
+    EXPECT_NE(status().find("Tagged:31K"), std::string::npos) << status();
+
+    untagall(1);
+    fileatk(slotfiles(1), 4).Tagged = fileatk(slotfiles(1), 5).Tagged = 1;
+    toggletags(1);
+    EXPECT_EQ(tagged(), "C.TXT D.TXT E.COM ");
+    EXPECT_NE(status().find("Tagged:28K"), std::string::npos) << status();
+    EXPECT_NE(status().find("Tagged:3 "), std::string::npos) << status();
+
+    untagall(1);
+    tagbymatch(1, "*.bak");
+    tagbymatch(1, "*.BAK");
+    EXPECT_EQ(tagged(), "A.BAK B.BAK ") << "twice the same filespec counts once";
+    EXPECT_EQ(Windows[filerec(1)].TagBytes, 3072);
+
+    struct AttrCase {
+        uint8_t Bits;
+        const char *Tagged;
+    } attrs[] = {{FA_READONLY, "B.BAK "}, {FA_ARCHIVE, "A.BAK D.TXT "}, {FA_SYSFILE, "D.TXT "}, {FA_HIDDEN, "C.TXT "}};
+    for (const AttrCase &c : attrs) {
+        untagall(1);
+        tagbyattrbits(1, c.Bits);
+        EXPECT_EQ(tagged(), c.Tagged);
+    }
+}
+
+TEST_F(Tags, DateAndTimeCompareInOrderPastTheTopBit)
+{
+    uint32_t moment = packdatetime(2050, 6, 1, 12, 0, 0);
+    tagbytime(1, moment, true);
+    EXPECT_EQ(tagged(), "B.BAK D.TXT ") << "at or after, 2050 has the date's top bit set";
+    untagall(1);
+    tagbytime(1, moment - 1, false);
+    EXPECT_EQ(tagged(), "A.BAK C.TXT E.COM ");
+    untagall(1);
+    tagbytime(1, packdatetime(2099, 12, 31, 23, 59, 59), true);
+    EXPECT_EQ(tagged(), "");
+    EXPECT_EQ(Windows[filerec(1)].TagCount, 0);
+}
+
+TEST_F(Tags, UntagAllClearsTheSequentialNumbers)
+{
+    WindowState &w = Windows[filerec(1)];
+    fileatk(slotfiles(1), 4).SeqNumber = 1;
+    fileatk(slotfiles(1), 6).SeqNumber = 2;
+    w.SeqCounter = 2;
+    tagall(1);
+    EXPECT_EQ(w.SeqCounter, 2) << "only Untag all touches them";
+    untagall(1);
+    EXPECT_EQ(w.SeqCounter, 0);
+    EXPECT_EQ(fileatk(slotfiles(1), 4).SeqNumber, 0);
+    EXPECT_EQ(fileatk(slotfiles(1), 6).SeqNumber, 0);
+    EXPECT_EQ(w.TagCount, 0);
+    EXPECT_EQ(w.TagBytes, 0);
+}
+
+// ---- the tagged copy ----
+
+// C:\SRC holds A.TXT, B.TXT, C.TXT; D: is another folder; both slots are
+// shown in four windows.
+struct TaggedCopy : ::testing::Test {
+    WinSetup Setup;
+    std::string C, D;
+    void SetUp() override
+    {
+        C = makefolder({"VENTRIX/", "SRC/", "SRC/SUB/"});
+        D = makefolder({});
+        writehost(C + "/SRC/A.TXT", "alpha");
+        writehost(C + "/SRC/B.TXT", std::string(10000, 'b'));
+        writehost(C + "/SRC/C.TXT", "gamma");
+        mapdrive('C', C);
+        mapdrive('D', D);
+        HomeDir = "C:\\VENTRIX\\";
+        ViewLayout = LAYOUT_FOUR;
+        ConfirmOverwrites = true;
+        show(1, "C:\\SRC");
+        show(2, "D:\\");
+    }
+    void TearDown() override
+    {
+        unmapdrive('D');
+        unmapdrive('E');
+        removefolder(C);
+        removefolder(D);
+    }
+    void show(int s, const std::string &dir)
+    {
+        Windows[treerec(s)].Dir = dir;
+        Windows[filerec(s)].Dir = dir;
+        loadtree(s);
+        readfiles(s);
+        sortfiles(s);
+    }
+    // Tags the files of slot 1 and copies them, answering the dialogs.
+    void copy(const std::vector<InputStep> &answers)
+    {
+        tagall(1);
+        InputPlayer *in = startinput(answers);
+        copytagged(1);
+        stopinput(in);
+    }
+};
+
+static const InputStep CLICK = {500, 500, 1}, UP = {500, 500, 0};
+// Entry i of a centred menu of n entries.
+static std::vector<InputStep> choose(int i, int n)
+{
+    int y = 500 - 20 * n + 40 * i;
+    return {{500, y, 1}, {500, y, 0}};
+}
+
+TEST_F(TaggedCopy, CopiesEveryTaggedFileAndTheirBytes)
+{
+    copy({});
+    EXPECT_EQ(hostnames(D), (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT"}));
+    EXPECT_EQ(readhost(D + "/B.TXT"), std::string(10000, 'b'));
+    EXPECT_EQ(Windows[filerec(2)].Count, 4) << "the target list is read again (with the tree cache)";
+}
+
+TEST_F(TaggedCopy, OverwriteNoSkipsAndCancelStops)
+{
+    writehost(D + "/A.TXT", "old a");
+    writehost(D + "/B.TXT", "old b");
+    std::vector<InputStep> answers = choose(2, 3);   // A.TXT: No
+    for (const InputStep &s : choose(3, 3))          // B.TXT: Cancel
+        answers.push_back(s);
+    copy(answers);
+    EXPECT_EQ(readhost(D + "/A.TXT"), "old a");
+    EXPECT_EQ(readhost(D + "/B.TXT"), "old b");
+    EXPECT_EQ(hostsize(D + "/C.TXT"), -1) << "nothing after Cancel";
+    // Yes replaces it, whole.
+    std::vector<InputStep> yes = choose(1, 3);
+    for (const InputStep &s : choose(1, 3))
+        yes.push_back(s);
+    copy(yes);
+    EXPECT_EQ(readhost(D + "/A.TXT"), "alpha");
+    EXPECT_EQ(readhost(D + "/B.TXT"), std::string(10000, 'b'));
+}
+
+TEST_F(TaggedCopy, AFullDiskStopsAtTheFileAndLeavesNoPartOfIt)
+{
+    writehost(D + "/B.TXT", "old b");
+    ConfirmOverwrites = false;
+    // A disk that takes at most 4096 bytes a file: B.TXT does not fit.
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = {4096, saved.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    copy({CLICK, UP});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(Lines[0], "Error: disk full");
+    EXPECT_EQ(Lines[1], "D:\\B.TXT was not copied");
+    EXPECT_EQ(readhost(D + "/A.TXT"), "alpha") << "copied before it";
+    EXPECT_EQ(readhost(D + "/B.TXT"), "old b") << "the old target stays";
+    EXPECT_EQ(hostsize(D + "/C.TXT"), -1) << "the rest is not copied";
+    EXPECT_EQ(hostnames(D), (std::vector<std::string>{"A.TXT", "B.TXT"})) << "no partial file";
+}
+
+TEST_F(TaggedCopy, RefusalsChangeNothing)
+{
+    // The same directory by name, and through a drive on the same folder.
+    mapdrive('E', C + "/SRC");
+    struct Case {
+        const char *Target;
+        const char *Options;
+        const char *Said;
+    } cases[] = {
+        {"C:\\SRC", "", "Can`t copy to same directory"},
+        {"E:\\", "", "Can`t copy to same directory"},
+        {"D:\\", "ro", "Disk is write protected"},
+    };
+    for (const Case &c : cases) {
+        mapdrive('D', D, c.Options);
+        show(2, c.Target);
+        Lines[0].clear();
+        copy({CLICK, UP});
+        EXPECT_EQ(Lines[0], c.Said) << c.Target;
+        EXPECT_EQ(readhost(C + "/SRC/A.TXT"), "alpha");
+        EXPECT_EQ(hostnames(D), std::vector<std::string>{}) << c.Target;
+    }
+}
+
+TEST_F(TaggedCopy, NoCopyBufferNoCopy)
+{
+    uint32_t budget = pcshared()->HeapBudget;
+    pcshared()->HeapBudget = COPYBUF_TAGGED - 1;
+    copy({CLICK, UP});
+    pcshared()->HeapBudget = budget;
+    EXPECT_EQ(Lines[0], "Error: insufficient heap space to allocate copy buffer");
+    EXPECT_EQ(hostnames(D), std::vector<std::string>{});
+    EXPECT_EQ(maxavail(), budget) << "the buffer is given back";
+    copy({});
+    EXPECT_EQ(maxavail(), budget);
+}
+
+// ---- directories ----
+
+TEST_F(TaggedCopy, InsideADirectoryByNameAndByFolder)
+{
+    mapdrive('E', C + "/SRC");
+    struct Case {
+        const char *From, *To;
+        bool Inside;
+    } cases[] = {
+        {"C:\\SRC", "C:\\SRC\\SUB", true}, {"C:\\SRC", "C:\\SRC", true}, {"C:\\SRC", "C:\\SRCX", false},
+        {"C:\\SRC", "C:\\", false},        {"C:\\", "C:\\SRC", true},    {"C:\\SRC", "E:\\SUB", true},
+        {"C:\\SRC", "D:\\", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(insidedir(c.From, c.To), c.Inside) << c.From << " " << c.To;
+    InputPlayer *in = startinput({CLICK, UP});
+    EXPECT_FALSE(xcopydir("C:\\SRC", "E:\\SUB"));
+    stopinput(in);
+    EXPECT_EQ(Lines[0], "Can`t copy C:\\SRC into itself:");
+    EXPECT_EQ(hostnames(C + "/SRC/SUB"), std::vector<std::string>{});
+}
+
+TEST_F(TaggedCopy, AWindowOnARemovedDirectoryMovesUp)
+{
+    show(2, "C:\\SRC\\SUB");
+    rmdir((C + "/SRC/SUB").c_str());
+    EXPECT_EQ(nearestdir("C:\\SRC\\SUB\\DEEP"), "C:\\SRC");
+    EXPECT_EQ(followremoved(), 2);
+    EXPECT_EQ(Windows[filerec(2)].Dir, "C:\\SRC");
+    EXPECT_EQ(Windows[treerec(2)].Dir, "C:\\SRC");
+    EXPECT_EQ(Windows[filerec(1)].Dir, "C:\\SRC");
+    EXPECT_EQ(nearestdir("C:\\"), "C:\\");
+}
+
+TEST(Filespec, OnlyNamesOfTheWindowsOwnDirectory)
+{
+    for (const char *ok : {"*.*", "*.TXT", "A?C", "README.DOC"})
+        EXPECT_TRUE(filespecok(ok)) << ok;
+    for (const char *bad : {"..\\*.*", "C:*.*", "\\DOS\\*.*", "A/B"})
+        EXPECT_FALSE(filespecok(bad)) << bad;
+}
