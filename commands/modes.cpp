@@ -4,9 +4,9 @@
 #include "base/settings.h"
 #include "commands/click.h"
 #include "commands/copy.h"
+#include "commands/datafile.h"
 #include "commands/delete.h"
 #include "commands/dirops.h"
-#include "commands/datafile.h"
 #include "gui/draw.h"
 #include "gui/mouse.h"
 
