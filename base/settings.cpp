@@ -39,16 +39,12 @@ bool TrashOn, AutoEmpty;
 
 std::string HomeDir, ComSpec;
 
-static const int16_t FirstColors[COLOR_SLOTS + 1] = {
-    0, 15, 9, 15, 3, 15, 3, 15, 3, 15, 7, 15, 3, 14, 7,
-    11, 7, 15, 1, 15, 3, 15, 4, 15, 4, 15, 4, 15, 3,
-};
-
 // ---- the table of lines ----
 //
-// One entry a line of the file, in file order: its kind and the value it
-// holds.  Reading, writing and the defaults all walk this one table, so the
-// order of the file is written down once.
+// One entry a line of the file, in file order: its kind, the value it holds
+// and its first-run default, written as the line would be.  Reading,
+// writing and the defaults all walk this one table, so the order of the
+// file and what a first run writes are set down once.
 
 enum { KIND_STRING, KIND_INT, KIND_FLAG };
 
@@ -59,94 +55,88 @@ struct SettingLine {
     int32_t *Int32;
     uint16_t *Word;
     bool *Flag;
-    long Low, High;    // range of an integer line
+    long Low, High;        // range of an integer line
+    std::string Default;   // the first run's line
 };
 
-static SettingLine strline(std::string *s) { return {KIND_STRING, s, nullptr, nullptr, nullptr, nullptr, 0, 0}; }
-static SettingLine flagline(bool *b) { return {KIND_FLAG, nullptr, nullptr, nullptr, nullptr, b, 0, 0}; }
-static SettingLine int16line(int16_t *v, long low = -32768, long high = 32767)
+static SettingLine strline(std::string *s, const char *def)
 {
-    return {KIND_INT, nullptr, v, nullptr, nullptr, nullptr, low, high};
+    return {KIND_STRING, s, nullptr, nullptr, nullptr, nullptr, 0, 0, def};
 }
-static SettingLine int32line(int32_t *v)
+static SettingLine flagline(bool *b, bool def)
 {
-    return {KIND_INT, nullptr, nullptr, v, nullptr, nullptr, -2147483648L, 2147483647L};
+    return {KIND_FLAG, nullptr, nullptr, nullptr, nullptr, b, 0, 0, def ? "t" : "f"};
 }
-static SettingLine wordline(uint16_t *v) { return {KIND_INT, nullptr, nullptr, nullptr, v, nullptr, 0, 65535}; }
+static SettingLine int16line(int16_t *v, long def, long low = -32768, long high = 32767)
+{
+    return {KIND_INT, nullptr, v, nullptr, nullptr, nullptr, low, high, std::to_string(def)};
+}
+static SettingLine int32line(int32_t *v, long def)
+{
+    return {KIND_INT, nullptr, nullptr, v, nullptr, nullptr, -2147483648L, 2147483647L, std::to_string(def)};
+}
+static SettingLine wordline(uint16_t *v, long def)
+{
+    return {KIND_INT, nullptr, nullptr, nullptr, v, nullptr, 0, 65535, std::to_string(def)};
+}
 
+// The colours of a first run, slots 1..28.
+static const int16_t FirstColors[COLOR_SLOTS + 1] = {
+    0, 15, 9, 15, 3, 15, 3, 15, 3, 15, 7, 15, 3, 14, 7,
+    11, 7, 15, 1, 15, 3, 15, 4, 15, 4, 15, 4, 15, 3,
+};
+
+// The four tool directories start empty: the first run's search or the
+// user gives them.  The two slot directories start as the current one.
 static std::vector<SettingLine> settinglines()
 {
     std::vector<SettingLine> t;
-    t.push_back(strline(&DosDir));
-    t.push_back(strline(&ZipDir));
-    t.push_back(strline(&LhaDir));
-    for (int i = 1; i <= COLOR_SLOTS; i++) t.push_back(int16line(&Colors[i], 0, 255));
-    t.push_back(flagline(&AutoBlank));
-    t.push_back(int32line(&BlankDelay));
-    t.push_back(flagline(&ConfirmDeletes));
-    t.push_back(flagline(&ConfirmOverwrites));
-    t.push_back(int16line(&SortType));
-    t.push_back(int16line(&FileDisplay[1]));
-    t.push_back(int16line(&FileDisplay[2]));
-    t.push_back(strline(&Filespec[1]));
-    t.push_back(strline(&Filespec[2]));
-    t.push_back(int16line(&ViewLayout));
-    t.push_back(int16line(&DisplayKind[1]));
-    t.push_back(int16line(&DisplayKind[2]));
-    t.push_back(int16line(&ClickMode));
-    t.push_back(flagline(&MacroRecording));
-    t.push_back(flagline(&MacroPlaying));
-    t.push_back(strline(&MacroName));
-    t.push_back(int32line(&MacroStep));
-    t.push_back(flagline(&MacroEditing));
-    t.push_back(strline(&Directory[1]));
-    t.push_back(strline(&Directory[2]));
-    t.push_back(strline(&BlankPassword));
-    t.push_back(strline(&SetupPassword));
-    t.push_back(flagline(&Verify));
-    t.push_back(flagline(&RunLogOn));
-    t.push_back(flagline(&SchedulerOn));
-    for (int i = 1; i <= 6; i++) t.push_back(wordline(&NextJob[i]));
-    t.push_back(int32line(&TrashSize));
-    t.push_back(flagline(&TrashOn));
-    t.push_back(flagline(&AutoEmpty));
-    t.push_back(strline(&ArjDir));
+    t.push_back(strline(&DosDir, ""));
+    t.push_back(strline(&ZipDir, ""));
+    t.push_back(strline(&LhaDir, ""));
+    for (int i = 1; i <= COLOR_SLOTS; i++) t.push_back(int16line(&Colors[i], FirstColors[i], 0, 255));
+    t.push_back(flagline(&AutoBlank, true));
+    t.push_back(int32line(&BlankDelay, 60));
+    t.push_back(flagline(&ConfirmDeletes, true));
+    t.push_back(flagline(&ConfirmOverwrites, true));
+    t.push_back(int16line(&SortType, 2));
+    t.push_back(int16line(&FileDisplay[1], 1));
+    t.push_back(int16line(&FileDisplay[2], 1));
+    t.push_back(strline(&Filespec[1], "*.*"));
+    t.push_back(strline(&Filespec[2], "*.*"));
+    t.push_back(int16line(&ViewLayout, LAYOUT_FOUR));
+    t.push_back(int16line(&DisplayKind[1], SHOW_TREE));
+    t.push_back(int16line(&DisplayKind[2], SHOW_FILES));
+    t.push_back(int16line(&ClickMode, 1));   // Run
+    t.push_back(flagline(&MacroRecording, false));
+    t.push_back(flagline(&MacroPlaying, false));
+    t.push_back(strline(&MacroName, ""));
+    t.push_back(int32line(&MacroStep, 0));
+    t.push_back(flagline(&MacroEditing, false));
+    t.push_back(strline(&Directory[1], ""));
+    t.push_back(strline(&Directory[2], ""));
+    t.push_back(strline(&BlankPassword, ""));
+    t.push_back(strline(&SetupPassword, ""));
+    t.push_back(flagline(&Verify, false));
+    t.push_back(flagline(&RunLogOn, false));
+    t.push_back(flagline(&SchedulerOn, false));
+    for (int i = 1; i <= 6; i++) t.push_back(wordline(&NextJob[i], 0));
+    t.push_back(int32line(&TrashSize, 1024));
+    t.push_back(flagline(&TrashOn, true));
+    t.push_back(flagline(&AutoEmpty, true));
+    t.push_back(strline(&ArjDir, ""));
     return t;
 }
 
+static void readline(const SettingLine &l, const std::string &text, uint16_t where);
+
 // ---- defaults ----
 
-// Every value its first-run default except the four tool directories, which
-// the search or the user gives (empty until then), and the two directories.
+// Every line its first-run default, the slot directories the current one.
 static void setdefaults(const std::string &current)
 {
-    DosDir.clear();
-    ZipDir.clear();
-    LhaDir.clear();
-    ArjDir.clear();
-    for (int i = 1; i <= COLOR_SLOTS; i++) Colors[i] = FirstColors[i];
-    AutoBlank = true;
-    BlankDelay = 60;
-    ConfirmDeletes = true;
-    ConfirmOverwrites = true;
-    SortType = 2;
-    FileDisplay[1] = FileDisplay[2] = 1;
-    Filespec[1] = Filespec[2] = "*.*";
-    ViewLayout = 1;
-    DisplayKind[1] = 2;
-    DisplayKind[2] = 1;
-    ClickMode = 1;
-    MacroRecording = MacroPlaying = MacroEditing = false;
-    MacroName.clear();
-    MacroStep = 0;
+    for (const SettingLine &l : settinglines()) readline(l, l.Default, 0);
     Directory[1] = Directory[2] = current;
-    BlankPassword.clear();
-    SetupPassword.clear();
-    Verify = RunLogOn = SchedulerOn = false;
-    for (int i = 1; i <= 6; i++) NextJob[i] = 0;
-    TrashSize = 1024;
-    TrashOn = true;
-    AutoEmpty = true;
 }
 
 // The slot values live in the slot's records while the shell runs.
@@ -215,26 +205,32 @@ static void readline(const SettingLine &l, const std::string &text, uint16_t whe
 // A file that ends early (written by an older version, or cut short) keeps
 // the first-run defaults for the lines it lacks; the next save writes it
 // whole again.
-void loadsettings()
+void readsettings(const std::vector<std::string> &lines)
 {
     std::string current;
     dosgetdir(0, current);
     setdefaults(current);
     std::vector<SettingLine> table = settinglines();
+    for (size_t i = 0; i < table.size() && i < lines.size(); i++)
+        readline(table[i], lines[i], uint16_t(1000 + i + 1));   // 1000 + line number
+    DosDir = addbackslash(DosDir);
+    settingstowindows();
+}
 
+void loadsettings()
+{
+    std::vector<std::string> lines;
     DosFile f;
     IOCHECK(dosopen(f, (HomeDir + "vtx.ini").c_str(), OPEN_READ));
-    for (size_t i = 0; i < table.size(); i++) {
+    for (size_t n = settinglines().size(); lines.size() < n;) {
         std::string text;
         int r = dosreadln(f, text);
         if (r == DOSE_READPASTEOF) break;
         IOCHECK(r);
-        readline(table[i], text, uint16_t(1000 + i + 1));   // 1000 + line number
+        lines.push_back(text);
     }
     IOCHECK(dosclose(f));
-
-    DosDir = addbackslash(DosDir);
-    settingstowindows();
+    readsettings(lines);
 }
 
 // ---- writing ----

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Colour slots 1..28: text colours in the odd slots, faces in the even ones.
 enum ColorSlot {
@@ -47,6 +48,11 @@ extern bool TrashOn, AutoEmpty;
 extern std::string HomeDir, ComSpec;
 
 void loadsettings();
+// The values of vtx.ini's lines (without their line ends) as loadsettings
+// takes them: first-run defaults for the lines missing, DosDir with its
+// backslash, the slots' records set.  A bad line is a run-time error at
+// 1000 + its number.
+void readsettings(const std::vector<std::string> &lines);
 void savesettings();
 void firstrun();
 

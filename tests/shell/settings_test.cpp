@@ -23,17 +23,6 @@ static std::vector<std::string> splitlines(const std::string &text)
     return lines;
 }
 
-// The 66 lines of a first run on a machine with C:\DOS\FORMAT.COM, the ZIP
-// and ARJ questions answered empty and LHA with c:\lha.
-static const std::vector<std::string> FirstRunLines = {
-    "C:\\DOS\\", "", "c:\\lha",
-    "15", "9", "15", "3", "15", "3", "15", "3", "15", "7", "15", "3", "14", "7",
-    "11", "7", "15", "1", "15", "3", "15", "4", "15", "4", "15", "4", "15", "3",
-    "t", "60", "t", "t", "2", "1", "1", "*.*", "*.*", "1", "2", "1", "1",
-    "f", "f", "", "0", "f", "C:\\VENTRIX", "C:\\VENTRIX", "", "", "f", "f", "f",
-    "0", "0", "0", "0", "0", "0", "1024", "t", "t", "",
-};
-
 class SettingsTest : public ::testing::Test {
   protected:
     HomeFixture H;
@@ -58,6 +47,11 @@ class SettingsTest : public ::testing::Test {
 TEST_F(SettingsTest, FirstRunDefaultsAreTheSixtySixLines)
 {
     ASSERT_EQ(FirstRunLines.size(), 66u);
+    // The code's own defaults: every line missing, then the two directories
+    // the first run's search and question give.
+    clearwindows();
+    readsettings({});
+    DosDir = "C:\\DOS\\";
     LhaDir = "c:\\lha";
     EXPECT_EQ(settingstext(), crlf(FirstRunLines));
 }

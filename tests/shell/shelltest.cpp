@@ -22,8 +22,13 @@
 #include "dos.h"
 #include "pc.h"
 
-static const int16_t FirstColors[COLOR_SLOTS + 1] = {
-    0, 15, 9, 15, 3, 15, 3, 15, 3, 15, 7, 15, 3, 14, 7, 11, 7, 15, 1, 15, 3, 15, 4, 15, 4, 15, 4, 15, 3,
+const std::vector<std::string> FirstRunLines = {
+    "C:\\DOS\\", "", "c:\\lha",
+    "15", "9", "15", "3", "15", "3", "15", "3", "15", "7", "15", "3", "14", "7",
+    "11", "7", "15", "1", "15", "3", "15", "4", "15", "4", "15", "4", "15", "3",
+    "t", "60", "t", "t", "2", "1", "1", "*.*", "*.*", "1", "2", "1", "1",
+    "f", "f", "", "0", "f", "C:\\VENTRIX", "C:\\VENTRIX", "", "", "f", "f", "f",
+    "0", "0", "0", "0", "0", "0", "1024", "t", "t", "",
 };
 
 void mapdrive(char letter, const std::string &host, const std::string &options)
@@ -110,34 +115,9 @@ std::string crlf(const std::vector<std::string> &lines)
 
 void firstrundefaults()
 {
-    DosDir = "C:\\DOS\\";
-    ZipDir = LhaDir = ArjDir = "";
-    for (int i = 1; i <= COLOR_SLOTS; i++) Colors[i] = FirstColors[i];
-    AutoBlank = true;
-    BlankDelay = 60;
-    ConfirmDeletes = ConfirmOverwrites = true;
-    SortType = 2;
-    FileDisplay[1] = FileDisplay[2] = 1;
-    Filespec[1] = Filespec[2] = "*.*";
-    ViewLayout = 1;
-    DisplayKind[1] = 2;
-    DisplayKind[2] = 1;
-    ClickMode = 1;
-    MacroRecording = MacroPlaying = MacroEditing = false;
-    MacroName = "";
-    MacroStep = 0;
-    Directory[1] = Directory[2] = "C:\\VENTRIX";
-    BlankPassword = SetupPassword = "";
-    Verify = RunLogOn = SchedulerOn = false;
-    for (int i = 1; i <= 6; i++) NextJob[i] = 0;
-    TrashSize = 1024;
-    TrashOn = AutoEmpty = true;
-    for (int s = 1; s <= 2; s++) {
-        Windows[filerec(s)].Dir = Directory[s];
-        Windows[filerec(s)].Filespec = "*.*";
-        Windows[filerec(s)].FileDisplay = 1;
-        Windows[treerec(s)].Dir = Directory[s];
-    }
+    std::vector<std::string> lines = FirstRunLines;
+    lines[2] = "";   // no LHA directory
+    readsettings(lines);
 }
 
 // ---- children sharing the block ----

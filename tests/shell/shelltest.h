@@ -31,7 +31,10 @@ std::string crlf(const std::vector<std::string> &lines);
 // Maps a drive (options "ro", "floppy", "unformatted"); empty host unmaps.
 void mapdrive(char letter, const std::string &host, const std::string &options = "");
 
-// The settings a fresh first run gives, with the tool directories given.
+// The 66 lines of a first run on a machine with C:\DOS\FORMAT.COM, the ZIP
+// and ARJ questions answered empty and LHA with c:\lha.
+extern const std::vector<std::string> FirstRunLines;
+// The settings those lines give, but without an LHA directory.
 void firstrundefaults();
 
 // Runs body in a child process that shares the machine block with the
