@@ -284,6 +284,19 @@ void savesettings()
     IOCHECK(dosrename(fresh.c_str(), ini.c_str()));
 }
 
+// An empty vtx.ini is what a failed write of an older version left: nothing
+// of the user's is in it, and reading it would start with no DOS directory.
+bool settingsfound()
+{
+    SearchRec s{};
+    s.Handle = -1;
+    // Anything else of the name (a directory) is read, and its error shown.
+    bool found = dosfindfirst((HomeDir + "vtx.ini").c_str(), FA_ANYFILE, s) == DOSE_OK &&
+                 (s.Size > 0 || (s.Attr & FA_DIRECTORY));
+    dosfindclose(s);
+    return found;
+}
+
 // A save that ended between removing vtx.ini and renaming vtx.new leaves only
 // the complete vtx.new: it becomes vtx.ini again.
 void recoversettings()

@@ -47,6 +47,9 @@ extern bool TrashOn, AutoEmpty;
 // The shell's own directory ("C:\VENTRIX\") and the command interpreter.
 extern std::string HomeDir, ComSpec;
 
+// True when vtx.ini is there to be read: a file of at least one byte.  An
+// empty one is taken as missing, so the first run makes it again.
+bool settingsfound();
 void loadsettings();
 // The values of vtx.ini's lines (without their line ends) as loadsettings
 // takes them: first-run defaults for the lines missing, DosDir with its

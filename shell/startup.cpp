@@ -120,7 +120,7 @@ void startup()
     if (dosparamstr(1) != std::string(1, CHAIN_MARKER)) startchain();
 
     recoversettings();
-    if (pathexists("vtx.ini")) loadsettings();
+    if (settingsfound()) loadsettings();
     else firstrun();   // its questions come in text mode, before graphics
     registerbgidriver(nullptr);
     registerbgifont(nullptr);

@@ -261,7 +261,9 @@ static void makecdrive(const std::string &bindir)
 
 bool dosboot(const BootOptions &options, MachineConfig &config, std::string &error)
 {
-    std::string machine = options.MachineDir;
+    // A relative folder is the user's, from where the machine was started:
+    // every path the kernel keeps is absolute, as programs run elsewhere.
+    std::string machine = absolute(cwd(), options.MachineDir);
     while (machine.size() > 1 && machine.back() == '/') machine.pop_back();
     if (!makedirs(machine)) {
         error = "cannot make the machine folder " + machine;

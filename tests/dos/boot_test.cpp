@@ -38,6 +38,24 @@ protected:
     }
 };
 
+// "--machine m" from the folder holding m: the folder is taken where the
+// user stands, and the drives, the shell and COMMAND.COM all resolve.
+TEST_F(BootTest, ARelativeMachineFolderIsTakenFromTheCurrentFolder)
+{
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(Root.c_str()), 0);
+    Options.MachineDir = "machine/";
+    bool booted = dosboot(Options, Config, Error);
+    ASSERT_EQ(chdir(here), 0);   // from here on the relative name means nothing
+    ASSERT_TRUE(booted) << Error;
+    EXPECT_EQ(dosbootshell(), Machine + "/z/COMMAND.COM");
+    std::string host;
+    ASSERT_EQ(doshostpath("C:\\VENTRIX\\VTX.EXE", host), 0);
+    EXPECT_EQ(host.substr(0, Machine.size() + 1), Machine + "/");
+    EXPECT_EQ(readhost(host), "the shell, build 1");
+}
+
 TEST_F(BootTest, FirstBootWritesDefaultsAndLaysOutTheDrives)
 {
     ASSERT_TRUE(dosboot(Options, Config, Error)) << Error;

@@ -275,6 +275,18 @@ TEST(ShellE2eTest, ASmallHeapNamesTheBlockThatDoesNotFit)
     }
 }
 
+// A vtx.ini of no bytes (an older version's failed write) is no settings
+// at all: the first run asks again and writes it whole.
+TEST(ShellE2eTest, AnEmptySettingsFileIsTakenAsMissing)
+{
+    Machine m;
+    ASSERT_EQ(m.run(std::string(FirstBootAnswers) + "click 500 500\n").Status, 0);
+    e2ewritefile(findhost(m.Home, "vtx.ini"), "");
+    E2eRun run = m.run(std::string(FirstBootAnswers) + "click 500 500\n");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(m.home("vtx.ini"), crlf(FirstBootIni));
+}
+
 // A damaged vtx.ini stops the start-up on the text screen until a key;
 // the chain then ends at the prompt and the file stays as it was.
 TEST(ShellE2eTest, ADamagedSettingsFileStopsOnTheTextScreen)
