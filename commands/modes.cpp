@@ -7,12 +7,13 @@
 #include "commands/datafile.h"
 #include "commands/delete.h"
 #include "commands/dirops.h"
+#include "commands/rundialog.h"
 #include "gui/draw.h"
 #include "gui/mouse.h"
 
 ClickModeEntry ClickModes[MODE_COUNT + 1] = {
     {"", nullptr, nullptr},
-    {"Run", treerun, runfile},
+    {"Run", treerun, runmode},
     {"Copy", copydir, copyfile},
     {"Del", removedir, deletefile},
     {"Move", nullptr, nullptr},
