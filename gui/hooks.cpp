@@ -1,4 +1,4 @@
 // The toolkit's hooks, empty until the top fills them.
 #include "gui/hooks.h"
 
-ToolkitHooks GuiHooks = {nullptr, nullptr, nullptr};
+ToolkitHooks GuiHooks = {nullptr, nullptr, nullptr, nullptr};

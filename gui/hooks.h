@@ -13,5 +13,8 @@ struct ToolkitHooks {
     // choice of a macro being played, and appending one while recording.
     bool (*ReadChoice)(int &choice);
     bool (*WriteChoice)(int choice);
+    // The job scheduler's poll, which the blanker keeps running: a due job
+    // ends the shell from inside it.
+    void (*SchedPoll)();
 };
 extern ToolkitHooks GuiHooks;

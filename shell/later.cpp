@@ -18,7 +18,6 @@ void macrosmenu() { pressonly(200, "Macros"); }
 void setupmenu() { pressonly(300, "Setup"); }
 void helpmenu() { presshelp(); }
 
-void blankscreen() {}
 void schedpoll() {}
 
 bool readclick(int &, int &, int &) { return true; }

@@ -1,6 +1,6 @@
 // Operations whose Parts come with later work.  later.cpp keeps them
 // running meanwhile: the menubar buttons run their press animation and
-// nothing more, the blanker and the scheduler do nothing, and the macro
+// nothing more, the scheduler does nothing, and the macro
 // steps end at once.  Each moves to its own folder when it is built.
 #pragma once
 
@@ -11,8 +11,6 @@ void macrosmenu();
 void setupmenu();
 void helpmenu();
 
-// The screen blanker: returns when the user has come back.
-void blankscreen();
 // The job scheduler's poll: runs a due job (and then does not return).
 void schedpoll();
 

@@ -6,6 +6,7 @@
 #include "base/winstate.h"
 #include "commands/click.h"
 #include "commands/modes.h"
+#include "gui/blank.h"
 #include "gui/mouse.h"
 #include "pc.h"
 #include "shell/later.h"

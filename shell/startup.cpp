@@ -19,6 +19,7 @@
 #include "macros/choice.h"
 #include "pc.h"
 #include "shell/fatalscreen.h"
+#include "shell/later.h"
 #include "shell/shell.h"
 #include "windows/layout.h"
 #include "windows/mainbar.h"
@@ -100,7 +101,7 @@ static void checkfloppies()
     }
 }
 
-void connectlayers() { GuiHooks = {drawmainbar, readchoice, writechoice}; }
+void connectlayers() { GuiHooks = {drawmainbar, readchoice, writechoice, schedpoll}; }
 
 void startup()
 {
