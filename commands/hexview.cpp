@@ -42,7 +42,7 @@ static void say(int x, int y, int font, int size, const std::string &text)
 
 // The page at offset: read afresh, so nothing stays open while the user
 // looks at it.
-static void drawpage(const std::string &path, uint64_t offset)
+void drawhexpage(const std::string &path, uint64_t offset)
 {
     fillgraf(50, 125, 875, 950, Colors[CS_MENUS], SOLID_FILL);
     uint8_t buf[HEX_READ];
@@ -86,7 +86,7 @@ static void holdpage(const std::string &path, uint64_t &offset, uint64_t size, i
         uint64_t next = hexstep(offset, size, direction);
         if (next != offset) {
             offset = next;
-            drawpage(path, offset);
+            drawhexpage(path, offset);
         }
         for (;;) {
             MouseState m = readmouse();
@@ -130,7 +130,7 @@ void hexvu(const std::string &path)
     button50(900, 175, text, face, "Dn", false);
     button50(900, 225, text, face, "Exit", false);
     uint64_t offset = 0;
-    drawpage(path, offset);
+    drawhexpage(path, offset);
     for (;;) {
         VPoint p;
         uint16_t key;
@@ -152,7 +152,7 @@ void hexvu(const std::string &path)
             if (scan == SC_HOME) next = 0;
             if (scan == SC_END) next = size > HEX_PAGE ? size - HEX_PAGE : 0;
         }
-        if (next != offset) drawpage(path, offset = next);
+        if (next != offset) drawhexpage(path, offset = next);
     }
     arearestore(save);
 }

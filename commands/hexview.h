@@ -15,6 +15,10 @@ uint64_t hexstep(uint64_t offset, uint64_t size, int direction);
 // An offset as the rows show it: six upper-case digits, more past 16 MB.
 std::string hexoffset(uint64_t offset);
 
+// Draws the page at offset into the viewer's page box (the file is opened,
+// read at offset and closed again).
+void drawhexpage(const std::string &path, uint64_t offset);
+
 // Shows the file at path; returns when the user leaves with Exit (or Esc).
 // A file that cannot be opened is reported and nothing else happens.
 void hexvu(const std::string &path);
