@@ -80,16 +80,29 @@ static void openline(EditState &e, int i)
     clearline(e, i);
 }
 
+static bool exists(const std::string &path)
+{
+    int attr;
+    return dosgetattr(path.c_str(), &attr) == DOSE_OK;
+}
+
+// The first pair of names that is free: nothing found lying in the
+// directory (a file of the user's, what an edit cut short left) is ever
+// read, replaced or deleted.
 void editworknames(const std::string &path, std::string &work, std::string &fresh)
 {
     size_t slash = path.find_last_of('\\');
     std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (char &c : name) c = char(std::toupper(uint8_t(c)));
-    int a = 3, b = 2;
-    while (name == "ED" + std::to_string(a) + ".TMP" || name == "ED" + std::to_string(b) + ".TMP") a += 2, b += 2;
-    work = dir + "ED" + std::to_string(a) + ".TMP";
-    fresh = dir + "ED" + std::to_string(b) + ".TMP";
+    for (int a = 3;; a += 2) {
+        std::string w = "ED" + std::to_string(a) + ".TMP", f = "ED" + std::to_string(a - 1) + ".TMP";
+        if ((name != w && name != f && !exists(dir + w) && !exists(dir + f)) || a > 999) {
+            work = dir + w;
+            fresh = dir + f;
+            return;
+        }
+    }
 }
 
 const std::string &editcurrent(const EditState &e) { return e.WorkMade ? e.Work : e.Path; }

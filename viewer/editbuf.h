@@ -56,7 +56,8 @@ struct EditState {
 };
 
 // The work files of a file: "ed3.tmp" and "ed2.tmp" in its directory, or
-// another pair when the file itself bears one of those names.
+// the next free pair ("ed5.tmp" and "ed4.tmp" ...) when one of those is
+// there already or is the file itself.
 void editworknames(const std::string &path, std::string &work, std::string &fresh);
 
 // Sets up the state for path with a buffer block the caller owns, and loads

@@ -260,6 +260,9 @@ TEST_F(EditBufTest, AStaleWorkFileIsNeverTakenForTheText)
     ed.type("N");
     ASSERT_EQ(editsave(ed.E), 0);
     EXPECT_EQ(get("T.TXT"), "Nline 1\r\nline 2\r\nline 3\r\n");
+    EXPECT_EQ(get("ED3.TMP"), "someone else's text\r\n");   // neither read nor touched
+    editdiscard(ed.E);
+    EXPECT_EQ(get("ED3.TMP"), "someone else's text\r\n");
 
     // A file that bears the work file's own name is edited through another.
     put("ED3.TMP", "mine\r\n");

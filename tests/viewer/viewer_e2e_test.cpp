@@ -293,8 +293,13 @@ TEST(ViewerE2e, HexViewerPagesAndRestoresTheScreen)
     EXPECT_GT(count(small1, 250, 320, 268, 335, TEXT), 0) << "byte 4 of row 7";
     EXPECT_EQ(count(small1, 275, 320, 293, 335, TEXT), 0) << "no byte 5";
     EXPECT_GT(count(small1, 600, 200, 840, 215, TEXT), 0) << "the characters";
-    for (const char *b : {"Up", "Dn", "Exit"}) (void)b;
-    EXPECT_EQ(dominant(small1, 910, 135, 940, 165), BACK) << "Up";
+    EXPECT_GT(count(small1, 75, 150, 150, 165, TEXT), 0) << "Offset:";
+    EXPECT_EQ(dominant(small1, 60, 55, 940, 60), BACK) << "the title box";
+    for (int y : {125, 175, 225}) {   // Up, Dn, Exit: faces 905..945 x y+5..y+45
+        EXPECT_EQ(dominant(small1, 906, y + 6, 912, y + 12), BACK) << y;
+        EXPECT_GT(count(small1, 910, y + 15, 940, y + 35, TEXT), 0) << y;
+    }
+    EXPECT_EQ(dominant(small1, 26, 500, 48, 600), BACK) << "the frame (25,25)-(975,975)";
     EXPECT_TRUE(same(small1, img["small2"], 0, 0, 1000, 1000)) << "100 bytes cannot be paged";
     // 513 bytes: one step, to offset 1, and no further; Up goes back.
     EXPECT_FALSE(same(img["paged"], img["paged2"], 50, 190, 875, 950));
