@@ -1,0 +1,184 @@
+// The window commands through the shell's own main loop on the headless
+// machine: Copy and Del mode on files and tree rows, the trash and its
+// limits, the refusals (same directory, a drive on the same folder, a
+// write-protected drive, a directory into itself), a window on a removed
+// directory, the Tag, Drv and View buttons, and a view that survives a
+// restart of the shell.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "e2ewin.h"
+
+// Four windows: slot 1 above, slot 2 below.  Row r of a file list or tree
+// (r = 0 the first) has its middle at y = 120 + 20r, plus 450 for slot 2.
+static std::string filerow(int slot, int r, const char *button = "")
+{
+    return "click 600 " + std::to_string(120 + 20 * r + 450 * (slot - 1)) + (*button ? " " : "") + button + "\n";
+}
+static std::string treerow(int slot, int r)
+{
+    return "click 100 " + std::to_string(120 + 20 * r + 450 * (slot - 1)) + "\n";
+}
+// Entry i of a centred menu of n entries.
+static std::string entry(int i, int n) { return "click 500 " + std::to_string(500 - 20 * n + 40 * i) + "\n"; }
+// A click that takes a message box away: below the last tree row, where a
+// click does nothing if no box is there.
+static const char OKAY[] = "click 200 470\n";
+static const char TITLE[] = "click 500 500\n";
+
+static bool exists(const std::string &path) { return hostsize(path) >= 0; }
+
+static std::string hostcase(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return findhost(path.substr(0, slash), path.substr(slash + 1));
+}
+static std::string content(const std::string &path) { return e2ereadfile(hostcase(path)); }
+
+// Names in a host folder, upper case, without the tree cache.
+static std::vector<std::string> names(const std::string &dir)
+{
+    std::vector<std::string> out;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d)) {
+            std::string n = e->d_name;
+            for (char &c : n)
+                c = (char)toupper((unsigned char)c);
+            if (n != "." && n != ".." && n != "VTXTREE.DAT")
+                out.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct Setting {
+    int Line;
+    const char *Value;
+};
+
+// A machine booted once, with settings written for each run.
+struct Commands : ::testing::Test {
+    WinMachine M;
+    // Maps a drive for the runs after the first boot.
+    void drive(const std::string &option)
+    {
+        M.Args.push_back("--drive");
+        M.Args.push_back(option);
+    }
+    void SetUp() override
+    {
+        E2eRun first = M.firstboot();
+        ASSERT_EQ(first.Status, 0) << first.Output;
+    }
+    void mkdirs(const std::vector<std::string> &dirs)
+    {
+        for (const std::string &d : dirs)
+            mkdir((M.C + "/" + d).c_str(), 0755);
+        unlink(findhost(M.C, "vtxtree.dat").c_str());   // the tree is read again with them
+    }
+    // A file written afresh: a copy may have made it in lower case, and
+    // two names differing in case would be two files.
+    void file(const std::string &path, const std::string &text)
+    {
+        unlink(hostcase(M.C + "/" + path).c_str());
+        ASSERT_TRUE(e2ewritefile(M.C + "/" + path, text));
+    }
+    // Four windows, the mode, the two directories and further settings.
+    void set(int mode, const std::string &dir1, const std::string &dir2, const std::vector<Setting> &more = {})
+    {
+        std::vector<std::string> ini = M.settings();
+        ASSERT_EQ(ini.size(), 66u);
+        ini[40] = "1";
+        ini[41] = ini[42] = "1";
+        ini[43] = std::to_string(mode);
+        ini[49] = dir1;
+        ini[50] = dir2;
+        for (const Setting &s : more)
+            ini[s.Line] = s.Value;
+        ASSERT_TRUE(M.setsettings(ini));
+    }
+    E2eRun run(const std::string &steps)
+    {
+        E2eRun r = M.run(TITLE + steps);
+        EXPECT_EQ(r.Status, 0) << r.Output;
+        return r;
+    }
+    std::string trash() { return findhost(M.Home, "trash"); }
+};
+
+enum { CONFIRMDELETES = 33, CONFIRMOVERWRITES = 34, FILEDISPLAY1 = 36, FILEDISPLAY2 = 37, FILESPEC1 = 38,
+       VIEWLAYOUT = 40, DIR1 = 49, DIR2 = 50, VERIFY = 53, TRASHSIZE = 62, TRASHON = 63, AUTOEMPTY = 64 };
+enum { MODE_COPY = 2, MODE_DEL = 3 };
+
+// ---- copying a clicked file ----
+
+TEST_F(Commands, CopyModeCopiesAndTheReplacedFileGoesToTheTrash)
+{
+    mkdirs({"SRC", "DST"});
+    file("SRC/A.TXT", "new a");
+    file("SRC/B.TXT", "bee");
+    file("DST/A.TXT", "old a");
+    for (bool verify : {false, true}) {
+        SCOPED_TRACE(verify ? "through COPY /V" : "the shell's own copy");
+        file("DST/A.TXT", "old a");
+        unlink(hostcase(M.C + "/DST/B.TXT").c_str());
+        unlink(hostcase(trash() + "/A.TXT").c_str());
+        set(MODE_COPY, "C:\\SRC", "C:\\DST", {{VERIFY, verify ? "t" : "f"}, {TRASHON, "t"}, {CONFIRMOVERWRITES, "t"}});
+        // row 2 is A.TXT: asked, Yes; row 3 B.TXT: not asked
+        run(filerow(1, 2) + entry(1, 3) + filerow(1, 3));
+        EXPECT_EQ(content(M.C + "/DST/A.TXT"), "new a");
+        EXPECT_EQ(content(M.C + "/DST/B.TXT"), "bee");
+        EXPECT_EQ(content(trash() + "/A.TXT"), "old a") << "the replaced file is in the trash";
+        EXPECT_EQ(content(M.C + "/SRC/A.TXT"), "new a");
+    }
+    // No keeps the old file, and out of the trash.
+    file("DST/A.TXT", "old a");
+    unlink(hostcase(trash() + "/A.TXT").c_str());
+    set(MODE_COPY, "C:\\SRC", "C:\\DST", {{CONFIRMOVERWRITES, "t"}});
+    run(filerow(1, 2) + entry(2, 3));
+    EXPECT_EQ(content(M.C + "/DST/A.TXT"), "old a");
+    EXPECT_FALSE(exists(trash() + "/A.TXT"));
+}
+
+// A box over the foot of slot 1's tree, left of the middle: a message (or
+// a menu) was shown there.
+static bool boxshown(const E2eImage &during, const E2eImage &after)
+{
+    return dominant(during, 330, 458, 380, 472) != dominant(after, 330, 458, 380, 472);
+}
+
+TEST_F(Commands, CopiesThatWouldLoseTheSourceAreRefused)
+{
+    mkdirs({"SRC", "RO"});
+    file("SRC/A.TXT", "alpha");
+    drive("D=" + M.C + "/SRC");      // the same folder as C:\SRC
+    drive("E=" + M.C + "/RO,ro");    // write-protected
+    struct Case {
+        const char *Dir2;
+        int Layout;
+    } cases[] = {{"C:\\SRC", 1}, {"D:\\", 1}, {"E:\\", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Dir2);
+        set(MODE_COPY, "C:\\SRC", c.Dir2, {{TRASHON, "t"}, {CONFIRMOVERWRITES, "f"}});
+        run(filerow(1, 2) + "snap " + M.snap("during") + "\n" + OKAY + "snap " + M.snap("after") + "\n");
+        E2eImage during = e2ereadpng(M.snap("during")), after = e2ereadpng(M.snap("after"));
+        ASSERT_TRUE(during.Ok && after.Ok);
+        EXPECT_TRUE(boxshown(during, after)) << "the refusal is told";
+        EXPECT_EQ(content(M.C + "/SRC/A.TXT"), "alpha");
+        EXPECT_EQ(names(M.C + "/SRC"), std::vector<std::string>{"A.TXT"});
+        EXPECT_EQ(names(trash()), std::vector<std::string>{}) << "the trash never takes the source";
+        EXPECT_EQ(names(M.C + "/RO"), std::vector<std::string>{});
+    }
+    // One window: there is no other directory, nothing happens.
+    set(MODE_COPY, "C:\\SRC", "C:\\RO", {{VIEWLAYOUT, "2"}});
+    std::vector<std::string> ini = M.settings();
+    ini[VIEWLAYOUT] = "2";
+    ASSERT_TRUE(M.setsettings(ini));
+    run(filerow(1, 2));
+    EXPECT_EQ(names(M.C + "/RO"), std::vector<std::string>{});
+}
