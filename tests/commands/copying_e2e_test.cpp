@@ -29,13 +29,12 @@ static std::string entry(int i, int n) { return "click 500 " + std::to_string(50
 static const char OKAY[] = "click 200 470\n";
 static const char TITLE[] = "click 500 500\n";
 
-static bool exists(const std::string &path) { return hostsize(path) >= 0; }
-
 static std::string hostcase(const std::string &path)
 {
     size_t slash = path.rfind('/');
     return findhost(path.substr(0, slash), path.substr(slash + 1));
 }
+static bool exists(const std::string &path) { return hostsize(hostcase(path)) >= 0; }
 static std::string content(const std::string &path) { return e2ereadfile(hostcase(path)); }
 
 // Names in a host folder, upper case, without the tree cache.
@@ -181,4 +180,69 @@ TEST_F(Commands, CopiesThatWouldLoseTheSourceAreRefused)
     ASSERT_TRUE(M.setsettings(ini));
     run(filerow(1, 2));
     EXPECT_EQ(names(M.C + "/RO"), std::vector<std::string>{});
+}
+
+// ---- deleting through the trash ----
+
+TEST_F(Commands, DelModeAndTheTrashLimits)
+{
+    mkdirs({"WORK"});
+    struct Case {
+        const char *What;
+        std::vector<Setting> Settings;
+        std::string Old;        // already in the trash (OLD.TXT), or nothing
+        std::string Steps;      // after the click on A.TXT
+        bool InTrash;           // A.TXT ends in the trash
+        bool OldStays;          // OLD.TXT is still in the trash
+        const char *TrashOn;    // the setting saved afterwards
+    } cases[] = {
+        {"into the trash", {{TRASHSIZE, "1024"}, {AUTOEMPTY, "f"}}, "", entry(1, 2), true, true, "t"},
+        {"No keeps it", {{TRASHSIZE, "1024"}}, "", entry(2, 2), false, true, "t"},
+        {"bigger than the trash", {{TRASHSIZE, "1"}}, "", entry(1, 2) + OKAY, false, true, "t"},
+        {"exactly full is full: turned off", {{TRASHSIZE, "1"}, {AUTOEMPTY, "f"}}, std::string(524, 'o'),
+         entry(1, 2) + entry(2, 2), false, true, "f"},
+        {"full: emptied on request", {{TRASHSIZE, "1"}, {AUTOEMPTY, "f"}}, std::string(600, 'o'),
+         entry(1, 2) + entry(1, 2), true, false, "t"},
+        {"full: emptied by itself", {{TRASHSIZE, "1"}, {AUTOEMPTY, "t"}}, std::string(600, 'o'), entry(1, 2),
+         true, false, "t"},
+        {"trash off", {{TRASHON, "f"}}, "", entry(1, 2), false, true, "f"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        for (const std::string &n : names(trash()))
+            unlink(hostcase(trash() + "/" + n).c_str());
+        if (!c.Old.empty())
+            ASSERT_TRUE(e2ewritefile(trash() + "/OLD.TXT", c.Old));
+        // 500 bytes; 1000 when the trash holds 1 KB, bigger than it
+        bool big = c.What == std::string("bigger than the trash");
+        file("WORK/A.TXT", std::string(big ? 1024 : 500, 'a'));
+        file("WORK/B.TXT", "bee");
+        std::vector<Setting> s = {{TRASHON, "t"}, {CONFIRMDELETES, "t"}};
+        s.insert(s.end(), c.Settings.begin(), c.Settings.end());
+        set(MODE_DEL, "C:\\WORK", "C:\\WORK", s);
+        // the mode button saves the settings at the end
+        run(filerow(1, 2) + c.Steps + "click 125 975\n");
+        bool asked = c.Steps != entry(2, 2);
+        EXPECT_EQ(exists(M.C + "/WORK/A.TXT"), !asked) << "deleted unless No";
+        EXPECT_EQ(exists(trash() + "/A.TXT"), c.InTrash);
+        EXPECT_EQ(exists(trash() + "/OLD.TXT"), c.OldStays && !c.Old.empty());
+        EXPECT_EQ(content(M.C + "/WORK/B.TXT"), "bee");
+        EXPECT_EQ(M.settings()[TRASHON], c.TrashOn);
+    }
+}
+
+TEST_F(Commands, ADeleteInsideTheTrashIsForGoodAndAReadOnlyFileStays)
+{
+    mkdirs({"WORK"});
+    ASSERT_TRUE(e2ewritefile(trash() + "/A.TXT", "in the trash"));
+    set(MODE_DEL, "C:\\VENTRIX\\TRASH", "C:\\VENTRIX\\TRASH", {{TRASHON, "t"}, {CONFIRMDELETES, "f"}});
+    run(filerow(1, 2));
+    EXPECT_EQ(names(trash()), std::vector<std::string>{});
+
+    // read-only with the trash off: left in place without a message
+    file("WORK/R.TXT", "keep");
+    chmod(hostcase(M.C + "/WORK/R.TXT").c_str(), 0444);
+    set(MODE_DEL, "C:\\WORK", "C:\\WORK", {{TRASHON, "f"}, {CONFIRMDELETES, "f"}});
+    run(filerow(1, 2));
+    EXPECT_EQ(content(M.C + "/WORK/R.TXT"), "keep");
 }
