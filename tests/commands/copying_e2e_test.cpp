@@ -29,10 +29,16 @@ static std::string entry(int i, int n) { return "click 500 " + std::to_string(50
 static const char OKAY[] = "click 200 470\n";
 static const char TITLE[] = "click 500 500\n";
 
+// The host path of a DOS-style path below the machine's folder, each name
+// in whatever case the host has it (the DOS layer makes new names in lower
+// case).
 static std::string hostcase(const std::string &path)
 {
     size_t slash = path.rfind('/');
-    return findhost(path.substr(0, slash), path.substr(slash + 1));
+    std::string dir = path.substr(0, slash);
+    if (hostsize(dir) < 0 && dir.size() > 1)
+        dir = hostcase(dir);
+    return findhost(dir, path.substr(slash + 1));
 }
 static bool exists(const std::string &path) { return hostsize(hostcase(path)) >= 0; }
 static std::string content(const std::string &path) { return e2ereadfile(hostcase(path)); }
@@ -245,4 +251,59 @@ TEST_F(Commands, ADeleteInsideTheTrashIsForGoodAndAReadOnlyFileStays)
     set(MODE_DEL, "C:\\WORK", "C:\\WORK", {{TRASHON, "f"}, {CONFIRMDELETES, "f"}});
     run(filerow(1, 2));
     EXPECT_EQ(content(M.C + "/WORK/R.TXT"), "keep");
+}
+
+// ---- directories on tree rows ----
+
+// The tree of C: is \, A, SUB, B, VENTRIX, TRASH: rows 0..5.
+struct Dirs : Commands {
+    void make()
+    {
+        mkdirs({"A", "A/SUB", "A/SUB/EMPTY", "B"});
+        file("A/F.TXT", "f");
+        file("A/SUB/G.TXT", "g");
+    }
+};
+
+TEST_F(Dirs, DelModeOnATreeRowRemovesItAndTheWindowOnItMovesUp)
+{
+    make();
+    // Cancel, and the root, leave everything
+    set(MODE_DEL, "C:\\B", "C:\\A\\SUB");
+    run(treerow(1, 1) + entry(2, 2) + treerow(1, 0) + "click 125 975\n");
+    EXPECT_TRUE(exists(M.C + "/A/SUB/G.TXT"));
+    EXPECT_EQ(M.settings()[DIR2], "C:\\A\\SUB");
+
+    run(treerow(1, 1) + entry(1, 2) + "click 125 975\n");
+    EXPECT_FALSE(exists(M.C + "/A"));
+    EXPECT_TRUE(exists(M.C + "/B"));
+    std::vector<std::string> ini = M.settings();
+    EXPECT_EQ(ini[DIR1], "C:\\B");
+    EXPECT_EQ(ini[DIR2], "C:\\") << "the lower window was on C:\\A\\SUB";
+}
+
+TEST_F(Dirs, CopyModeOnATreeRowCopiesWhatIsInsideAndRefusesItself)
+{
+    make();
+    set(MODE_COPY, "C:\\", "C:\\B", {{VERIFY, "f"}});
+    run(treerow(1, 1) + entry(1, 2));
+    EXPECT_EQ(content(M.C + "/B/F.TXT"), "f");
+    EXPECT_EQ(content(M.C + "/B/SUB/G.TXT"), "g");
+    EXPECT_TRUE(exists(M.C + "/B/SUB/EMPTY")) << "empty directories too";
+    EXPECT_FALSE(exists(M.C + "/B/A")) << "no directory A is made";
+
+    // Into itself: told, nothing copied, no endless copy.
+    set(MODE_COPY, "C:\\", "C:\\A\\SUB");
+    run(treerow(1, 1) + entry(1, 2) + "snap " + M.snap("during") + "\n" + OKAY + "snap " + M.snap("after") + "\n");
+    E2eImage during = e2ereadpng(M.snap("during")), after = e2ereadpng(M.snap("after"));
+    ASSERT_TRUE(during.Ok && after.Ok);
+    EXPECT_TRUE(boxshown(during, after));
+    EXPECT_EQ(names(M.C + "/A/SUB"), (std::vector<std::string>{"EMPTY", "G.TXT"}));
+
+    // Cancel copies nothing.
+    for (const std::string &n : names(M.C + "/B/SUB"))
+        unlink(hostcase(M.C + "/B/SUB/" + n).c_str());
+    set(MODE_COPY, "C:\\A", "C:\\B");
+    run(treerow(1, 2) + entry(2, 2));
+    EXPECT_FALSE(exists(M.C + "/B/G.TXT"));
 }
