@@ -307,3 +307,67 @@ TEST_F(Dirs, CopyModeOnATreeRowCopiesWhatIsInsideAndRefusesItself)
     run(treerow(1, 2) + entry(2, 2));
     EXPECT_FALSE(exists(M.C + "/B/G.TXT"));
 }
+
+// ---- the Tag, Drv and View buttons ----
+
+// File row r of slot 1 on the tagged background (data files).
+static bool rowtagged(const E2eImage &img, int r)
+{
+    return dominant(img, 920, 113 + 20 * r, 938, 127 + 20 * r) == 4;
+}
+
+TEST_F(Commands, TagMenuTagsAllAndByFilespec)
+{
+    mkdirs({"WORK", "WORK/SUB"});
+    file("WORK/A.TXT", "a");
+    file("WORK/B.DAT", "b");
+    set(1, "C:\\WORK", "C:\\");
+    // rows: \ .. SUB A.TXT B.DAT
+    std::string tag = "click 225 75\n";
+    run(tag + entry(1, 7) + "snap " + M.snap("all") + "\n" + tag + entry(2, 7) + tag + entry(4, 7) +
+        "type *.dat\nkey Enter\nsnap " + M.snap("spec") + "\n");
+    E2eImage all = e2ereadpng(M.snap("all")), spec = e2ereadpng(M.snap("spec"));
+    ASSERT_TRUE(all.Ok && spec.Ok);
+    EXPECT_FALSE(rowtagged(all, 2)) << "a directory is never tagged";
+    EXPECT_TRUE(rowtagged(all, 3));
+    EXPECT_TRUE(rowtagged(all, 4));
+    EXPECT_FALSE(rowtagged(spec, 3)) << "untagged, and A.TXT does not match";
+    EXPECT_TRUE(rowtagged(spec, 4));
+}
+
+TEST_F(Commands, DrvMovesTheSlotToTheOtherDrive)
+{
+    mkdirs({"DDRIVE"});
+    drive("D=" + M.C + "/DDRIVE");
+    set(1, "C:\\VENTRIX", "C:\\");
+    // Cancel, A:, B:, C:, D:, Z:; the mode button saves the settings
+    std::string drv = "click 25 75\n";
+    run(drv + entry(1, 6) + "click 25 975\n");
+    EXPECT_EQ(M.settings()[DIR1], "C:\\VENTRIX");
+    run(drv + entry(5, 6) + "click 25 975\n");
+    EXPECT_EQ(M.settings()[DIR1], "D:\\");
+    EXPECT_EQ(M.settings()[DIR2], "C:\\");
+}
+
+TEST_F(Commands, ViewChangesAreSavedAndSurviveARestart)
+{
+    set(1, "C:\\VENTRIX", "C:\\");
+    std::string view1 = "click 275 75\n", view2 = "click 275 525\n";
+    // Slot 2 names only; slot 1's filespec; a filespec with a directory
+    // in it is refused; an empty one keeps the old.
+    run(view2 + entry(5, 7) + view1 + entry(6, 7) + "type *.ini\nkey Enter\n" + view1 + entry(6, 7) +
+        "type ..\\*.*\nkey Enter\n" + OKAY + view1 + entry(6, 7) + "key Enter\n" + "snap " + M.snap("four") +
+        "\n" + view1 + entry(1, 7));
+    std::vector<std::string> ini = M.settings();
+    EXPECT_EQ(ini[FILEDISPLAY1], "1");
+    EXPECT_EQ(ini[FILEDISPLAY2], "2");
+    EXPECT_EQ(ini[FILESPEC1], "*.ini");
+    EXPECT_EQ(ini[VIEWLAYOUT], "2") << "one window";
+
+    run("snap " + M.snap("again") + "\nclick 25 975\n");
+    EXPECT_EQ(M.settings()[VIEWLAYOUT], "2");
+    E2eImage four = e2ereadpng(M.snap("four")), again = e2ereadpng(M.snap("again"));
+    ASSERT_TRUE(four.Ok && again.Ok);
+    EXPECT_NE(dominant(four, 5, 505, 45, 545), dominant(again, 5, 505, 45, 545))
+        << "slot 2's Drv button is gone after the restart";
+}
