@@ -15,6 +15,8 @@
 // label=NAME, cwd=\DIR (that drive's current directory).  The first drive
 // listed is the current one.  A: and B: exist unmapped (not ready) unless
 // listed; without VENTRIX_DRIVES the working folder is drive C:.
+// VENTRIX_MACHINEDIR names the machine folder such a program uses (for the
+// aliases each folder has given, so that they stay put across programs).
 #pragma once
 
 #include <cstdint>

@@ -135,6 +135,9 @@ static void standalonekernel(DosKernelState *k)
             dosparsedrive(c, 'C', cwd, error);
         }
     }
+    // where a program without a machine keeps what the machine folder holds
+    // (the aliases folders gave), so several such programs agree
+    if (const char *m = std::getenv("VENTRIX_MACHINEDIR")) copyfield(k->MachineDir, sizeof k->MachineDir, m);
     k->Magic = DOSK_MAGIC;
 }
 

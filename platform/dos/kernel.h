@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dos.h"
@@ -135,8 +136,31 @@ void dosforgetall();
 int dosfindshort(const FolderTable &t, const char *name);
 // Index of the entry with this host name (case-insensitive), or -1.
 int dosfindlong(const FolderTable &t, const std::string &name);
-// Gives every name of a folder its 8.3 alias, in place.
-void dosassignaliases(std::vector<AliasEntry> &entries);
+// The aliases a folder gave before (aliasstore.cpp): by host name, with the
+// time each name went (0 while it exists).
+struct RememberedAlias {
+    char Short[13];
+    int64_t GoneSince;
+};
+struct AliasMemory {
+    std::unordered_map<std::string, RememberedAlias> ByLong;
+};
+// Gives every name of a folder its 8.3 alias, in place.  With the folder's
+// memory, a name keeps the alias it was given before and no other name gets
+// a remembered one; without (or empty) it is the first assignment, which
+// depends on the names alone.
+void dosassignaliases(std::vector<AliasEntry> &entries, const AliasMemory *mem = nullptr);
+// The memory of the folder with this host identity, read again from the
+// machine folder when another program changed it.
+const AliasMemory *dosaliasmemory(uint64_t dev, uint64_t ino);
+// Notes what a complete listing of the folder gave (new aliases, names gone)
+// and stores it when something changed.
+void dosrememberaliases(uint64_t dev, uint64_t ino, const std::vector<AliasEntry> &entries);
+// Forgets every folder's memory in this process (a test's "restart").
+void dosforgetaliasmemory();
+// The table file's bytes, and back; false for a table that is not whole.
+std::string dosencodealiases(const AliasMemory &m);
+bool dosdecodealiases(const std::string &bytes, AliasMemory &m);
 // True when name is a valid 8.3 name in DOS's character set (any case).
 bool dosfits83(const std::string &name);
 // A DOS name as DOS would store it: upper case, cut to 8.3; empty when it

@@ -193,14 +193,49 @@ static std::string makealias(const std::string &name, const std::unordered_set<s
     return "";   // a million names share one stem: leave the entry out
 }
 
-void dosassignaliases(std::vector<AliasEntry> &entries)
+// The alias remembered for a long name (see aliasstore.cpp), or null.
+static const RememberedAlias *remembered(const AliasMemory *mem, const std::string &name)
+{
+    if (!mem || mem->ByLong.empty()) return nullptr;
+    auto it = mem->ByLong.find(name);
+    return it == mem->ByLong.end() ? nullptr : &it->second;
+}
+
+// Names that were given an alias before get it again, unless a fitting name
+// now claims it; every other remembered alias (of a name that is gone) stays
+// reserved, so no new name is given it.  The rest are numbered afresh after.
+static void keepremembered(std::vector<AliasEntry> &entries, const std::vector<size_t> &rest,
+                           const AliasMemory &mem, std::unordered_set<std::string> &taken,
+                           std::vector<char> &kept)
+{
+    std::unordered_set<std::string> mine;
+    for (size_t i : rest) {
+        const RememberedAlias *r = remembered(&mem, entries[i].Long);
+        if (!r) continue;
+        mine.insert(entries[i].Long);
+        if (taken.count(r->Short)) continue;
+        setshort(entries[i], r->Short);
+        taken.insert(r->Short);
+        kept[i] = 1;
+    }
+    for (const auto &kv : mem.ByLong)
+        if (!mine.count(kv.first)) taken.insert(kv.second.Short);
+}
+
+void dosassignaliases(std::vector<AliasEntry> &entries, const AliasMemory *mem)
 {
     // Fitting names claim their upper-case form; among case-only twins the
-    // one already in upper case wins, then the smallest in byte order.
+    // one already in upper case wins, then the smallest in byte order.  A
+    // name that was given an alias before (a twin that lost) keeps it.
     std::vector<size_t> fit, rest;
     std::vector<char> isupper(entries.size(), 0);
     fit.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); i++) {
+        const RememberedAlias *r = remembered(mem, entries[i].Long);
+        if (r && !r->GoneSince && dosfits83(entries[i].Long)) {
+            rest.push_back(i);
+            continue;
+        }
         if (fitsupper(entries[i].Long, entries[i].Short)) {
             fit.push_back(i);
             isupper[i] = entries[i].Long == entries[i].Short;
@@ -223,8 +258,11 @@ void dosassignaliases(std::vector<AliasEntry> &entries)
         if (std::strchr(entries[i].Short, '~')) taken.insert(entries[i].Short);
     std::sort(rest.begin(), rest.end(),
               [&](size_t a, size_t b) { return entries[a].Long < entries[b].Long; });
+    std::vector<char> kept(entries.size(), 0);
+    if (mem && !mem->ByLong.empty()) keepremembered(entries, rest, *mem, taken, kept);
     AliasTiers tiers;
-    for (size_t i : rest) setshort(entries[i], makealias(entries[i].Long, taken, tiers));
+    for (size_t i : rest)
+        if (!kept[i]) setshort(entries[i], makealias(entries[i].Long, taken, tiers));
 }
 
 // ---- wildcards ----
@@ -343,7 +381,8 @@ static std::shared_ptr<FolderTable> listfolder(const std::string &host, int fd)
             a.Type = e->d_type;
         }
     }
-    dosassignaliases(t->Entries);
+    dosassignaliases(t->Entries, dosaliasmemory(t->Dev, t->Ino));
+    dosrememberaliases(t->Dev, t->Ino, t->Entries);
     for (size_t i = 0; i < t->Entries.size(); i++)
         if (t->Entries[i].Short[0]) t->ByShort.push_back(static_cast<int>(i));
     std::sort(t->ByShort.begin(), t->ByShort.end(), [&](int a, int b) {

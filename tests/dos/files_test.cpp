@@ -3,6 +3,8 @@
 #include "fixture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -303,4 +305,48 @@ TEST_F(FilesTest, HostFilesNamedLikeDevicesAreReachedByTheirAliases)
     ASSERT_EQ(dosopen(f, "C:\\NUL.DAT", OPEN_READ), 0);
     EXPECT_EQ(f.Device, DEV_NUL);
     dosclose(f);
+}
+
+// An alias names the same file after a sibling is deleted, in this program,
+// in another (the cache dropped) and after a restart (the memory dropped,
+// read back from the machine folder), through either of two drives on the
+// folder.
+TEST_F(FilesTest, AliasesStayPutAcrossDeletesProgramsAndRestarts)
+{
+    std::string machine = Root + "/machine";
+    mkdir(machine.c_str(), 0700);
+    std::snprintf(doskernel()->MachineDir, sizeof doskernel()->MachineDir, "%s", machine.c_str());
+    DriveInfo e{};
+    e.Host = C;
+    dosmapdrive('E', e);
+    for (int i = 0; i < 30; i++) writehost(C + "/Screenshot 2024-05-0" + std::to_string(i % 10) + " " + std::to_string(i) + ".png", std::to_string(i));
+    auto aliasesnow = [&](const char *drive) {
+        std::map<std::string, std::string> byalias;   // alias -> contents
+        for (const std::string &n : list((std::string(drive) + "\\*.*").c_str(), 0)) {
+            DosFile f;
+            std::string text;
+            EXPECT_EQ(dosopen(f, (std::string(drive) + "\\" + n).c_str(), OPEN_READ), 0) << n;
+            dosreadln(f, text);
+            dosclose(f);
+            byalias[n] = text;
+        }
+        return byalias;
+    };
+    auto before = aliasesnow("C:");
+    ASSERT_EQ(before.size(), 30u);
+    std::string victim = before.begin()->first;
+    ASSERT_EQ(dosdelete(("C:\\" + victim).c_str()), 0);
+    before.erase(victim);
+    EXPECT_EQ(aliasesnow("C:"), before);
+    dosforgetall();   // another program
+    EXPECT_EQ(aliasesnow("E:"), before);
+    dosforgetall();   // a restart of the machine
+    dosforgetaliasmemory();
+    EXPECT_EQ(aliasesnow("C:"), before);
+    // a new file never takes the deleted one's alias
+    writehost(C + "/Screenshot 2024-05-00 new.png", "new");
+    dosforgetall();
+    auto after = aliasesnow("C:");
+    EXPECT_EQ(after.count(victim), 0u);
+    doskernel()->MachineDir[0] = 0;
 }

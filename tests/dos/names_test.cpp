@@ -255,3 +255,76 @@ TEST(DriveList, EntriesAndTheirMistakes)
     EXPECT_STREQ(k->Drives[2].Host, "/tmp/a");
     delete k;
 }
+
+// ---- aliases that stay put ----
+
+// Assigns a folder's names as a listing does: with the folder's memory,
+// then noting the result in it.
+static std::map<std::string, std::string> listed(uint64_t ino, const std::vector<std::string> &names)
+{
+    std::vector<AliasEntry> entries;
+    for (auto &n : names) {
+        AliasEntry e{};
+        e.Long = n;
+        entries.push_back(e);
+    }
+    dosassignaliases(entries, dosaliasmemory(1, ino));
+    dosrememberaliases(1, ino, entries);
+    std::map<std::string, std::string> out;
+    for (auto &e : entries) out[e.Long] = e.Short;
+    return out;
+}
+
+static std::vector<std::string> screenshots(int n)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < n; i++) names.push_back("a b screenshot " + std::to_string(1000 + i * 37) + ".txt");
+    return names;
+}
+
+TEST(StableAliases, ASiblingsRemovalMovesNoAlias)
+{
+    std::vector<std::string> names = screenshots(30);
+    auto before = listed(100, names);
+    EXPECT_EQ(before, aliases(names));   // the first assignment is the plain one
+    for (size_t gone = 0; gone < names.size(); gone += 7) {
+        std::vector<std::string> now = names;
+        std::string removed = now[gone];
+        now.erase(now.begin() + static_cast<long>(gone));
+        auto after = listed(100, now);
+        for (auto &kv : after) EXPECT_EQ(kv.second, before[kv.first]) << kv.first << " moved after " << removed;
+        // a new name never takes the freed alias; the old name gets it back
+        now.push_back("a b new " + std::to_string(gone) + ".txt");
+        auto more = listed(100, now);
+        for (auto &kv : more) EXPECT_NE(kv.first != removed ? kv.second : "", before[removed]);
+        now.push_back(removed);
+        EXPECT_EQ(listed(100, now)[removed], before[removed]);
+    }
+}
+
+TEST(StableAliases, ATwinThatLostKeepsItsAliasWhenTheWinnerGoes)
+{
+    auto both = listed(101, {"README.TXT", "readme.txt"});
+    ASSERT_NE(both["readme.txt"], "README.TXT");
+    auto alone = listed(101, {"readme.txt"});
+    EXPECT_EQ(alone["readme.txt"], both["readme.txt"]);
+}
+
+TEST(StableAliases, TheTableFileRoundTripsAndABrokenOneIsRefused)
+{
+    AliasMemory m;
+    RememberedAlias a{"LONGFI~1.TXT", 0}, b{"OTHER~3", 1700000000};
+    m.ByLong["longfilename.txt"] = a;
+    m.ByLong["other name"] = b;
+    std::string bytes = dosencodealiases(m);
+    AliasMemory back;
+    ASSERT_TRUE(dosdecodealiases(bytes, back));
+    ASSERT_EQ(back.ByLong.size(), 2u);
+    EXPECT_STREQ(back.ByLong["other name"].Short, "OTHER~3");
+    EXPECT_EQ(back.ByLong["other name"].GoneSince, 1700000000);
+    for (size_t cut = 0; cut < bytes.size(); cut++)
+        EXPECT_FALSE(dosdecodealiases(bytes.substr(0, cut), back)) << cut;
+    std::string bad = bytes;
+    bad[bad.find("LONGFI~1")] = '/';   // not an alias any listing could give
+    EXPECT_FALSE(dosdecodealiases(bad, back));
+}
