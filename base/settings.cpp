@@ -144,10 +144,9 @@ static void settingstowindows()
 {
     for (int s = 1; s <= 2; s++) {
         WindowState &f = Windows[filerec(s)];
-        f.Dir = Directory[s];
+        setslotdir(s, Directory[s]);
         f.Filespec = Filespec[s];
         f.FileDisplay = uint16_t(FileDisplay[s]);
-        Windows[treerec(s)].Dir = Directory[s];
     }
 }
 
@@ -156,7 +155,6 @@ static void windowstosettings()
     for (int s = 1; s <= 2; s++) {
         const WindowState &f = Windows[filerec(s)];
         if (f.Dir.empty()) continue;   // records not set up yet: keep the values
-        Directory[s] = f.Dir;
         Filespec[s] = f.Filespec;
         FileDisplay[s] = int16_t(f.FileDisplay);
     }

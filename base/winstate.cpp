@@ -1,7 +1,17 @@
 // The four list records and their reset at start-up.
 #include "base/winstate.h"
 
+#include "base/settings.h"
+
 WindowState Windows[5];
+
+void setslotdir(int s, const std::string &dir)
+{
+    Directory[s] = dir;
+    Windows[filerec(s)].Dir = dir;
+    Windows[treerec(s)].Dir = dir;
+    Windows[filerec(s)].Top = 0;
+}
 
 void clearwindows()
 {

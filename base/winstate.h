@@ -32,3 +32,10 @@ inline int filerec(int s) { return 2 * s; }
 inline int otherslot(int s) { return 3 - s; }
 
 void clearwindows();
+
+// Makes dir slot s's directory, in all three places it is kept: the file
+// record's Dir (what the commands work in), the tree record's Dir (the row
+// a tree marks) and Directory[s] (its line in vtx.ini); the file list
+// starts at its top.  Nothing else writes these three, so they never
+// disagree.
+void setslotdir(int s, const std::string &dir);

@@ -52,14 +52,6 @@ static bool slotready(int slot, std::string &d)
     return true;
 }
 
-// Makes dir the slot's directory (the file list's and the tree's copy).
-static void setslotdir(int slot, const std::string &dir)
-{
-    Windows[filerec(slot)].Dir = dir;
-    Windows[treerec(slot)].Dir = dir;
-    Windows[filerec(slot)].Top = 0;
-}
-
 // ---- tree rows ----
 
 // Row r of the tree window under the point.  Of two columns, the second
@@ -107,7 +99,7 @@ void treerun(int slot, const std::string &p)
         drawtreerows(slot);
         int other = otherslot(slot);
         if (ViewLayout == LAYOUT_TWO && DisplayKind[other] == SHOW_FILES) {
-            Windows[filerec(other)].Dir = p;
+            setslotdir(other, p);
             drawfilewin(other);
         }
     }
@@ -223,10 +215,8 @@ static void tagentry(int slot, int i, const std::string &d)
     drawfilerow(k, slot);
     int other = otherslot(slot);
     if (e.Tagged && ViewLayout == LAYOUT_TWO && DisplayKind[other] == SHOW_CONTENTS) {
-        WindowState &o = Windows[filerec(other)];
-        o.Dir = d;
-        o.ContentsFile = namestr(e.Name);
-        o.Top = 0;
+        setslotdir(other, d);
+        Windows[filerec(other)].ContentsFile = namestr(e.Name);
         drawcontentswin(other);
     }
     holdfilerow(slot, i);

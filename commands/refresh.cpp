@@ -36,13 +36,6 @@ char slotdrive(int slot)
     return d.empty() ? 'C' : d[0];
 }
 
-void setslotdir(int slot, const std::string &dir)
-{
-    Windows[filerec(slot)].Dir = dir;
-    Windows[treerec(slot)].Dir = dir;
-    Windows[filerec(slot)].Top = 0;
-}
-
 bool samedrive() { return slotdrive(1) == slotdrive(2); }
 bool samedir() { return slotdir(1) == slotdir(2); }
 

@@ -12,8 +12,7 @@ bool treewinshown(int slot);
 // The slot's directory (the file record's copy) and its drive letter.
 std::string slotdir(int slot);
 char slotdrive(int slot);
-// Makes dir the slot's directory: the file list's and the tree's copy.
-void setslotdir(int slot, const std::string &dir);
+// A slot's directory is changed with setslotdir (base/winstate.h).
 // True when both slots are on one drive / show one directory.
 bool samedrive();
 bool samedir();

@@ -92,12 +92,10 @@ void allocblocks()
 static void checkfloppies()
 {
     for (int a = 1; a <= 2; a++) {
-        std::string &dir = Windows[filerec(a)].Dir;
+        const std::string &dir = Windows[filerec(a)].Dir;
         if (dir.empty() || upcase(dir.substr(0, 1))[0] >= 'C') continue;
         if (floppystatus(dir[0]) == 0) continue;
-        dir = dropbackslash(HomeDir);
-        Directory[a] = dir;
-        Windows[treerec(a)].Dir = dir;
+        setslotdir(a, dropbackslash(HomeDir));
     }
 }
 

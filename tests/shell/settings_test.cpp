@@ -124,10 +124,10 @@ TEST_F(SettingsTest, SaveThenLoadGivesTheSameValues)
     for (int i = 1; i <= 6; i++) NextJob[i] = uint16_t(2026 - i);
     TrashSize = 4096;
     TrashOn = AutoEmpty = false;
-    Windows[filerec(1)].Dir = "C:\\DOS";
+    setslotdir(1, "C:\\DOS");
     Windows[filerec(1)].Filespec = "*.EXE";
     Windows[filerec(1)].FileDisplay = 2;
-    Windows[filerec(2)].Dir = "D:\\";
+    setslotdir(2, "D:\\");
     Windows[filerec(2)].Filespec = "A?C.*";
     savesettings();
     std::string saved = readhost(ini());
@@ -142,6 +142,24 @@ TEST_F(SettingsTest, SaveThenLoadGivesTheSameValues)
     EXPECT_EQ(Windows[treerec(1)].Dir, "C:\\DOS");
     EXPECT_EQ(Windows[treerec(2)].Dir, "D:\\");
     EXPECT_FALSE(hostexists(fresh()));
+}
+
+// A slot's directory is one fact kept in three places: the setter changes
+// them together, and the save writes the same one.
+TEST_F(SettingsTest, ASlotsDirectoryChangesInAllItsPlacesAtOnce)
+{
+    Windows[filerec(2)].Top = 40;
+    Windows[treerec(2)].Top = 3;
+    setslotdir(2, "D:\\WORK");
+    EXPECT_EQ(Directory[2], "D:\\WORK");
+    EXPECT_EQ(Windows[filerec(2)].Dir, "D:\\WORK");
+    EXPECT_EQ(Windows[treerec(2)].Dir, "D:\\WORK");
+    EXPECT_EQ(Windows[filerec(2)].Top, 0);   // a new list starts at its top
+    EXPECT_EQ(Windows[treerec(2)].Top, 3);   // the tree stays where it was scrolled
+    EXPECT_EQ(Windows[filerec(1)].Dir, "C:\\VENTRIX");
+    std::vector<std::string> lines = splitlines(settingstext());
+    EXPECT_EQ(lines[49], "C:\\VENTRIX");
+    EXPECT_EQ(lines[50], "D:\\WORK");
 }
 
 TEST_F(SettingsTest, AFileThatEndsEarlyKeepsTheDefaultsOfTheMissingLines)
