@@ -37,6 +37,8 @@ enum {
     FILE_TREE = 0x30,
     // the window commands (commands/): 0x44 the trash
     FILE_DELETE = 0x44,
+    // the setup menus (setup/): 0x80 the load-and-go list's editor
+    FILE_LOADGOEDIT = 0x80,
     // later folders take the next free block of 16: commands 0x40, viewer
     // 0x50, apps 0x60, macros 0x70, setup 0x80, help 0x90
 };

@@ -5,12 +5,11 @@
 
 #include <cstdlib>
 
-#include "base/password.h"
 #include "base/settings.h"
 #include "gui/draw.h"
-#include "gui/entry.h"
 #include "gui/hooks.h"
 #include "gui/mouse.h"
+#include "gui/passgate.h"
 #include "gui/screensave.h"
 #include "pc.h"
 
@@ -45,8 +44,7 @@ static bool letin(int buttons)
     if (BlankPassword.empty()) return true;
     flushkeys();   // the key that woke the screen is no part of the password
     if (buttons != 0) waitrelease();
-    std::string typed = askpassword("Password...");
-    return passwordmatches(BlankPassword, typed);
+    return passwordgate(BlankPassword);
 }
 
 // The wait polls the mouse driver, which sleeps while nothing happens

@@ -15,7 +15,6 @@ static void presshelp() { press100(400, 0, 15, 2, "Help", true); }
 void appsmenu() { pressonly(0, "Apps"); }
 void utilsmenu() { pressonly(100, "Utils"); }
 void macrosmenu() { pressonly(200, "Macros"); }
-void setupmenu() { pressonly(300, "Setup"); }
 void helpmenu() { presshelp(); }
 
 void schedpoll() {}

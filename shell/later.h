@@ -8,7 +8,6 @@
 void appsmenu();
 void utilsmenu();
 void macrosmenu();
-void setupmenu();
 void helpmenu();
 
 // The job scheduler's poll: runs a due job (and then does not return).

@@ -1,6 +1,8 @@
 // The main loop: one click at a time, from the mouse or a macro, handed to
 // the part of the screen it hit; and the idle wait that keeps the keyboard,
 // the blanker, the clock and the scheduler served between clicks.
+#include <algorithm>
+
 #include "base/chain.h"
 #include "base/settings.h"
 #include "base/winstate.h"
@@ -9,6 +11,7 @@
 #include "gui/blank.h"
 #include "gui/mouse.h"
 #include "pc.h"
+#include "setup/setupmenu.h"
 #include "shell/later.h"
 #include "shell/quit.h"
 #include "shell/shell.h"
@@ -71,7 +74,9 @@ VPoint idlewait()
             typecommand();
             showpointer();
         }
-        if (AutoBlank && idleseconds(timer) >= BlankDelay) {
+        // A delay of 0 would blank again the moment the user came back,
+        // for ever: the shortest delay is one second.
+        if (AutoBlank && idleseconds(timer) >= std::max<int32_t>(BlankDelay, 1)) {
             hidepointer();
             blankscreen();
             waitrelease();
