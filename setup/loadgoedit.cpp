@@ -71,10 +71,7 @@ static void writelist(const std::vector<std::string> &lines)
 
 bool loadgoadd(const std::string &ext, const std::string &program)
 {
-    if (listreadonly()) {
-        sayreadonly();
-        return false;
-    }
+    if (listreadonly()) return false;
     std::vector<std::string> lines = readlist();
     lines.push_back(upcase(ext) + " " + upcase(program));
     writelist(lines);
@@ -84,10 +81,7 @@ bool loadgoadd(const std::string &ext, const std::string &program)
 bool loadgodelete(const std::string &ext)
 {
     if (!pathexists(loadgofile())) return true;
-    if (listreadonly()) {
-        sayreadonly();
-        return false;
-    }
+    if (listreadonly()) return false;
     std::string key = upcase(ext);
     std::vector<std::string> kept;
     for (const std::string &line : readlist())
@@ -100,18 +94,26 @@ bool loadgodelete(const std::string &ext)
 // with an empty program.
 static void addentry()
 {
+    if (listreadonly()) {   // said before the questions, not after them
+        sayreadonly();
+        return;
+    }
     std::string ext = askline("File extension...");
     if (ext.empty()) return;
     std::string program = askline("Program to run...");
-    loadgoadd(ext, program);
+    if (!loadgoadd(ext, program)) sayreadonly();
 }
 
 static void deleteentry()
 {
     if (!pathexists(loadgofile())) return;
+    if (listreadonly()) {
+        sayreadonly();
+        return;
+    }
     std::string ext = askline("File extension to delete...");
     if (ext.empty()) return;
-    loadgodelete(ext);
+    if (!loadgodelete(ext)) sayreadonly();
 }
 
 void loadgomenu()

@@ -9,11 +9,11 @@
 
 void loadgomenu();
 
-// The list with one more line, ext (upper case, kept as typed otherwise)
-// and program: true when written; false, after saying so in one line, when
-// loadgo.dat is read-only (it is left as it was).
+// The list with one more line, ext and program upper-cased (a typed dot
+// stays part of the key).  False when loadgo.dat is read-only: it is left
+// as it was.
 bool loadgoadd(const std::string &ext, const std::string &program);
 // Every line whose key is ext dropped and the others upper-cased; false
-// (and a message) when loadgo.dat is read-only.  Nothing happens when the
-// list does not exist.
+// when loadgo.dat is read-only.  Nothing happens when the list does not
+// exist.
 bool loadgodelete(const std::string &ext);
