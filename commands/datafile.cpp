@@ -36,7 +36,7 @@ bool hashighbyte(const std::string &path)
 bool isprogramname(const std::string &path)
 {
     std::string name = path.substr(path.find_last_of('\\') + 1);
-    for (char &c : name) c = char(std::toupper(uint8_t(c)));
+    name = upcase(name);
     size_t dot = name.rfind('.');
     std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
     return ext == "COM" || ext == "EXE" || ext == "BAT" || (name.size() >= 3 && name.substr(name.size() - 3) == "BAT");

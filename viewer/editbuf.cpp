@@ -94,7 +94,7 @@ void editworknames(const std::string &path, std::string &work, std::string &fres
     size_t slash = path.find_last_of('\\');
     std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    for (char &c : name) c = char(std::toupper(uint8_t(c)));
+    name = upcase(name);
     for (int a = 3;; a += 2) {
         std::string w = "ED" + std::to_string(a) + ".TMP", f = "ED" + std::to_string(a - 1) + ".TMP";
         if ((name != w && name != f && !exists(dir + w) && !exists(dir + f)) || a > 999) {
