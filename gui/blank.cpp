@@ -59,13 +59,13 @@ void blankscreen()
     int64_t drawn = pcclockms();
     MouseState at = settle();
     for (;;) {
+        if (GuiHooks.SchedPoll) GuiHooks.SchedPoll();   // a due job runs now
         MouseState m = readmouse();
         if (m.Buttons != 0 || keyinbuffer() || m.X != at.X || m.Y != at.Y) {
             if (letin(m.Buttons)) break;
             at = settle();   // the password box put back the sky it covered
             continue;
         }
-        if (GuiHooks.SchedPoll) GuiHooks.SchedPoll();
         int64_t now = pcclockms();
         if (now - drawn >= JUMP_MS || now < drawn) {
             drawsky();

@@ -10,6 +10,7 @@ int16_t Colors[COLOR_SLOTS + 1] = {0, 15, 3, 15, 1, 15, 3, 15, 3, 15, 7, 15, 3,
                                    14, 1, 15, 1, 11, 1, 0, 7, 14, 4, 15, 4, 15, 4, 15, 3};
 bool MacroRecording, MacroPlaying, MacroEditing;
 std::string MacroName;
+std::string HomeDir = "C:\\", BlankPassword;
 int32_t MacroStep;
 
 void savesettings() { SaveSettingsCalls++; }
