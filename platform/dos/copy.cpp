@@ -18,6 +18,8 @@
 #include "kernel.h"
 
 static const char TEMP_PREFIX[] = ".vtxcopy-";
+// Bytes handed to the kernel at a time, each then started on its way to the disk.
+static const size_t KERNEL_CHUNK = size_t(8) << 20;
 
 // A source or target in host terms: a device, an existing entry, or a name
 // that is still free.
@@ -77,9 +79,49 @@ static int writeall(int fd, const char *buf, size_t n)
     return DOSE_OK;
 }
 
+// The bytes of a plain file handed over inside the kernel (copy_file_range:
+// no trip through our memory, a shared extent where the file system can),
+// as fast as cp.  False when the kernel cannot do it for this pair (another
+// file system on an old kernel, a special file): then nothing was written
+// and the caller copies through a buffer.  *r is the outcome otherwise.
+// The heap budget a command counts for its copy buffer is its own; the
+// bytes never pass through it.
+static bool pourkernel(DosFile &in, int out, int *r)
+{
+    if (in.Device || in.BufPos < in.BufLen) return false;
+    // Only a regular file that tells its size: a virtual one (/proc) says 0
+    // and must be read.
+    struct stat st;
+    if (fstat(in.Fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
+    bool any = false;
+    off_t done = lseek(out, 0, SEEK_CUR);
+    for (;;) {
+        ssize_t k = copy_file_range(in.Fd, nullptr, out, nullptr, KERNEL_CHUNK, 0);
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0 && !any && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                              errno == EBADF || errno == ETXTBSY))
+            return false;
+        if (k < 0) {
+            *r = (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) ? DOSE_DISKFULL : DOSE_ACCESSDENIED;
+            return true;
+        }
+        if (k == 0) {
+            *r = DOSE_OK;
+            return true;
+        }
+        any = true;
+        // The disk starts writing each piece while the next is copied, so
+        // the fsync before the rename finds little left to wait for.
+        sync_file_range(out, done, k, SYNC_FILE_RANGE_WRITE);
+        done += k;
+    }
+}
+
 // Appends one source to the open host file out.
 static int pour(DosFile &in, int out)
 {
+    int r;
+    if (pourkernel(in, out, &r)) return r;
     static char buf[65536];
     for (;;) {
         uint32_t got = 0;
