@@ -99,7 +99,9 @@ struct HostEntry {
 };
 // Resolves every directory of p on the host, then the last part.
 // DOSE_PATHNOTFOUND when a directory on the way is missing.
-int dosresolve(const DosPath &p, HostEntry &e);
+// dirsonly: every part names a directory (the folder of a search), so the
+// tables need the 8.3 names of directories only.
+int dosresolve(const DosPath &p, HostEntry &e, bool dirsonly = false);
 // The first steps of most calls: parses path, checks its drive is ready and
 // resolves it on the host.  0 with p and e filled, or the first failure.
 int doslocate(const char *path, DosPath &p, HostEntry &e);
@@ -123,11 +125,14 @@ struct FolderTable {
     uint64_t Used;          // for eviction
     std::vector<AliasEntry> Entries;          // host order
     std::vector<int> ByShort;                 // indices sorted by Short
+    bool DirsOnly = false;                    // only entries that may be directories have 8.3 names
 };
 // The folder's 8.3 table, from the cache when it is still good; null when
 // the folder cannot be read.  A search holds on to the table it walks.
 // A caller that has the folder open gives its descriptor (read from the start).
-std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd = -1);
+// dirsonly: the caller looks up directories only, so plain files need no
+// 8.3 names (a table made so is completed when a caller wants them all).
+std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd = -1, bool dirsonly = false);
 // Forgets the cached table of a folder (after we changed it) or all of them
 // (after another program ran).
 void dosforgetfolder(const std::string &host);
@@ -161,6 +166,10 @@ void dosforgetaliasmemory();
 // The table file's bytes, and back; false for a table that is not whole.
 std::string dosencodealiases(const AliasMemory &m);
 bool dosdecodealiases(const std::string &bytes, AliasMemory &m);
+// The same 8.3 names for every entry that may be a directory (a directory,
+// a link or an entry of unknown type not known to lead elsewhere), without
+// working out those of the other entries, which are left empty.
+void dosassigndiraliases(std::vector<AliasEntry> &entries, const AliasMemory *mem = nullptr);
 // True when name is a valid 8.3 name in DOS's character set (any case).
 bool dosfits83(const std::string &name);
 // A DOS name as DOS would store it: upper case, cut to 8.3; empty when it

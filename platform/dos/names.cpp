@@ -265,6 +265,56 @@ void dosassignaliases(std::vector<AliasEntry> &entries, const AliasMemory *mem)
         if (!kept[i]) setshort(entries[i], makealias(entries[i].Long, taken, tiers));
 }
 
+// What an alias is made of: the first usable character of the name and its
+// cleaned extension, as makealias takes them apart.  Two names whose keys
+// differ can never meet in a tier, nor can case-only twins have different keys.
+static uint32_t aliaskey(const std::string &name)
+{
+    const char *p = name.c_str(), *end = p + name.size();
+    while (p < end && *p == '.') p++;
+    const char *dot = end;
+    for (const char *q = end; q > p;)
+        if (*--q == '.') {
+            dot = q;
+            break;
+        }
+    char base[2], ext[4] = {0, 0, 0, 0};
+    if (cleanpart(p, dot, base, 1) == 0) base[0] = '_';
+    if (dot < end) cleanpart(dot + 1, end, ext, 3);
+    return uint32_t(uint8_t(base[0])) << 24 | uint32_t(uint8_t(ext[0])) << 16 | uint32_t(uint8_t(ext[1])) << 8 |
+           uint8_t(ext[2]);
+}
+
+static bool maybedir(const AliasEntry &e) { return e.Type == DT_DIR || e.Type == DT_LNK || e.Type == DT_UNKNOWN; }
+
+void dosassigndiraliases(std::vector<AliasEntry> &entries, const AliasMemory *mem)
+{
+    // The names that can bear on a directory's 8.3 name: the directories
+    // (and entries that may be one) and every plain name that shares a key
+    // with one of them, which holds its case twins, the fitting names with
+    // a '~' its alias must avoid and the long names that compete for its
+    // numbers.  Every other plain name is left without an 8.3 name.
+    std::vector<uint32_t> keys;
+    for (const AliasEntry &e : entries)
+        if (maybedir(e)) keys.push_back(aliaskey(e.Long));
+    std::sort(keys.begin(), keys.end());
+    std::vector<AliasEntry> part;
+    std::vector<size_t> from;
+    for (size_t i = 0; i < entries.size(); i++) {
+        AliasEntry &e = entries[i];
+        bool wanted = maybedir(e);
+        if (!wanted && !keys.empty()) wanted = std::binary_search(keys.begin(), keys.end(), aliaskey(e.Long));
+        if (!wanted) {
+            e.Short[0] = 0;
+            continue;
+        }
+        part.push_back(e);
+        from.push_back(i);
+    }
+    dosassignaliases(part, mem);
+    for (size_t k = 0; k < part.size(); k++) std::memcpy(entries[from[k]].Short, part[k].Short, sizeof part[k].Short);
+}
+
 // ---- wildcards ----
 
 // A name or pattern in the 11 characters of a DOS directory entry: the
@@ -353,9 +403,30 @@ static bool racy(const struct stat &st)
     return st.st_mtim.tv_sec + RACY_SEC >= std::time(nullptr);
 }
 
+// The 8.3 names of the table: of every entry, or (dirsonly) of the entries
+// that may be directories, for a search that looks at nothing else.  Only
+// a complete listing is remembered: names left out are not gone.
+static void assignnames(FolderTable &t, bool dirsonly)
+{
+    const AliasMemory *mem = dosaliasmemory(t.Dev, t.Ino);
+    if (dirsonly) {
+        dosassigndiraliases(t.Entries, mem);
+    } else {
+        dosassignaliases(t.Entries, mem);
+        dosrememberaliases(t.Dev, t.Ino, t.Entries);
+    }
+    t.DirsOnly = dirsonly;
+    t.ByShort.clear();
+    for (size_t i = 0; i < t.Entries.size(); i++)
+        if (t.Entries[i].Short[0]) t.ByShort.push_back(static_cast<int>(i));
+    std::sort(t.ByShort.begin(), t.ByShort.end(), [&](int a, int b) {
+        return std::strcmp(t.Entries[a].Short, t.Entries[b].Short) < 0;
+    });
+}
+
 // Reads the folder through fd with getdents64 directly: no DIR stream to
 // allocate, and the descriptor stays open for the search that asked.
-static std::shared_ptr<FolderTable> listfolder(const std::string &host, int fd)
+static std::shared_ptr<FolderTable> listfolder(const std::string &host, int fd, bool dirsonly)
 {
     struct stat st;
     if (fstat(fd, &st) != 0 || lseek(fd, 0, SEEK_SET) != 0) return nullptr;
@@ -381,22 +452,18 @@ static std::shared_ptr<FolderTable> listfolder(const std::string &host, int fd)
             a.Type = e->d_type;
         }
     }
-    dosassignaliases(t->Entries, dosaliasmemory(t->Dev, t->Ino));
-    dosrememberaliases(t->Dev, t->Ino, t->Entries);
-    for (size_t i = 0; i < t->Entries.size(); i++)
-        if (t->Entries[i].Short[0]) t->ByShort.push_back(static_cast<int>(i));
-    std::sort(t->ByShort.begin(), t->ByShort.end(), [&](int a, int b) {
-        return std::strcmp(t->Entries[a].Short, t->Entries[b].Short) < 0;
-    });
+    assignnames(*t, dirsonly);
     return t;
 }
 
-std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd)
+std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd, bool dirsonly)
 {
     int64_t now = dosnowms();
     auto it = Cache.find(host);
     if (it != Cache.end()) {
         FolderTable &t = *it->second;
+        // a table of directory names only gets the rest when someone asks
+        if (t.DirsOnly && !dirsonly) assignnames(t, false);
         if (t.MtimeNs >= 0 && now - t.Checked < TRUST_MS) {
             t.Used = ++UseClock;
             return it->second;
@@ -412,7 +479,7 @@ std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd)
     }
     int own = fd < 0 ? open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (fd < 0 && own < 0) return nullptr;
-    auto t = listfolder(host, fd >= 0 ? fd : own);
+    auto t = listfolder(host, fd >= 0 ? fd : own, dirsonly);
     if (own >= 0) close(own);
     if (!t) return nullptr;
     t->Checked = now;

@@ -97,7 +97,7 @@ static bool isdirentry(const std::string &dir, const AliasEntry &a, bool *islink
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int dosresolve(const DosPath &p, HostEntry &e)
+int dosresolve(const DosPath &p, HostEntry &e, bool dirsonly)
 {
     const KernelDrive &d = doskernel()->Drives[p.Drive];
     e = HostEntry{};
@@ -108,7 +108,7 @@ int dosresolve(const DosPath &p, HostEntry &e)
         return DOSE_OK;
     }
     for (size_t i = 0; i + 1 < p.Parts.size(); i++) {
-        auto t = dosfoldertable(e.Dir);
+        auto t = dosfoldertable(e.Dir, -1, true);   // the parts on the way are directories
         if (!t) return DOSE_PATHNOTFOUND;
         int n = lookup(*t, p.Parts[i]);
         bool link;
@@ -117,7 +117,7 @@ int dosresolve(const DosPath &p, HostEntry &e)
         if (e.DosDir.size() > 1) e.DosDir += '\\';
         e.DosDir += t->Entries[n].Short;
     }
-    auto t = dosfoldertable(e.Dir);
+    auto t = dosfoldertable(e.Dir, -1, dirsonly);
     if (!t) return DOSE_PATHNOTFOUND;
     const std::string &last = p.Parts.back();
     int n = lookup(*t, last);
@@ -194,7 +194,7 @@ bool dosreadonlymode(uint32_t mode, uint32_t uid, uint32_t gid)
 bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info)
 {
     struct stat st, lst;
-    std::string host = hostjoin(dir, name);
+    std::string host = dirfd >= 0 ? std::string() : hostjoin(dir, name);
     bool ok = dirfd >= 0 ? fstatat(dirfd, name, &lst, AT_SYMLINK_NOFOLLOW) == 0
                          : lstat(host.c_str(), &lst) == 0;
     if (!ok) return false;

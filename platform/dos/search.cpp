@@ -232,6 +232,25 @@ static int founddevice(const char *name, SearchRec &r)
     return DOSE_OK;
 }
 
+// The folder of a search, opened relative to its parent when a search of
+// the parent is under way (a tree scan searches each folder from inside
+// the search of its parent), so the host does not walk the path from the
+// root again.
+static int openfolder(const HostEntry &h)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    if (!h.Name.empty())
+        for (int i = 0; i < SEARCH_SLOTS; i++) {
+            const SearchSlot &s = Slots[i];
+            if (s.Used && s.Fd >= 0 && s.Table && s.Table->Host == h.Dir) {
+                int fd = openat(s.Fd, h.Name.c_str(), flags);
+                if (fd >= 0) return fd;
+                break;
+            }
+        }
+    return open(hostjoin(h.Dir, h.Name).c_str(), flags);
+}
+
 int dosfindfirst(const char *path, int attr, SearchRec &r)
 {
     std::memset(&r, 0, sizeof r);
@@ -246,12 +265,14 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
     if (e) return e;
     if ((e = dosdriveready(p.Drive))) return e;
     if (pattern.empty()) return DOSE_PATHNOTFOUND;
+    // A search for directories only needs the 8.3 names of directories.
+    bool dirsonly = (attr & FA_DIRSONLY) && (attr & FA_DIRECTORY);
     HostEntry h;
-    if ((e = dosresolve(p, h))) return e;
+    if ((e = dosresolve(p, h, dirsonly))) return e;
     if (!h.Exists || !h.IsDir) return DOSE_PATHNOTFOUND;
     std::string folder = hostjoin(h.Dir, h.Name);
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    auto table = fd >= 0 ? dosfoldertable(folder, fd) : nullptr;
+    int fd = openfolder(h);
+    auto table = fd >= 0 ? dosfoldertable(folder, fd, dirsonly) : nullptr;
     if (!table) {
         bool denied = fd < 0 && errno == EACCES;   // there, but not ours to read
         if (fd >= 0) close(fd);
@@ -283,7 +304,7 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
     std::memcpy(ss.Pattern, pat.c_str(), std::min<size_t>(pat.size(), 12));
     ss.Pos = -3;
     ss.Root = p.Parts.empty();
-    if (!ss.Root) ss.Parent = dosfoldertable(h.Dir);
+    if (!ss.Root) ss.Parent = dosfoldertable(h.Dir, -1, true);   // for its time and identity only
     const KernelDrive &d = doskernel()->Drives[p.Drive];
     ss.Label = ss.Root && (attr & FA_VOLUMEID) && d.Label[0];
     labelname(d.Label, ss.LabelName);

@@ -1,0 +1,44 @@
+// The 8.3 names of a directory-only table are those of the full table: a
+// tree scan and a listing of the same folder must agree on every
+// directory's name, whatever plain files share its stem or case.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "kernel.h"
+
+TEST(DirAliases, MatchTheFullTableOnRandomFolders)
+{
+    // Stems that collide, case twins, names holding a tilde, device names,
+    // names of dots and blanks: pieces a random name is made of.
+    const char *stems[] = {"prog", "PROG", "program files", "programmer", "progr~1", "PROGRA~1", "con",
+                           "a", "A", ".hidden", "long name here", "x_y", "PROGRAM", "read me"};
+    const char *exts[] = {"", ".txt", ".TXT", ".text", ".c", ".tar.gz", "."};
+    const uint8_t types[] = {DT_REG, DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN, DT_REG};
+    unsigned seed = 2024;
+    auto next = [&seed](unsigned range) { return seed = seed * 1103515245u + 12345u, (seed >> 16) % range; };
+    for (int folder = 0; folder < 400; folder++) {
+        std::vector<AliasEntry> entries;
+        std::vector<std::string> used;
+        int n = 1 + (int)next(folder % 10 == 0 ? 300 : 30);
+        for (int i = 0; i < n; i++) {
+            std::string name = stems[next(14)];
+            if (next(2)) name += std::to_string(next(12));
+            name += exts[next(7)];
+            if (std::find(used.begin(), used.end(), name) != used.end()) continue;   // host names are unique
+            used.push_back(name);
+            AliasEntry e{};
+            e.Long = name;
+            e.Type = types[next(6)];
+            entries.push_back(e);
+        }
+        std::vector<AliasEntry> full = entries, dirs = entries;
+        dosassignaliases(full);
+        dosassigndiraliases(dirs);
+        for (size_t i = 0; i < entries.size(); i++) {
+            if (entries[i].Type == DT_REG) continue;
+            ASSERT_STREQ(dirs[i].Short, full[i].Short) << "folder " << folder << ": " << entries[i].Long;
+        }
+    }
+}
