@@ -1,11 +1,12 @@
-// The main screen drawn whole in the four-window layout, and a tree scan of
-// a real folder beside find -type d over the same folder.
+// The main screen drawn whole in the four-window layout; first tree scans
+// beside find -type d and a big folder shown beside ls -l, interleaved in
+// the same run (bench/support/sidebyside.h).
 //
 //     windows_bench [--benchmark_filter=...]
 //
-// The scans use /usr/share (more directories than a tree holds) and
-// /usr/include, mapped read-only so that the tree caches go to a temporary
-// home directory.
+// The scans use /usr/share (more directories than a tree holds) and a
+// synthetic tree of 4000 folders, mapped read-only so that the tree caches
+// go to a temporary home directory.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,6 +18,10 @@
 #include "base/winstate.h"
 #include "commands/screen.h"
 #include "fixture.h"
+#include "kernel.h"
+#include "sidebyside.h"
+#include "windows/notice.h"
+#include "windows/filelist.h"
 #include "windows/layout.h"
 #include "windows/tree.h"
 
@@ -48,29 +53,34 @@ static void BM_DrawScreenFourWindows(benchmark::State &state)
 }
 BENCHMARK(BM_DrawScreenFourWindows)->Unit(benchmark::kMillisecond);
 
-// readtree of drive D: mapped to a host folder; the incomplete-tree message
-// of a big folder is answered by a click.
-static void treescan(benchmark::State &state, const char *host)
+// The first tree scan of a drive (the DOS layer's folder cache empty, as a
+// freshly started shell has it; the kernel's caches warm for both sides),
+// readtree with its box, sort and cache file, beside find -type d over the
+// same folder, interleaved.
+static void treescan(benchmark::State &state, const std::string &host)
 {
-    if (!isdir(host)) {
+    if (!isdir(host.c_str())) {
         state.SkipWithError("folder missing");
         return;
     }
     // The drive is write-protected: the cache must go to the home directory.
-    std::string rootcache = std::string(host) + "/vtxtree.dat";
-    bool hadcache = isdir(host) && access(rootcache.c_str(), F_OK) == 0;
+    std::string rootcache = host + "/vtxtree.dat";
+    bool hadcache = access(rootcache.c_str(), F_OK) == 0;
     WinSetup setup;
     std::string home = makefolder({"VENTRIX/"});
     mapdrive('C', home);
     mapdrive('D', host, "ro");
     Windows[treerec(1)].Dir = "D:\\";
+    SideBySide r;
     for (auto _ : state) {
-        InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}});
+        dosforgetall();
+        double start = sbsnow();
         readtree(1);
-        state.PauseTiming();
-        stopinput(in, 0);
-        state.ResumeTiming();
+        double ours = sbsnow() - start;
+        dropnotices();   // the incomplete-tree message is told at the next redraw, not here
+        sbsadd(state, r, ours, sbsrun({"find", host, "-type", "d"}));
     }
+    sbsreport(state, r);
     state.counters["directories"] = Windows[treerec(1)].Count;
     unmapdrive('D');
     removefolder(home);
@@ -80,26 +90,65 @@ static void treescan(benchmark::State &state, const char *host)
     }
 }
 
-static void findscan(benchmark::State &state, const char *host)
+// 40 folders of 99 subfolders each (4000 with the root's own), names half
+// of them long enough to need aliases, two files in each subfolder.
+static std::string synthetictree()
 {
-    if (!isdir(host)) {
-        state.SkipWithError("folder missing");
-        return;
+    static std::string dir;
+    if (!dir.empty()) return dir;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; i++) {
+        std::string top = (i % 2 ? "Project folder " : "P") + std::to_string(i) + "/";
+        paths.push_back(top);
+        for (int j = 0; j < 99; j++) {
+            std::string sub = top + (j % 2 ? "Subfolder number " : "S") + std::to_string(j) + "/";
+            paths.push_back(sub);
+            paths.push_back(sub + "README.TXT");
+            paths.push_back(sub + "a long file name.text");
+        }
     }
-    std::string cmd = std::string("find '") + host + "' -type d > /dev/null 2>&1";
-    for (auto _ : state)
-        if (system(cmd.c_str()) < 0)
-            state.SkipWithError("find did not run");
+    dir = makefolder(paths);
+    return dir;
 }
 
-static void BM_ReadTreeUsrShare(benchmark::State &state) { treescan(state, "/usr/share"); }
-static void BM_FindUsrShare(benchmark::State &state) { findscan(state, "/usr/share"); }
-static void BM_ReadTreeUsrInclude(benchmark::State &state) { treescan(state, "/usr/include"); }
-static void BM_FindUsrInclude(benchmark::State &state) { findscan(state, "/usr/include"); }
-BENCHMARK(BM_ReadTreeUsrShare)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindUsrShare)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadTreeUsrInclude)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindUsrInclude)->Unit(benchmark::kMillisecond);
+static void BM_TreeScanUsrShare(benchmark::State &state) { treescan(state, "/usr/share"); }
+static void BM_TreeScanSynthetic4000(benchmark::State &state) { treescan(state, synthetictree()); }
+BENCHMARK(BM_TreeScanUsrShare)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeScanSynthetic4000)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// A folder of 2700 files shown in a window as the shell shows it after a
+// command: read (two passes through the DOS layer, its cache empty), sorted
+// by name and the window drawn; beside ls -l of the same folder.
+static void BM_ShowFolder2700(benchmark::State &state)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < FILE_MAX; i++)
+        paths.push_back(i % 3 ? "FILE" + std::to_string(i) + ".TXT" : "Long report number " + std::to_string(i) + ".text");
+    for (int i = 0; i < 5; i++) paths.push_back("DIR" + std::to_string(i) + "/");
+    std::string dir = makefolder(paths);
+    WinSetup setup;
+    mapdrive('E', dir);
+    Windows[filerec(1)].Dir = "E:\\";
+    Windows[filerec(1)].Filespec = "*.*";
+    ViewLayout = 2;
+    SortType = 2;
+    SideBySide r;
+    sleep(3);   // a folder changed within two seconds is never cached: let it settle
+    for (auto _ : state) {
+        dosforgetall();
+        double start = sbsnow();
+        readfiles(1);
+        sortfiles(1);
+        drawfilewin(1);
+        double ours = sbsnow() - start;
+        sbsadd(state, r, ours, sbsrun({"ls", "-l", dir}));
+    }
+    sbsreport(state, r);
+    state.counters["entries"] = Windows[filerec(1)].Count;
+    unmapdrive('E');
+    removefolder(dir);
+}
+BENCHMARK(BM_ShowFolder2700)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // A full tree in reverse order: 429 directories of 9 subdirectories each.
 static void BM_SortTreeFull(benchmark::State &state)

@@ -72,6 +72,8 @@ std::string dosdriveslist();
 // Sets one drive from a "PATH[,ro][,floppy][,unformatted][,label=NAME]" text.
 bool dosparsedrive(KernelDrive &d, char letter, const std::string &text, std::string &error);
 
+struct FolderTable;
+
 // ---- paths ----
 
 // A DOS path taken apart and checked against the drive table.
@@ -101,7 +103,9 @@ struct HostEntry {
 // DOSE_PATHNOTFOUND when a directory on the way is missing.
 // dirsonly: every part names a directory (the folder of a search), so the
 // tables need the 8.3 names of directories only.
-int dosresolve(const DosPath &p, HostEntry &e, bool dirsonly = false);
+// *dirtable, when given, gets the table of the folder holding the entry.
+int dosresolve(const DosPath &p, HostEntry &e, bool dirsonly = false,
+               std::shared_ptr<FolderTable> *dirtable = nullptr);
 // The first steps of most calls: parses path, checks its drive is ready and
 // resolves it on the host.  0 with p and e filled, or the first failure.
 int doslocate(const char *path, DosPath &p, HostEntry &e);
@@ -115,7 +119,9 @@ struct AliasEntry {
     std::string Long;       // host name
     char Short[13];         // 8.3 name in upper case
     uint8_t Type;           // d_type as readdir gave it
+    uint8_t Target;         // a link's or unknown entry's kind once looked up: 0 not yet, else TARGET_*
 };
+enum { TARGET_DIR = 1, TARGET_OTHER = 2, TARGET_LINK = 4 };   // TARGET_LINK with one of the others
 struct FolderTable {
     std::string Host;
     uint64_t Dev, Ino;
@@ -129,7 +135,7 @@ struct FolderTable {
 };
 // The folder's 8.3 table, from the cache when it is still good; null when
 // the folder cannot be read.  A search holds on to the table it walks.
-// A caller that has the folder open gives its descriptor (read from the start).
+// A caller that has just opened the folder gives its descriptor.
 // dirsonly: the caller looks up directories only, so plain files need no
 // 8.3 names (a table made so is completed when a caller wants them all).
 std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd = -1, bool dirsonly = false);
@@ -189,7 +195,9 @@ struct EntryInfo {
     uint64_t Dev, Ino;
     bool IsLink;
 };
-bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info);
+// type: the entry's d_type when known; a link (DT_LNK) is then looked at
+// through its target alone, unless the target is missing.
+bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info, uint8_t type = 0);
 uint32_t dospacktime(int64_t unixsec);
 bool dosreadonlymode(uint32_t mode, uint32_t uid, uint32_t gid);
 

@@ -429,7 +429,7 @@ static void assignnames(FolderTable &t, bool dirsonly)
 static std::shared_ptr<FolderTable> listfolder(const std::string &host, int fd, bool dirsonly)
 {
     struct stat st;
-    if (fstat(fd, &st) != 0 || lseek(fd, 0, SEEK_SET) != 0) return nullptr;
+    if (fstat(fd, &st) != 0) return nullptr;   // a fresh descriptor: read from its start
     auto t = std::make_shared<FolderTable>();
     t->Host = host;
     t->Dev = st.st_dev;

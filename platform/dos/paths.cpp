@@ -86,18 +86,28 @@ static int lookup(const FolderTable &t, const std::string &name)
     return cut.empty() ? -1 : dosfindshort(t, cut.c_str());
 }
 
-static bool isdirentry(const std::string &dir, const AliasEntry &a, bool *islink)
+// Whether an entry is a directory (after following a link).  What a link or
+// an entry of unknown type is found to be is kept in the table with it, so
+// a path through a link (a tree scan below one) does not look it up, from
+// the root, for every search under it.
+static bool isdirentry(const std::string &dir, AliasEntry &a, bool *islink)
 {
     *islink = a.Type == DT_LNK;
     if (a.Type == DT_DIR) return true;
     if (a.Type != DT_LNK && a.Type != DT_UNKNOWN) return false;
-    struct stat st;
-    std::string host = hostjoin(dir, a.Long);
-    if (a.Type == DT_UNKNOWN && lstat(host.c_str(), &st) == 0) *islink = S_ISLNK(st.st_mode);
-    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!a.Target) {
+        struct stat st;
+        std::string host = hostjoin(dir, a.Long);
+        bool link = a.Type == DT_LNK;
+        if (a.Type == DT_UNKNOWN && lstat(host.c_str(), &st) == 0) link = S_ISLNK(st.st_mode);
+        bool isdir = stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        a.Target = static_cast<uint8_t>((isdir ? TARGET_DIR : TARGET_OTHER) | (link ? TARGET_LINK : 0));
+    }
+    *islink = (a.Target & TARGET_LINK) != 0;
+    return (a.Target & TARGET_DIR) != 0;
 }
 
-int dosresolve(const DosPath &p, HostEntry &e, bool dirsonly)
+int dosresolve(const DosPath &p, HostEntry &e, bool dirsonly, std::shared_ptr<FolderTable> *dirtable)
 {
     const KernelDrive &d = doskernel()->Drives[p.Drive];
     e = HostEntry{};
@@ -119,6 +129,7 @@ int dosresolve(const DosPath &p, HostEntry &e, bool dirsonly)
     }
     auto t = dosfoldertable(e.Dir, -1, dirsonly);
     if (!t) return DOSE_PATHNOTFOUND;
+    if (dirtable) *dirtable = t;
     const std::string &last = p.Parts.back();
     int n = lookup(*t, last);
     if (n >= 0) {
@@ -191,18 +202,23 @@ bool dosreadonlymode(uint32_t mode, uint32_t uid, uint32_t gid)
     return !(mode & S_IWOTH);
 }
 
-bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info)
+bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info, uint8_t type)
 {
     struct stat st, lst;
     std::string host = dirfd >= 0 ? std::string() : hostjoin(dir, name);
-    bool ok = dirfd >= 0 ? fstatat(dirfd, name, &lst, AT_SYMLINK_NOFOLLOW) == 0
-                         : lstat(host.c_str(), &lst) == 0;
-    if (!ok) return false;
-    info.IsLink = S_ISLNK(lst.st_mode);
-    st = lst;
-    if (info.IsLink) {
-        bool followed = dirfd >= 0 ? fstatat(dirfd, name, &st, 0) == 0 : stat(host.c_str(), &st) == 0;
-        if (!followed) st = lst;   // a dangling link shows as a plain file
+    auto look = [&](struct stat &out, bool follow) {
+        int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
+        return dirfd >= 0 ? fstatat(dirfd, name, &out, flags) == 0
+                          : (follow ? stat(host.c_str(), &out) : lstat(host.c_str(), &out)) == 0;
+    };
+    // a link known from the listing: its target says everything
+    if (type == DT_LNK && look(st, true)) {
+        info.IsLink = true;
+    } else {
+        if (!look(lst, false)) return false;
+        info.IsLink = S_ISLNK(lst.st_mode);
+        st = lst;
+        if (info.IsLink && !look(st, true)) st = lst;   // a dangling link shows as a plain file
     }
     uint8_t attr = 0;
     if (S_ISDIR(st.st_mode)) attr |= FA_DIRECTORY;

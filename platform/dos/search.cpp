@@ -135,7 +135,7 @@ static void *prestatpart(void *arg)
     const auto &entries = s.Table->Entries;
     for (size_t k = p->First; k < p->Todo->size(); k += PRESTAT_THREADS) {
         size_t i = (*p->Todo)[k];
-        bool ok = dosstatentry(s.Fd, s.Table->Host.c_str(), entries[i].Long.c_str(), s.Info[i]);
+        bool ok = dosstatentry(s.Fd, s.Table->Host.c_str(), entries[i].Long.c_str(), s.Info[i], entries[i].Type);
         s.Have[i] = ok ? 1 : 2;
     }
     return nullptr;
@@ -210,7 +210,7 @@ static int nextmatch(int slot, SearchRec &r)
         if (!s.Have.empty() && s.Have[i]) {
             if (s.Have[i] != 1) continue;
             info = s.Info[i];
-        } else if (!dosstatentry(s.Fd, s.Table->Host.c_str(), a.Long.c_str(), info)) {
+        } else if (!dosstatentry(s.Fd, s.Table->Host.c_str(), a.Long.c_str(), info, a.Type)) {
             continue;
         }
         if (!wanted(s.Attr, info.Attr)) continue;
@@ -268,7 +268,8 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
     // A search for directories only needs the 8.3 names of directories.
     bool dirsonly = (attr & FA_DIRSONLY) && (attr & FA_DIRECTORY);
     HostEntry h;
-    if ((e = dosresolve(p, h, dirsonly))) return e;
+    std::shared_ptr<FolderTable> parent;
+    if ((e = dosresolve(p, h, dirsonly, &parent))) return e;
     if (!h.Exists || !h.IsDir) return DOSE_PATHNOTFOUND;
     std::string folder = hostjoin(h.Dir, h.Name);
     int fd = openfolder(h);
@@ -304,7 +305,7 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
     std::memcpy(ss.Pattern, pat.c_str(), std::min<size_t>(pat.size(), 12));
     ss.Pos = -3;
     ss.Root = p.Parts.empty();
-    if (!ss.Root) ss.Parent = dosfoldertable(h.Dir, -1, true);   // for its time and identity only
+    if (!ss.Root) ss.Parent = parent;   // for its time and identity only
     const KernelDrive &d = doskernel()->Drives[p.Drive];
     ss.Label = ss.Root && (attr & FA_VOLUMEID) && d.Label[0];
     labelname(d.Label, ss.LabelName);
