@@ -1,7 +1,8 @@
-// Listing through the 8.3 layer against find(1) on the same folders: a
-// folder of 2700 entries (a full file window), and /usr/share walked as a
-// tree scan does it, once with full records (attributes 63) and once
-// asking for directories only.  Every walk starts with the process's
+// Listing through the 8.3 layer beside find(1) on the same folders, in the
+// same run, interleaved (bench/support/sidebyside.h): a folder of 2700
+// entries (a full file window) beside find -maxdepth 1, and /usr/share
+// walked as a tree scan does it, once with full records (attributes 63)
+// and once asking for directories only, beside find -type d.  Every walk starts with the process's
 // folder cache empty, as a freshly started shell has it; the kernel's own
 // caches are warm for both sides.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 
 #include "dos.h"
 #include "kernel.h"
+#include "sidebyside.h"
 
 static std::string BigDir;
 
@@ -61,26 +63,23 @@ static void BM_List2700(benchmark::State &state)
 {
     makebigdir();
     mapdrive('E', BigDir);
+    sleep(3);   // a folder changed within two seconds is never cached: let it settle
     long n = 0;
+    SideBySide r;
     for (auto _ : state) {
         dosforgetall();
+        double start = sbsnow();
         n = 0;
         SearchRec s;
-        for (int r = dosfindfirst("E:\\*.*", FA_ANYFILE, s); r == 0; r = dosfindnext(s)) n++;
+        for (int rc = dosfindfirst("E:\\*.*", FA_ANYFILE, s); rc == 0; rc = dosfindnext(s)) n++;
         benchmark::DoNotOptimize(n);
+        double ours = sbsnow() - start;
+        sbsadd(state, r, ours, sbsrun({"find", BigDir, "-maxdepth", "1"}));
     }
+    sbsreport(state, r);
     state.counters["entries"] = static_cast<double>(n);
 }
-BENCHMARK(BM_List2700)->Unit(benchmark::kMillisecond);
-
-static void BM_FindList2700(benchmark::State &state)
-{
-    makebigdir();
-    std::string cmd = "find '" + BigDir + "' -maxdepth 1 > /dev/null";
-    for (auto _ : state)
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("find failed");
-}
-BENCHMARK(BM_FindList2700)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List2700)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 static bool haveusrshare(benchmark::State &state)
 {
@@ -95,27 +94,24 @@ static void walkbench(benchmark::State &state, int attr)
     if (!haveusrshare(state)) return;
     mapdrive('F', "/usr/share");
     long n = 0;
+    SideBySide r;
     for (auto _ : state) {
         dosforgetall();
+        double start = sbsnow();
         n = walk("F:", attr);
         benchmark::DoNotOptimize(n);
+        double ours = sbsnow() - start;
+        sbsadd(state, r, ours, sbsrun({"find", "/usr/share", "-type", "d"}));
     }
+    sbsreport(state, r);
     state.counters["entries"] = static_cast<double>(n);
 }
 
 static void BM_WalkUsrShareAll(benchmark::State &state) { walkbench(state, FA_ANYFILE); }
-BENCHMARK(BM_WalkUsrShareAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkUsrShareAll)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 static void BM_WalkUsrShareDirs(benchmark::State &state) { walkbench(state, FA_ANYFILE | FA_DIRSONLY); }
-BENCHMARK(BM_WalkUsrShareDirs)->Unit(benchmark::kMillisecond);
-
-static void BM_FindUsrShareDirs(benchmark::State &state)
-{
-    if (!haveusrshare(state)) return;
-    for (auto _ : state)
-        if (std::system("find /usr/share -type d > /dev/null 2>&1") < 0) state.SkipWithError("find failed");
-}
-BENCHMARK(BM_FindUsrShareDirs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkUsrShareDirs)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

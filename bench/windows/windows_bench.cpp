@@ -108,6 +108,7 @@ static std::string synthetictree()
         }
     }
     dir = makefolder(paths);
+    sleep(3);   // a folder changed within two seconds is never cached: let them settle
     return dir;
 }
 
@@ -116,13 +117,13 @@ static void BM_TreeScanSynthetic4000(benchmark::State &state) { treescan(state, 
 BENCHMARK(BM_TreeScanUsrShare)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeScanSynthetic4000)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
-// A folder of 2700 files shown in a window as the shell shows it after a
+// A folder of 2700 entries (5 of them directories) shown in a window as the shell shows it after a
 // command: read (two passes through the DOS layer, its cache empty), sorted
 // by name and the window drawn; beside ls -l of the same folder.
 static void BM_ShowFolder2700(benchmark::State &state)
 {
     std::vector<std::string> paths;
-    for (int i = 0; i < FILE_MAX; i++)
+    for (int i = 0; i < FILE_MAX - 5; i++)
         paths.push_back(i % 3 ? "FILE" + std::to_string(i) + ".TXT" : "Long report number " + std::to_string(i) + ".text");
     for (int i = 0; i < 5; i++) paths.push_back("DIR" + std::to_string(i) + "/");
     std::string dir = makefolder(paths);

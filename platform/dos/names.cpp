@@ -285,7 +285,13 @@ static uint32_t aliaskey(const std::string &name)
            uint8_t(ext[2]);
 }
 
-static bool maybedir(const AliasEntry &e) { return e.Type == DT_DIR || e.Type == DT_LNK || e.Type == DT_UNKNOWN; }
+// A directory, or a link or entry of unknown type not yet known to be none.
+static bool maybedir(const AliasEntry &e)
+{
+    if (e.Type == DT_DIR) return true;
+    if (e.Type != DT_LNK && e.Type != DT_UNKNOWN) return false;
+    return !e.Target || (e.Target & TARGET_DIR);
+}
 
 void dosassigndiraliases(std::vector<AliasEntry> &entries, const AliasMemory *mem)
 {
@@ -298,7 +304,6 @@ void dosassigndiraliases(std::vector<AliasEntry> &entries, const AliasMemory *me
     for (const AliasEntry &e : entries)
         if (maybedir(e)) keys.push_back(aliaskey(e.Long));
     std::sort(keys.begin(), keys.end());
-    std::vector<AliasEntry> part;
     std::vector<size_t> from;
     for (size_t i = 0; i < entries.size(); i++) {
         AliasEntry &e = entries[i];
@@ -308,11 +313,20 @@ void dosassigndiraliases(std::vector<AliasEntry> &entries, const AliasMemory *me
             e.Short[0] = 0;
             continue;
         }
-        part.push_back(e);
         from.push_back(i);
     }
+    if (from.size() == entries.size()) {   // a folder of directories: every name counts
+        dosassignaliases(entries, mem);
+        return;
+    }
+    std::vector<AliasEntry> part(from.size());
+    for (size_t k = 0; k < from.size(); k++) part[k].Long.swap(entries[from[k]].Long);
     dosassignaliases(part, mem);
-    for (size_t k = 0; k < part.size(); k++) std::memcpy(entries[from[k]].Short, part[k].Short, sizeof part[k].Short);
+    for (size_t k = 0; k < from.size(); k++) {
+        AliasEntry &e = entries[from[k]];
+        e.Long.swap(part[k].Long);
+        std::memcpy(e.Short, part[k].Short, sizeof e.Short);
+    }
 }
 
 // ---- wildcards ----
@@ -452,6 +466,19 @@ static std::shared_ptr<FolderTable> listfolder(const std::string &host, int fd, 
             a.Type = e->d_type;
         }
     }
+    // Only directories will be asked for: what the links (and entries of
+    // unknown type) lead to is looked up now, so only those that lead to a
+    // directory need 8.3 names and a search can pass the others by.
+    if (dirsonly)
+        for (AliasEntry &e : t->Entries) {
+            if (e.Type != DT_LNK && e.Type != DT_UNKNOWN) continue;
+            struct stat target;
+            bool link = e.Type == DT_LNK;
+            if (!link && fstatat(fd, e.Long.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0)
+                link = S_ISLNK(target.st_mode);
+            bool isdir = fstatat(fd, e.Long.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode);
+            e.Target = static_cast<uint8_t>((isdir ? TARGET_DIR : TARGET_OTHER) | (link ? TARGET_LINK : 0));
+        }
     assignnames(*t, dirsonly);
     return t;
 }

@@ -25,6 +25,7 @@ struct SearchSlot {
     int Fd;
     int Attr;
     char Pattern[13];
+    bool MatchAll;      // the pattern is *.*: every name matches
     int Pos;            // -3 label, -2 ".", -1 "..", then table entries
     bool Root;
     bool Label;
@@ -110,11 +111,13 @@ static void fillrec(SearchRec &r, const char *name, const EntryInfo &info)
 // What can be decided from the name and the folder listing alone.
 static bool candidate(const SearchSlot &s, const AliasEntry &a)
 {
-    if (!a.Short[0] || !doswildmatch(s.Pattern, a.Short)) return false;
+    if (!a.Short[0] || (!s.MatchAll && !doswildmatch(s.Pattern, a.Short))) return false;
     if (a.Long[0] == '.' && !(s.Attr & FA_HIDDEN)) return false;
     if (a.Type == DT_DIR && !(s.Attr & FA_DIRECTORY)) return false;
     bool dirsonly = (s.Attr & FA_DIRSONLY) && (s.Attr & FA_DIRECTORY);
-    return !dirsonly || a.Type == DT_DIR || a.Type == DT_LNK || a.Type == DT_UNKNOWN;
+    if (!dirsonly || a.Type == DT_DIR) return true;
+    // a link already known to lead elsewhere than to a directory is passed by
+    return (a.Type == DT_LNK || a.Type == DT_UNKNOWN) && (!a.Target || (a.Target & TARGET_DIR));
 }
 
 // One stat a candidate is most of a listing's time, all of it waiting on
@@ -303,6 +306,7 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
     ss.Fd = fd;
     ss.Attr = attr;
     std::memcpy(ss.Pattern, pat.c_str(), std::min<size_t>(pat.size(), 12));
+    ss.MatchAll = pat == "*.*";
     ss.Pos = -3;
     ss.Root = p.Parts.empty();
     if (!ss.Root) ss.Parent = parent;   // for its time and identity only

@@ -31,13 +31,21 @@ TEST(DirAliases, MatchTheFullTableOnRandomFolders)
             AliasEntry e{};
             e.Long = name;
             e.Type = types[next(6)];
+            // a link looked up already: to a directory, to something else, or not yet
+            if (e.Type == DT_LNK || e.Type == DT_UNKNOWN) {
+                const uint8_t targets[] = {0, TARGET_DIR | TARGET_LINK, TARGET_OTHER | TARGET_LINK, TARGET_OTHER};
+                e.Target = targets[next(4)];
+            }
             entries.push_back(e);
         }
         std::vector<AliasEntry> full = entries, dirs = entries;
         dosassignaliases(full);
         dosassigndiraliases(dirs);
         for (size_t i = 0; i < entries.size(); i++) {
-            if (entries[i].Type == DT_REG) continue;
+            const AliasEntry &e = entries[i];
+            bool maybedir = e.Type == DT_DIR || ((e.Type == DT_LNK || e.Type == DT_UNKNOWN) &&
+                                                 (!e.Target || (e.Target & TARGET_DIR)));
+            if (!maybedir) continue;
             ASSERT_STREQ(dirs[i].Short, full[i].Short) << "folder " << folder << ": " << entries[i].Long;
         }
     }
