@@ -1,6 +1,9 @@
 // The 8.3 names of a directory-only table are those of the full table: a
 // tree scan and a listing of the same folder must agree on every
-// directory's name, whatever plain files share its stem or case.
+// directory's name, whatever plain files share its stem or case and
+// whatever aliases the folder gave before.
+#include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -38,9 +41,31 @@ TEST(DirAliases, MatchTheFullTableOnRandomFolders)
             }
             entries.push_back(e);
         }
+        // What an earlier listing of the folder gave (half its names and a
+        // few since gone), as the folder's alias memory: remembered aliases
+        // are kept and reserved alike by both.
+        AliasMemory mem;
+        if (folder % 2) {
+            std::vector<AliasEntry> before;
+            for (size_t i = 0; i < entries.size(); i++)
+                if (next(2)) before.push_back(entries[i]);
+            for (int g = 0; g < 3; g++) {
+                AliasEntry e{};
+                e.Long = std::string(stems[next(14)]) + "gone" + std::to_string(g) + exts[next(7)];
+                before.push_back(e);
+            }
+            dosassignaliases(before);
+            for (const AliasEntry &e : before)
+                if (!dosfits83(e.Long) || std::string(e.Short) != e.Long) {
+                    RememberedAlias r{};
+                    std::memcpy(r.Short, e.Short, sizeof r.Short);
+                    r.GoneSince = e.Long.find("gone") != std::string::npos ? 1000 : 0;
+                    mem.ByLong[e.Long] = r;
+                }
+        }
         std::vector<AliasEntry> full = entries, dirs = entries;
-        dosassignaliases(full);
-        dosassigndiraliases(dirs);
+        dosassignaliases(full, &mem);
+        dosassigndiraliases(dirs, &mem);
         for (size_t i = 0; i < entries.size(); i++) {
             const AliasEntry &e = entries[i];
             bool maybedir = e.Type == DT_DIR || ((e.Type == DT_LNK || e.Type == DT_UNKNOWN) &&
