@@ -89,7 +89,7 @@ static void drawbutton(const ViewerState &v, int b, bool pressed)
     VPoint c = buttonat(v, b);
     box3d(c.X, c.Y, c.X + 30, c.Y + 30, 2, pressed ? v.Text : v.Back, pressed);
     bool arrow = b >= B_UP && b <= B_RIGHT;
-    saygraf(c.X + 15, c.Y + 15, pressed ? v.Back : v.Text, arrow ? DEFAULT_FONT : TEXTFONT, arrow ? 1 : TEXTSIZE,
+    saygraf(c.X + 15, c.Y + 15, pressed ? v.Back : v.Text, arrow ? int(DEFAULT_FONT) : int(TEXTFONT), arrow ? 1 : TEXTSIZE,
             HORIZ_DIR, CENTER_TEXT, CENTER_TEXT, 1, 1, 1, 1, labels[b]);
 }
 

@@ -2,6 +2,7 @@
 // directory, attributes, free and total space.  Nothing here follows a
 // symbolic link when it deletes or moves: unlink and rename act on the link.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
@@ -96,14 +97,24 @@ int dosreplace(const char *from, const char *to)
     if (et.Exists) {
         int attr = attrof(et);
         if (et.IsDir || attr < 0 || (attr & FA_READONLY)) return DOSE_ACCESSDENIED;
+        // A link keeps pointing at the file: its target is what is replaced.
+        if (et.IsLink) {
+            char *real = realpath(dst.c_str(), nullptr);
+            if (!real) return doserrno(errno);
+            dst = real;
+            free(real);
+        }
         struct stat st;
-        if (lstat(dst.c_str(), &st) == 0 && S_ISREG(st.st_mode)) chmod(src.c_str(), st.st_mode & 07777);
+        if (stat(dst.c_str(), &st) == 0 && S_ISREG(st.st_mode)) chmod(src.c_str(), st.st_mode & 07777);
     } else if (et.Short.empty()) {
         return DOSE_ACCESSDENIED;
     }
     if (rename(src.c_str(), dst.c_str()) != 0) return doserrno(errno);
     dosforgetfolder(ef.Dir);
     dosforgetfolder(et.Dir);
+    dosnotewritten(ef.Dir);
+    dosnotewritten(et.Dir);
+    dosnotewritten(dst);
     return DOSE_OK;
 }
 

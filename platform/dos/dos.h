@@ -178,7 +178,8 @@ int dosdelete(const char *path);
 int dosrename(const char *from, const char *to);   // within one drive
 // Renames a file onto another in one step (a file "to" that exists is
 // replaced, keeping its permission bits), so either the old or the new
-// file has the name at every moment.  A read-only "to" is refused.
+// file has the name at every moment.  A read-only "to" is refused; a "to"
+// that is a link stays one: the file it points to is replaced.
 int dosreplace(const char *from, const char *to);
 int dosmkdir(const char *path);
 int dosrmdir(const char *path);

@@ -160,23 +160,32 @@ TEST_F(FilesTest, ReplaceRenamesOntoAFileKeepingItsHostNameAndMode)
     writehost(C + "/Notes.sh", "old");
     chmod((C + "/Notes.sh").c_str(), 0750);
     writehost(C + "/new.tmp", "new");
-    EXPECT_EQ(dosreplace("C:\NEW.TMP", "C:\NOTES.SH"), 0);
+    EXPECT_EQ(dosreplace("C:\\NEW.TMP", "C:\\NOTES.SH"), 0);
     EXPECT_EQ(readhost(C + "/Notes.sh"), "new");
     EXPECT_FALSE(hostexists(C + "/new.tmp"));
     struct stat st;
     stat((C + "/Notes.sh").c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
     writehost(C + "/other.tmp", "x");
-    EXPECT_EQ(dosreplace("C:\OTHER.TMP", "C:\FRESH.TXT"), 0);   // a missing target is made
+    EXPECT_EQ(dosreplace("C:\\OTHER.TMP", "C:\\FRESH.TXT"), 0);   // a missing target is made
     EXPECT_EQ(readhost(C + "/fresh.txt"), "x");
 
     writehost(C + "/ro.txt", "keep");
     chmod((C + "/ro.txt").c_str(), 0444);
     writehost(C + "/w.tmp", "w");
-    EXPECT_EQ(dosreplace("C:\W.TMP", "C:\RO.TXT"), DOSE_ACCESSDENIED);
+    EXPECT_EQ(dosreplace("C:\\W.TMP", "C:\\RO.TXT"), DOSE_ACCESSDENIED);
     EXPECT_EQ(readhost(C + "/ro.txt"), "keep");
-    EXPECT_EQ(dosreplace("C:\W.TMP", "D:\X.TXT"), DOSE_NOTSAMEDEVICE);
-    EXPECT_EQ(dosreplace("C:\MISSING.TMP", "C:\RO.TXT"), DOSE_FILENOTFOUND);
+    EXPECT_EQ(dosreplace("C:\\W.TMP", "D:\\X.TXT"), DOSE_NOTSAMEDEVICE);
+    EXPECT_EQ(dosreplace("C:\\MISSING.TMP", "C:\\RO.TXT"), DOSE_FILENOTFOUND);
+
+    writehost(C + "/target.txt", "t");
+    ASSERT_EQ(symlink("target.txt", (C + "/link.txt").c_str()), 0);
+    writehost(C + "/l.tmp", "through the link");
+    EXPECT_EQ(dosreplace("C:\\L.TMP", "C:\\LINK.TXT"), 0);
+    struct stat ls;
+    EXPECT_EQ(lstat((C + "/link.txt").c_str(), &ls), 0);
+    EXPECT_TRUE(S_ISLNK(ls.st_mode)) << "the link stays a link";
+    EXPECT_EQ(readhost(C + "/target.txt"), "through the link");
 }
 
 TEST_F(FilesTest, SizesAndPositionsPastFourGigabytes)
@@ -187,7 +196,7 @@ TEST_F(FilesTest, SizesAndPositionsPastFourGigabytes)
     ASSERT_EQ(pwrite(fd, "end", 3, off_t(size - 3)), 3);
     close(fd);
     DosFile f;
-    ASSERT_EQ(dosopen(f, "C:\BIG.BIN", OPEN_READ), 0);
+    ASSERT_EQ(dosopen(f, "C:\\BIG.BIN", OPEN_READ), 0);
     uint64_t got = 0;
     EXPECT_EQ(dosfilesize64(f, &got), 0);
     EXPECT_EQ(got, size);
