@@ -14,11 +14,21 @@ enum { IOFILE = FILE_CHAIN };
 
 // ---- the batch files ----
 
+std::string batchtext(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '%') out += '%';
+    }
+    return out;
+}
+
 // H: and cd P, which every chain line uses to come back home.
 static void homelines(std::vector<std::string> &lines, const std::string &homedir)
 {
     lines.push_back(homedir.substr(0, 1) + ":");
-    lines.push_back("cd " + dropbackslash(homedir));
+    lines.push_back("cd " + batchtext(dropbackslash(homedir)));
 }
 
 std::vector<std::string> chaininglines(const std::string &homedir)
@@ -33,7 +43,7 @@ std::vector<std::string> chaininglines(const std::string &homedir)
 
 std::vector<std::string> quitlines(const std::string &dir)
 {
-    return {dir.substr(0, 1) + ":", "cd " + dropbackslash(dir)};
+    return {dir.substr(0, 1) + ":", "cd " + batchtext(dropbackslash(dir))};
 }
 
 std::vector<std::string> commandlines(bool pause, const std::string &directory,
@@ -41,7 +51,7 @@ std::vector<std::string> commandlines(bool pause, const std::string &directory,
 {
     std::vector<std::string> lines = {"@echo off", "cls"};
     for (const std::string &l : quitlines(directory)) lines.push_back(l);
-    lines.push_back(command);
+    lines.push_back(batchtext(command));
     if (pause) lines.push_back("pause");
     homelines(lines, homedir);
     lines.push_back("chaining *");
@@ -50,9 +60,13 @@ std::vector<std::string> commandlines(bool pause, const std::string &directory,
 
 void writebatch(const std::string &name, const std::vector<std::string> &lines)
 {
+    // written whole beside its place and renamed in: a crash never leaves a
+    // chaining.bat without its vtx or temp line, nor a half temp.bat
     DosFile f;
-    IOCHECK(doscreate(f, (HomeDir + name).c_str()));
-    for (const std::string &l : lines) IOCHECK(doswriteln(f, l));
+    IOCHECK(doscreatewhole(f, (HomeDir + name).c_str()));
+    std::string text;
+    for (const std::string &l : lines) text += l + "\r\n";
+    IOCHECK(doswritestr(f, text));
     IOCHECK(dosclose(f));
 }
 
@@ -99,6 +113,17 @@ void writechaining()
 {
     writebatch("chaining.bat", chaininglines(HomeDir));
     startchain();
+}
+
+bool chainingwhole()
+{
+    DosFile f;
+    if (dosopen(f, (HomeDir + "chaining.bat").c_str(), OPEN_READ) != DOSE_OK) return false;
+    std::vector<std::string> want = chaininglines(HomeDir), got;
+    std::string line;
+    while (got.size() <= want.size() && dosreadln(f, line) == DOSE_OK) got.push_back(line);
+    dosclose(f);
+    return got == want;
 }
 
 // The shell takes over no interrupt vectors on this machine, so there is

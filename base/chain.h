@@ -32,5 +32,12 @@ std::vector<std::string> commandlines(bool pause, const std::string &directory,
                                       const std::string &command, const std::string &homedir);
 // The two lines that leave the DOS prompt in dir: "D:" and "cd " + dir.
 std::vector<std::string> quitlines(const std::string &dir);
-// Writes a batch file of these lines (CR LF) in the home directory.
+// True when chaining.bat holds exactly its lines: a crash of an older
+// version (or a hand edit) may have left it without its vtx or temp line.
+bool chainingwhole();
+// Text as a batch line must hold it for COMMAND.COM to read it back as the
+// same text: every '%' doubled (a DOS name may hold one).
+std::string batchtext(const std::string &text);
+// Writes a batch file of these lines (CR LF) in the home directory, whole
+// beside its place and renamed in.
 void writebatch(const std::string &name, const std::vector<std::string> &lines);

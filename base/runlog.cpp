@@ -32,8 +32,7 @@ void logevent(const std::string &text)
     if (!RunLogOn) return;
     std::string name = HomeDir + "runlog.dat";
     DosFile f;
-    if (pathexists(name)) IOCHECK(dosappend(f, name.c_str()));
-    else IOCHECK(doscreate(f, name.c_str()));
+    IOCHECK(dosappendown(f, name.c_str(), DOSNEW_PRIVATE));   // never through a link
     PcDate date;
     PcTime time;
     pcsplittime(pcclockms(), date, time);   // one reading: date and time agree

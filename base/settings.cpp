@@ -266,14 +266,17 @@ void savesettings()
     std::string ini = HomeDir + "vtx.ini";
     std::string fresh = HomeDir + "vtx.new";
 
+    // vtx.new itself is written whole, owner-only (it may hold passwords)
+    // and never through a link planted at its name, and is on the disk
+    // before it replaces vtx.ini
     DosFile f;
-    IOCHECK(doscreate(f, fresh.c_str()));
+    IOCHECK(doscreatewhole(f, fresh.c_str(), DOSNEW_PRIVATE));
     int w = doswritestr(f, text);
-    int c = dosclose(f);
-    if (w != DOSE_OK || c != DOSE_OK) {
-        dosdelete(fresh.c_str());
-        IOCHECK(w != DOSE_OK ? w : c);
+    if (w != DOSE_OK) {
+        dosabandon(f);
+        IOCHECK(w);
     }
+    IOCHECK(dosclose(f));
     if (dosrename(fresh.c_str(), ini.c_str()) == DOSE_OK) return;
     // DOS does not rename onto an existing name: the old file goes first.
     // The complete new one is then the only copy, and recoversettings finds

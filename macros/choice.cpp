@@ -38,8 +38,7 @@ bool readchoice(int &choice)
 bool writechoice(int choice)
 {
     DosFile f;
-    int rc = dosappend(f, MacroName.c_str());
-    if (rc == DOSE_FILENOTFOUND) rc = doscreate(f, MacroName.c_str());
+    int rc = dosappendown(f, MacroName.c_str(), DOSNEW_PRIVATE);
     if (rc != DOSE_OK) return false;
     rc = doswriteln(f, std::to_string(choice));
     int closed = dosclose(f);

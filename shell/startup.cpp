@@ -114,9 +114,16 @@ void startup()
     writebatch("temp.bat", {});   // an abnormal end from here on runs nothing
     maketrash();
 
-    // A start outside the chain only prepares it and lets DOS run it.
-    if (!pathexists("chaining.bat")) writechaining();
-    if (dosparamstr(1) != std::string(1, CHAIN_MARKER)) startchain();
+    // A start outside the chain only prepares it and lets DOS run it.  At
+    // every start chaining.bat must hold what it must: a missing or cut one
+    // is written again (inside the chain without typing "chaining", which
+    // the loop would then read as a command typed into the shell).
+    bool chainok = chainingwhole();
+    if (dosparamstr(1) != std::string(1, CHAIN_MARKER)) {
+        if (!chainok) writechaining();
+        startchain();
+    }
+    if (!chainok) writebatch("chaining.bat", chaininglines(HomeDir));
 
     recoversettings();
     if (settingsfound()) loadsettings();

@@ -219,21 +219,21 @@ static void packtree(TreeArray *t, int n, std::vector<uint8_t> &bytes)
 }
 
 // Creates and writes one cache file; false when it cannot be created.  A
-// write that fails after the file was made is fatal; the half-written file
-// is removed first so that no later load trusts it.
+// write that fails after the file was made is fatal; the old cache stays as
+// it was, so no later load trusts half a file.
 static bool writetreefile(const std::string &name, const std::vector<uint8_t> &bytes)
 {
     DosFile f;
-    if (doscreate(f, name.c_str()) != DOSE_OK)
+    // whole or not at all, and never through a link planted in a drive's root
+    if (doscreatewhole(f, name.c_str()) != DOSE_OK)
         return false;
     int rc = doswrite(f, bytes.data(), (uint32_t)bytes.size());
-    int rc2 = dosclose(f);
-    if (rc == DOSE_OK)
-        rc = rc2;
-    if (rc != DOSE_OK) {
-        dosdelete(name.c_str());
+    if (rc != DOSE_OK)
+        dosabandon(f);
+    else
+        rc = dosclose(f);
+    if (rc != DOSE_OK)
         runerror(rc, FILE_TREE, __LINE__);
-    }
     return true;
 }
 

@@ -94,11 +94,16 @@ static std::string cwd()
 
 static bool writefile(const std::string &path, const std::string &text)
 {
+    // owner-only whatever the umask (the configuration may name printers'
+    // commands and paths), made exclusively, flushed, then renamed in
     std::string tmp = path + ".new";
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
+    unlink(tmp.c_str());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
         unlink(tmp.c_str());
         return false;
     }

@@ -110,7 +110,7 @@ int dosopendevice(DosFile &f, int dev, int mode)
     }
     const KernelPort &p = doskernel()->Ports[port];
     f.Fd = p.IsCommand ? startcommand(p.Target)
-                       : open(p.Target, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+                       : open(p.Target, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (f.Fd < 0) {
         f.Device = DEV_NONE;
         return DOSE_NOTREADY;

@@ -160,6 +160,24 @@ int dossamefile(const char *a, const char *b, bool *same);
 // True for the host name of a copy still being written.
 bool doscopytempname(const std::string &hostname);
 
+// ---- a program's own files ----
+//
+// Files a program writes for itself (settings, batch files, caches, strips,
+// answer and work files) are never written through a link planted at their
+// name, and never seen half-written.  doscreatewhole opens a new hidden file
+// beside path exclusively; dosclose of that handle flushes it (fsync) and
+// renames it over path, replacing a link there rather than following it.  A
+// program that ends before the close leaves the old file as it was.
+// dosappendown appends to an existing plain file only (a link is refused,
+// DOSE_ACCESSDENIED) and creates a missing one exclusively.  DOSNEW_PRIVATE
+// makes a new file owner-only whatever the umask, for files that may hold
+// secrets or private text.
+enum { DOSNEW_PRIVATE = 1 };
+int doscreatewhole(DosFile &f, const char *path, int flags = 0);
+int dosappendown(DosFile &f, const char *path, int flags = 0);
+// Drops what a doscreatewhole handle has written: the old file stays.
+void dosabandon(DosFile &f);
+
 // The standard handles: a DosFile for descriptor 0, 1 or 2.  When the
 // descriptor is the machine's console, reads come from the keyboard and
 // writes go to the text screen (as CON); otherwise it is the plain

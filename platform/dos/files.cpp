@@ -5,6 +5,7 @@
 // anything).
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,6 +114,120 @@ int dosappend(DosFile &f, const char *path)
     return DOSE_OK;
 }
 
+// ---- whole files ----
+//
+// The handles of doscreatewhole that wait for their close: the hidden name
+// written and the name it replaces.
+struct PendingWhole {
+    int Fd = -1;
+    std::string Temp, Final, Dir;
+};
+enum { PENDING_MAX = 16 };
+static PendingWhole Pending[PENDING_MAX];
+
+static PendingWhole *pendingof(int fd)
+{
+    for (PendingWhole &p : Pending)
+        if (fd >= 0 && p.Fd == fd) return &p;
+    return nullptr;
+}
+
+int doscreatewhole(DosFile &f, const char *path, int flags)
+{
+    resetfile(f);
+    DosPath p;
+    HostEntry e;
+    int dev;
+    int r = prepare(path, p, e, &dev);
+    if (r) return r;
+    if (dev || p.Parts.empty()) return DOSE_ACCESSDENIED;
+    if (!e.Exists && e.Short.empty()) return DOSE_PATHNOTFOUND;
+    if ((r = doswritable(p.Drive))) return r;
+    if (e.Exists && ((e.IsDir && !e.IsLink) || (!e.IsLink && readonlyentry(e)))) return DOSE_ACCESSDENIED;
+    PendingWhole *slot = nullptr;
+    for (PendingWhole &q : Pending)
+        if (q.Fd < 0) slot = &q;
+    if (!slot || OpenFiles >= DOS_MAXFILES) return DOSE_TOOMANYOPEN;
+    static unsigned serial;
+    std::string temp;
+    int fd = -1;
+    for (int tries = 0; tries < 100 && fd < 0; tries++) {
+        temp = hostjoin(e.Dir, ".vtxnew-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp");
+        fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  (flags & DOSNEW_PRIVATE) ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) return doserrno(errno);
+    }
+    if (fd < 0) return DOSE_ACCESSDENIED;
+    OpenFiles++;
+    f.Fd = fd;
+    f.Mode = OPEN_READWRITE;
+    slot->Fd = fd;
+    slot->Temp = temp;
+    slot->Final = hostjoin(e.Dir, e.Name);
+    slot->Dir = e.Dir;
+    return DOSE_OK;
+}
+
+void dosabandon(DosFile &f)
+{
+    PendingWhole *w = pendingof(f.Fd);
+    if (!w) return;
+    close(f.Fd);
+    unlink(w->Temp.c_str());
+    w->Fd = -1;
+    OpenFiles--;
+    resetfile(f);
+}
+
+// The close of a whole file: flushed, then renamed into place.
+static int commitwhole(DosFile &f, PendingWhole &w)
+{
+    int r = fsync(f.Fd) == 0 || errno == EINVAL || errno == EROFS ? DOSE_OK : DOSE_DISKFULL;
+    if (close(f.Fd) != 0 && r == DOSE_OK) r = DOSE_DISKFULL;
+    OpenFiles--;
+    w.Fd = -1;
+    if (r == DOSE_OK && rename(w.Temp.c_str(), w.Final.c_str()) != 0) r = doserrno(errno);
+    if (r != DOSE_OK) unlink(w.Temp.c_str());
+    dosforgetfolder(w.Dir);
+    if (r == DOSE_OK) {
+        dosnotewritten(w.Final);
+        dosnotewritten(w.Dir);
+    }
+    resetfile(f);
+    return r;
+}
+
+int dosappendown(DosFile &f, const char *path, int flags)
+{
+    resetfile(f);
+    DosPath p;
+    HostEntry e;
+    int dev;
+    int r = prepare(path, p, e, &dev);
+    if (r) return r;
+    if (dev || p.Parts.empty() || (e.Exists && (e.IsDir || e.IsLink))) return DOSE_ACCESSDENIED;
+    if (!e.Exists && e.Short.empty()) return DOSE_PATHNOTFOUND;
+    if ((r = doswritable(p.Drive))) return r;
+    if (e.Exists && readonlyentry(e)) return DOSE_ACCESSDENIED;
+    int oflags = O_WRONLY | O_APPEND | O_NOFOLLOW | (e.Exists ? 0 : O_CREAT | O_EXCL);
+    if (OpenFiles >= DOS_MAXFILES) return DOSE_TOOMANYOPEN;
+    std::string host = hostjoin(e.Dir, e.Name);
+    int fd = open(host.c_str(), oflags | O_CLOEXEC, (flags & DOSNEW_PRIVATE) ? 0600 : 0666);
+    if (fd < 0) return errno == ELOOP ? DOSE_ACCESSDENIED : doserrno(errno);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {   // a FIFO or device planted there
+        close(fd);
+        return DOSE_ACCESSDENIED;
+    }
+    OpenFiles++;
+    dosnotewritten(host);
+    if (!e.Exists) dosforgetfolder(e.Dir);
+    f.Fd = fd;
+    f.Mode = OPEN_WRITE;
+    f.Pos = st.st_size > INT32_MAX ? INT32_MAX : static_cast<uint32_t>(st.st_size);
+    return DOSE_OK;
+}
+
 int dosclose(DosFile &f)
 {
     if (f.Device) {
@@ -121,6 +236,7 @@ int dosclose(DosFile &f)
         return r;
     }
     if (f.Fd < 0) return DOSE_NOTOPEN;
+    if (PendingWhole *w = pendingof(f.Fd)) return commitwhole(f, *w);
     int r = close(f.Fd) == 0 ? DOSE_OK : DOSE_DISKFULL;   // NFS and friends report late
     OpenFiles--;
     resetfile(f);

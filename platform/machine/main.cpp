@@ -35,7 +35,8 @@ static int64_t nowms()
 static void mkdirs(const std::string &path)
 {
     for (size_t i = 1; i <= path.size(); i++)
-        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+        if (i == path.size() || path[i] == '/')   // the last: the machine folder, private to its user
+            mkdir(path.substr(0, i).c_str(), i == path.size() ? 0700 : 0755);
 }
 
 static bool readfile(const std::string &path, std::string &text)

@@ -359,3 +359,43 @@ TEST_F(FilesTest, AliasesStayPutAcrossDeletesProgramsAndRestarts)
     EXPECT_EQ(after.count(victim), 0u);
     doskernel()->MachineDir[0] = 0;
 }
+
+// A program's own files: never written through a link planted at their
+// name, never half there, owner-only when private whatever the umask.
+TEST_F(FilesTest, OwnFilesAreWrittenWholeAndNeverThroughALink)
+{
+    writehost(Root + "/outside.txt", "not yours");
+    symlink((Root + "/outside.txt").c_str(), (C + "/vtxtree.dat").c_str());
+    symlink((Root + "/outside.txt").c_str(), (C + "/runlog.dat").c_str());
+    mode_t old = umask(0);
+    DosFile f;
+    ASSERT_EQ(doscreatewhole(f, "C:\\VTXTREE.DAT", DOSNEW_PRIVATE), 0);
+    EXPECT_EQ(doswritestr(f, "cache"), 0);
+    EXPECT_EQ(readhost(C + "/vtxtree.dat"), "not yours");   // nothing shows before the close
+    EXPECT_EQ(dosclose(f), 0);
+    EXPECT_EQ(readhost(Root + "/outside.txt"), "not yours");
+    EXPECT_EQ(readhost(C + "/vtxtree.dat"), "cache");
+    struct stat st;
+    ASSERT_EQ(lstat((C + "/vtxtree.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    EXPECT_EQ(dosappendown(f, "C:\\RUNLOG.DAT", DOSNEW_PRIVATE), DOSE_ACCESSDENIED);
+    ASSERT_EQ(dosappendown(f, "C:\\NEWLOG.DAT", DOSNEW_PRIVATE), 0);
+    doswriteln(f, "one");
+    dosclose(f);
+    ASSERT_EQ(dosappendown(f, "C:\\NEWLOG.DAT", DOSNEW_PRIVATE), 0);
+    doswriteln(f, "two");
+    dosclose(f);
+    EXPECT_EQ(readhost(C + "/newlog.dat"), "one\r\ntwo\r\n");
+    ASSERT_EQ(stat((C + "/newlog.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    umask(old);
+
+    // abandoned: the old file stays and no hidden file is left behind
+    ASSERT_EQ(doscreatewhole(f, "C:\\VTXTREE.DAT"), 0);
+    doswritestr(f, "half");
+    dosabandon(f);
+    EXPECT_EQ(readhost(C + "/vtxtree.dat"), "cache");
+    EXPECT_EQ(list("C:\\*.*", FA_HIDDEN).size(), 3u);   // vtxtree.dat, runlog.dat, newlog.dat
+}

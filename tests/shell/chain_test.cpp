@@ -61,6 +61,25 @@ TEST_F(ChainTest, WriteChainingWritesTheEightLinesAndTypesChaining)
     EXPECT_EQ(typed, "chaining\r");
 }
 
+// A chaining.bat cut by a crash of an older version (no temp line, no vtx
+// line, empty) is found at the next start and written again.
+TEST_F(ChainTest, AChainingBatThatIsNotWholeIsFound)
+{
+    std::vector<std::string> lines = chaininglines(HomeDir);
+    writebatch("chaining.bat", lines);
+    EXPECT_TRUE(chainingwhole());
+    std::string path = findhost(H.Home, "chaining.bat");
+    for (size_t keep : {size_t(0), size_t(4), lines.size() - 1}) {
+        std::vector<std::string> cut(lines.begin(), lines.begin() + long(keep));
+        writehost(path, crlf(cut));
+        EXPECT_FALSE(chainingwhole()) << keep;
+    }
+    writehost(path, crlf(lines) + "extra\r\n");
+    EXPECT_FALSE(chainingwhole());
+    unlink(path.c_str());
+    EXPECT_FALSE(chainingwhole());
+}
+
 TEST_F(ChainTest, ChainingLinesOfAHomeInARootKeepTheBackslash)
 {
     std::vector<std::string> lines = chaininglines("D:\\");

@@ -73,3 +73,27 @@ TEST_F(OutsideTest, CacheFlush)
     DosDir = "C:\\NODOS\\";
     flushcache();
 }
+
+// A DOS name may hold '%': the shell's batch lines keep it, so a command
+// runs in the directory the user chose and nowhere else (an unescaped one
+// once ran "del *.*" in the parent).  The host name has '%', '&', '^' and
+// blanks; the command a '%' of its own.
+TEST_F(OutsideTest, ACommandRunsInADirectoryNamedWithPercent)
+{
+    std::string dir = H.Root + "/TREE/100% & ^ x";
+    mkdir(dir.c_str(), 0755);
+    writehost(dir + "/victim.txt", "v");
+    writehost(H.Root + "/TREE/keep.txt", "k");
+    std::string dosdir;
+    ASSERT_EQ(dosfromhost(dir.c_str(), dosdir), 0);
+    ASSERT_NE(dosdir.find('%'), std::string::npos) << dosdir;
+    for (const std::string &command : {std::string("del *.txt"), std::string("echo 100% sure>C:\\SAID.TXT")}) {
+        std::vector<std::string> lines = commandlines(false, dosdir, command, HomeDir);
+        lines.pop_back();   // "chaining *": the chain is not running here
+        writebatch("t.bat", lines);
+        doscommand("/c " + HomeDir + "t.bat");
+    }
+    EXPECT_FALSE(hostexists(dir + "/victim.txt"));
+    EXPECT_TRUE(hostexists(H.Root + "/TREE/keep.txt"));
+    EXPECT_EQ(readhost(findhost(H.Root, "SAID.TXT")), "100% sure\r\n");
+}
