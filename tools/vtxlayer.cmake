@@ -12,10 +12,9 @@ function(vtxlayer folder)
   # The folder's own include root: a directory holding only a link named
   # after the folder, so "gui/draw.h" resolves and "windows/..." does not.
   set(root ${CMAKE_BINARY_DIR}/layers/${folder})
+  # Made afresh at every configure, so a moved source tree is followed.
   file(MAKE_DIRECTORY ${root})
-  if(NOT EXISTS ${root}/${folder})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
-  endif()
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
   set(below)
   foreach(b ${ARGN})
     if(EXISTS ${CMAKE_SOURCE_DIR}/${b}/CMakeLists.txt)
