@@ -7,7 +7,12 @@
 // ChainRoundTrip: on the headless machine, a command typed at the main
 // screen ("rem", with its pause) through temp.bat, COMMAND.COM and
 // chaining.bat back to the main screen; the run with N round trips minus the
-// run without, divided by N.
+// run without, divided by N; beside mc's command round trip.
+//
+// StartBesideMc: the headless machine's start to the main screen (and its
+// end) beside mc's start to both panels drawn.
+//
+// The figures beside ours come from the same repetition (bench/support).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -22,6 +27,7 @@
 #include <unistd.h>
 
 #include "e2e.h"
+#include "sidebyside.h"
 #include "pc.h"
 
 extern char **environ;
@@ -112,22 +118,70 @@ double machinerun(const std::string &m, int trips)
     return run.Status == 0 ? seconds(start, end) : -1;
 }
 
+// mc's home and folder: a home of its own, and the machine's drive C:, the
+// folder the shell shows.
+struct McPlace {
+    std::string Home, Folder;
+};
+
+McPlace mcplace(const std::string &dir, const std::string &m)
+{
+    McPlace p{dir + "/mchome", m + "/c"};
+    mkdir(p.Home.c_str(), 0700);
+    return p;
+}
+
+// Beside it, mc's own command round trip on a pseudo-terminal: "true" typed
+// on its command line and Enter, until both panels are drawn again; the
+// mean of the same number of trips, in the same repetition.
 void ChainRoundTrip(benchmark::State &state)
 {
     std::string dir;
     std::string m = preparedmachine(dir);
+    McPlace place = mcplace(dir, m);
     const int trips = 20;
+    SideBySide r;
     for (auto _ : state) {
         double base = machinerun(m, 0), full = machinerun(m, trips);
-        if (base < 0 || full < 0) {
-            state.SkipWithError("the machine run failed");
-            break;
+        McSession mc;
+        double peer = -1;
+        if (mcstart(mc, place.Folder, place.Home, nullptr)) {
+            double sum = 0;
+            for (int i = 0; i < trips && sum >= 0; i++) {
+                double t = mccommand(mc, "true");
+                sum = t < 0 ? -1 : sum + t;
+            }
+            peer = sum < 0 ? -1 : sum / trips;
         }
-        state.SetIterationTime((full - base) / trips);
+        mcstop(mc);
+        sbsadd(state, r, base < 0 || full < 0 ? -1 : (full - base) / trips, peer);
     }
+    sbsreport(state, r);
     e2eremovedir(dir);
 }
-BENCHMARK(ChainRoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ChainRoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// The headless machine from its start (warm: its folder booted before) to
+// the shell's main screen, a click on it and its end, beside mc started on
+// a pseudo-terminal in the same folder until both panels are drawn.
+void StartBesideMc(benchmark::State &state)
+{
+    std::string dir;
+    std::string m = preparedmachine(dir);
+    McPlace place = mcplace(dir, m);
+    SideBySide r;
+    for (auto _ : state) {
+        double ours = machinerun(m, 0);
+        McSession mc;
+        double peer = -1;
+        if (!mcstart(mc, place.Folder, place.Home, &peer)) peer = -1;
+        mcstop(mc);
+        sbsadd(state, r, ours, peer);
+    }
+    sbsreport(state, r);
+    e2eremovedir(dir);
+}
+BENCHMARK(StartBesideMc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 
