@@ -186,7 +186,9 @@ std::string shownlabel(char drive)
 {
     SearchRec r;
     std::string label;
-    int rc = dosfindfirst((std::string(1, drive) + ":\\*.*").c_str(), FA_ANYFILE, r);
+    // Asked for the label alone, a search of the root looks at no other
+    // entry (with every attribute it would stat each one to find none).
+    int rc = dosfindfirst((std::string(1, drive) + ":\\*.*").c_str(), FA_VOLUMEID, r);
     while (rc == DOSE_OK) {
         if (r.Attr & FA_VOLUMEID) {
             for (const char *p = r.Name; *p; p++)

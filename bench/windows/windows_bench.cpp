@@ -9,6 +9,7 @@
 // go to a temporary home directory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -46,12 +47,23 @@ static void BM_DrawScreenFourWindows(benchmark::State &state)
         loadtree(s);
     }
     ViewLayout = LAYOUT_FOUR;
-    for (auto _ : state)
+    sleep(3);   // a folder changed within two seconds is never cached: let it settle
+    // as at a restart of the shell: the DOS layer's folder cache empty
+    for (auto _ : state) {
+        dosforgetall();
         drawscreen();
+    }
     unmapdrive('E');
     removefolder(e);
 }
-BENCHMARK(BM_DrawScreenFourWindows)->Unit(benchmark::kMillisecond);
+static double minof(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+static double maxof(const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); }
+BENCHMARK(BM_DrawScreenFourWindows)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", minof)
+    ->ComputeStatistics("max", maxof)
+    ->ReportAggregatesOnly(true);
 
 // The first tree scan of a drive (the DOS layer's folder cache empty, as a
 // freshly started shell has it; the kernel's caches warm for both sides),
@@ -131,7 +143,7 @@ static void BM_ShowFolder2700(benchmark::State &state)
     mapdrive('E', dir);
     Windows[filerec(1)].Dir = "E:\\";
     Windows[filerec(1)].Filespec = "*.*";
-    ViewLayout = 2;
+    ViewLayout = LAYOUT_ONE;
     SortType = 2;
     SideBySide r;
     sleep(3);   // a folder changed within two seconds is never cached: let it settle
