@@ -113,6 +113,39 @@ BENCHMARK(BM_WalkUsrShareAll)->UseManualTime()->Iterations(15)->Unit(benchmark::
 static void BM_WalkUsrShareDirs(benchmark::State &state) { walkbench(state, FA_ANYFILE | FA_DIRSONLY); }
 BENCHMARK(BM_WalkUsrShareDirs)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// COPY of a 64 MB file through the DOS layer's copy routine (a new name
+// beside the target, flushed to the disk, renamed into place) beside cp of
+// the same file followed by sync of the copy, so both end on the disk.
+static void BM_Copy64MB(benchmark::State &state)
+{
+    char templ[] = "/tmp/dosbenchcopy.XXXXXX";
+    std::string dir = mkdtemp(templ);
+    {
+        std::string block(1 << 20, 'x');
+        FILE *f = fopen((dir + "/big.dat").c_str(), "wb");
+        for (int i = 0; f && i < 64; i++) fwrite(block.data(), 1, block.size(), f);
+        if (f) fclose(f);
+    }
+    DriveInfo d{};
+    d.Host = dir;
+    dosmapdrive('G', d);
+    SideBySide r;
+    std::string peercopy = dir + "/peer.dat";
+    for (auto _ : state) {
+        dosdelete("G:\\COPY.DAT");
+        unlink(peercopy.c_str());
+        double start = sbsnow();
+        int rc = doscopyfile("G:\\BIG.DAT", "G:\\COPY.DAT", 0);
+        double ours = rc == DOSE_OK ? sbsnow() - start : -1;
+        sbsadd(state, r, ours,
+               sbsrun({"sh", "-c", "cp -- \"$0\" \"$1\" && sync -- \"$1\"", dir + "/big.dat", peercopy}));
+    }
+    sbsreport(state, r);
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
+}
+BENCHMARK(BM_Copy64MB)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);

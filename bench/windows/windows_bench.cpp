@@ -163,6 +163,45 @@ static void BM_ShowFolder2700(benchmark::State &state)
 }
 BENCHMARK(BM_ShowFolder2700)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// A contents view's first look at a text file: every line read and cut as
+// the view keeps it (30000 lines, 1.6 MB), beside wc -l of the same file.
+static void BM_ContentsLines(benchmark::State &state)
+{
+    std::string dir = makefolder({"BIG.TXT"});
+    {
+        std::string text;
+        for (int i = 0; i < 30000; i++)
+            text += "line " + std::to_string(i) + " of a text file that a contents view reads\r\n";
+        FILE *f = fopen((dir + "/BIG.TXT").c_str(), "wb");
+        if (!f || fwrite(text.data(), 1, text.size(), f) != text.size()) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+        fclose(f);
+    }
+    WinSetup setup;
+    mapdrive('E', dir);
+    SideBySide r;
+    int lines = 0;
+    for (auto _ : state) {
+        double start = sbsnow();
+        ContentsReader cr;
+        lines = 0;
+        if (contentsopen(cr, "E:\\BIG.TXT")) {
+            std::string line;
+            while (contentsline(cr, line)) lines++;
+            contentsclose(cr);
+        }
+        double ours = sbsnow() - start;
+        sbsadd(state, r, ours, sbsrun({"wc", "-l", dir + "/BIG.TXT"}));
+    }
+    sbsreport(state, r);
+    state.counters["lines"] = lines;
+    unmapdrive('E');
+    removefolder(dir);
+}
+BENCHMARK(BM_ContentsLines)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
 // A full tree in reverse order: 429 directories of 9 subdirectories each.
 static void BM_SortTreeFull(benchmark::State &state)
 {
