@@ -12,6 +12,7 @@
 #include "gui/entry.h"
 #include "gui/popup.h"
 #include "viewer/shofil.h"
+#include "windows/browse.h"
 
 enum { IOFILE = FILE_LOADGOEDIT };
 
@@ -100,7 +101,8 @@ static void addentry()
     }
     std::string ext = askline("File extension...");
     if (ext.empty()) return;
-    std::string program = askline("Program to run...");
+    std::string program = gtfrt2("Program to run...", "c:\\*.*", Colors[CS_MENUTEXT], Colors[CS_MENUS],
+                                 true, true, true);
     if (!loadgoadd(ext, program)) sayreadonly();
 }
 

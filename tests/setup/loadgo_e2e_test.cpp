@@ -16,10 +16,12 @@ std::string pick(int i, int n) { return "click 500 " + std::to_string(menuy(i, n
 const std::string ToList = std::string("click 350 25\n") + pick(3, 11);
 const std::string LeaveList = pick(4, 4) + pick(11, 11);
 
-// Add: the extension typed, then the program chosen.
-std::string add(const std::string &ext, const std::string &program)
+// Add: the extension typed, then entry e (1-based) of the programs of C:\
+// chosen in the browser, or its Cancel for e = 0.
+std::string add(const std::string &ext, int e)
 {
-    return pick(1, 4) + "type " + ext + "\nkey Enter\ntype " + program + "\nkey Enter\n";
+    std::string choose = e > 0 ? "click 670 " + std::to_string(195 + 20 * e) + "\n" : "click 625 855\n";
+    return pick(1, 4) + "type " + ext + "\nkey Enter\n" + choose;
 }
 
 }  // namespace
@@ -29,12 +31,16 @@ TEST(LoadGoE2e, AddShowAndDeleteWithTwoLinesForOneExtension)
     WinMachine m;
     ASSERT_EQ(m.firstboot().Status, 0);
     std::string s = "click 500 500\n" + ToList;
-    s += add("txt", "c:\\dos\\edit.com") + add("TXT", "c:\\other.exe") + add("bmp", "c:\\paint.exe");
+    // The programs of C:\ in the browser's order: AUTOEXEC.BAT, EDIT.COM,
+    // OTHER.EXE, PAINT.EXE.
+    for (const char *p : {"EDIT.COM", "OTHER.EXE", "PAINT.EXE", "README.TXT"})
+        ASSERT_TRUE(e2ewritefile(m.C + "/" + p, "x"));
+    s += add("txt", 2) + add("TXT", 3) + add("bmp", 4) + add(".gif", 0);
     s += pick(3, 4) + "snap " + m.snap("shown") + "\nkey Esc\n" + LeaveList;
     E2eRun run = m.run(s);
     ASSERT_EQ(run.Status, 0) << run.Output;
     std::string list = findhost(m.Home, "loadgo.dat");
-    EXPECT_EQ(e2ereadfile(list), "TXT C:\\DOS\\EDIT.COM\r\nTXT C:\\OTHER.EXE\r\nBMP C:\\PAINT.EXE\r\n");
+    EXPECT_EQ(e2ereadfile(list), "TXT C:\\EDIT.COM\r\nTXT C:\\OTHER.EXE\r\nBMP C:\\PAINT.EXE\r\n.GIF \r\n");
     E2eImage shown = e2ereadpng(m.snap("shown"));
     ASSERT_TRUE(shown.Ok);
     EXPECT_EQ(dominant(shown, 300, 600, 800, 850), 3) << "the list in the viewer's menu colours";
@@ -42,7 +48,7 @@ TEST(LoadGoE2e, AddShowAndDeleteWithTwoLinesForOneExtension)
     s = "click 500 500\n" + ToList + pick(2, 4) + "type txt\nkey Enter\n" + LeaveList;
     run = m.run(s);
     ASSERT_EQ(run.Status, 0) << run.Output;
-    EXPECT_EQ(e2ereadfile(list), "BMP C:\\PAINT.EXE\r\n");
+    EXPECT_EQ(e2ereadfile(list), "BMP C:\\PAINT.EXE\r\n.GIF \r\n");
     EXPECT_FALSE(hostsize(findhost(m.Home, "loadgo2.dat")) >= 0);
 }
 
