@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "e2ewin.h"
+#include "mkfile.h"
 
 // Shell built-ins only: a script that starts other programs is taken for
 // one waiting for input while it waits for them, and a script step could
@@ -128,6 +130,61 @@ TEST(RunDialogE2e, EveryChoiceBuildsItsCommandLineAndTheProgramRuns)
         E2eImage back = e2ereadpng(m.snap("back"));
         ASSERT_TRUE(back.Ok) << back.Error;
         EXPECT_EQ(dominant(back, 500, 0, 600, 50), 4);
+    }
+    e2eremovedir(ddir);
+}
+
+static bool onpath(const std::string &program)
+{
+    const char *path = getenv("PATH");
+    std::string p = path ? path : "";
+    for (size_t start = 0; start <= p.size();) {
+        size_t end = p.find(':', start);
+        if (end == std::string::npos) end = p.size();
+        if (access((p.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A program of ours runs directly (MEM.EXE, a link to the Z: programs'
+// binary) and a real DOS program through DOSBox (MKFILE.COM, which makes
+// HELLO.TXT in its current directory), both from the dialog's Ok.
+TEST(RunDialogE2e, OurProgramsAndDosProgramsRunFromTheDialog)
+{
+    std::string ddir = e2emakedir();
+    {
+        WinMachine m({"D=" + ddir});
+        E2eRun first = m.firstboot();
+        ASSERT_EQ(first.Status, 0) << first.Output;
+        std::string dos = m.C + "/DOS";
+        ASSERT_EQ(mkdir(dos.c_str(), 0755), 0);
+        ASSERT_EQ(symlink(e2ebin("dosprogs").c_str(), (dos + "/MEM.EXE").c_str()), 0);
+        writemkfile(dos + "/MKFILE.COM");
+        std::vector<std::string> ini = m.settings();
+        ASSERT_EQ(ini.size(), 66u);
+        ini[40] = "1";   // four windows
+        ini[43] = "1";   // Run
+        ini[49] = "C:\\DOS";
+        ASSERT_TRUE(m.setsettings(ini));
+        bool dosbox = onpath("dosbox");
+
+        std::string s = "click 500 500\n";
+        s += std::string("click 600 160\n") + outputfile("MEM.TXT", 2) + rd(12);   // MEM.EXE
+        if (dosbox) s += std::string("click 600 180\n") + rd(12);                // MKFILE.COM
+        s += "snap " + m.snap("back") + "\n";
+        E2eRun run = e2eventrix(m.Args, s, 120000, {"HOME=" + m.Dir});
+        ASSERT_EQ(run.Status, 0) << run.Output;
+
+        EXPECT_NE(e2ereadfile(findhost(ddir, "MEM.TXT")).find("bytes"), std::string::npos)
+            << e2ereadfile(findhost(ddir, "MEM.TXT"));
+        if (dosbox) {
+            EXPECT_EQ(e2ereadfile(findhost(dos, "HELLO.TXT")), "Made in DOS\r\n");
+        }
+        E2eImage back = e2ereadpng(m.snap("back"));
+        ASSERT_TRUE(back.Ok) << back.Error;
+        EXPECT_EQ(dominant(back, 500, 0, 600, 50), 4);
+        if (!dosbox) GTEST_SKIP() << "DOSBox is not installed: the DOS program was not run";
     }
     e2eremovedir(ddir);
 }
