@@ -125,7 +125,16 @@ void rundialog(const FileEntry &e, int slot)
         case 9: v.LoadFix = !v.LoadFix; break;
         case 10: v.LoadHigh = !v.LoadHigh; break;
         case 11: v.PauseOnReturn = !v.PauseOnReturn; break;
-        case 12: runcommand(v.PauseOnReturn, v.RunFrom, runline(v));
+        case 12:
+            // A load-and-go line without a program would run the data file
+            // itself as the command.
+            if (v.Program.empty()) {
+                Lines[0] = "No program to run";
+                Lines[1] = "The load-and-go list names none for ." + fileextension(v.Params[1]) + " files";
+                message(1);
+                break;
+            }
+            runcommand(v.PauseOnReturn, v.RunFrom, runline(v));
         case 13: return;
         default: break;
         }

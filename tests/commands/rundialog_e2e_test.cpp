@@ -45,6 +45,7 @@ static std::string outputfile(const std::string &name, int how)   // 1 Append, 2
 // File rows of slot 1 (C:\DOS) in four windows: "\", "..", then by name.
 static const char *const EditCom = "click 600 160\n";
 static const char *const NoteDoc = "click 600 180\n";
+static const char *const ReadmeTxt = "click 600 200\n";
 static const char *const RunBat = "click 600 220\n";
 
 static std::string crlf(const std::vector<std::string> &lines)
@@ -77,7 +78,7 @@ TEST(RunDialogE2e, EveryChoiceBuildsItsCommandLineAndTheProgramRuns)
         ASSERT_TRUE(e2ewritefile(dos + "/NOTE.DOC", "a note\r\n"));
         ASSERT_TRUE(e2ewritefile(dos + "/README.TXT", "read me\r\n"));
         ASSERT_TRUE(e2ewritefile(dos + "/RUN.BAT", "@echo off\r\nEDIT.COM %1\r\n"));
-        ASSERT_TRUE(e2ewritefile(m.Home + "/LOADGO.DAT", "DOC C:\\DOS\\EDIT.COM\r\n"));
+        ASSERT_TRUE(e2ewritefile(m.Home + "/LOADGO.DAT", "DOC C:\\DOS\\EDIT.COM\r\nTXT \r\n"));
         std::vector<std::string> ini = m.settings();
         ASSERT_EQ(ini.size(), 66u);
         ini[40] = "1";           // four windows
@@ -107,6 +108,8 @@ TEST(RunDialogE2e, EveryChoiceBuildsItsCommandLineAndTheProgramRuns)
         s += EditCom + output(9) + output(12) + rd(12);
         // 8. Cancel runs nothing.
         s += EditCom + stringparam(1, "NEVER") + rd(13);
+        // 9. A listed extension without a program: Ok says so, nothing runs.
+        s += ReadmeTxt + rd(12) + "snap " + m.snap("noprogram") + "\nclick 500 500\n" + rd(13);
         s += "snap " + m.snap("back") + "\n";
         E2eRun run = m.run(s);
         ASSERT_EQ(run.Status, 0) << run.Output;
@@ -126,6 +129,9 @@ TEST(RunDialogE2e, EveryChoiceBuildsItsCommandLineAndTheProgramRuns)
         EXPECT_EQ(e2ereadfile(m.Path + "/com1.out"), "out X\n");
         EXPECT_EQ(e2ereadfile(m.Path + "/lpt2.prn"), "out \n");
         EXPECT_EQ(e2ereadfile(findhost(ddir, "OUT.TXT")), "out A B\nout NOTE.DOC\n");
+        E2eImage noprogram = e2ereadpng(m.snap("noprogram"));
+        ASSERT_TRUE(noprogram.Ok) << noprogram.Error;
+        EXPECT_EQ(dominant(noprogram, 330, 470, 670, 530), 3) << "the message in the menu colour";
         // The shell came back to its main screen after the last run.
         E2eImage back = e2ereadpng(m.snap("back"));
         ASSERT_TRUE(back.Ok) << back.Error;
