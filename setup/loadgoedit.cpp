@@ -49,21 +49,24 @@ static std::vector<std::string> readlist()
     return lines;
 }
 
-// The new list goes to loadgo2.dat, is committed, and then takes the
-// name loadgo.dat in one rename.  A failure on the way leaves the old list
-// and removes the work file.
+// The new list goes to loadgo2.dat, written whole (never through a link
+// planted at that name) and on the disk before it takes the name
+// loadgo.dat in one rename.  A failure on the way leaves the old list and
+// no work file.
 static void writelist(const std::vector<std::string> &lines)
 {
     std::string work = workfile();
     DosFile f;
-    IOCHECK(doscreate(f, work.c_str()));
+    IOCHECK(doscreatewhole(f, work.c_str()));
     int rc = DOSE_OK;
     for (const std::string &line : lines)
         if (rc == DOSE_OK) rc = doswriteln(f, line);
-    if (rc == DOSE_OK) rc = doscommit(f);
-    int closed = dosclose(f);
-    if (rc == DOSE_OK) rc = closed;
-    if (rc == DOSE_OK) rc = dosreplace(work.c_str(), loadgofile().c_str());
+    if (rc != DOSE_OK) {
+        dosabandon(f);
+        IOCHECK(rc);
+    }
+    IOCHECK(dosclose(f));
+    rc = dosreplace(work.c_str(), loadgofile().c_str());
     if (rc != DOSE_OK) {
         dosdelete(work.c_str());
         IOCHECK(rc);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/loadgo.h"
 #include "base/settings.h"
@@ -80,4 +81,16 @@ TEST_F(LoadGoEdit, AStaleWorkFileDoesNotMatter)
     EXPECT_TRUE(loadgoadd("BMP", "C:\\PAINT.EXE"));
     EXPECT_EQ(list(), "TXT C:\\EDIT.COM\r\nBMP C:\\PAINT.EXE\r\n");
     EXPECT_FALSE(exists("loadgo2.dat"));
+}
+
+// A link planted at the work file's name is replaced, not written through.
+TEST_F(LoadGoEdit, TheWorkFileIsNeverWrittenThroughALink)
+{
+    std::string outside = H.Root + "/../outside-" + std::to_string(getpid());
+    writehost(outside, "keep");
+    ASSERT_EQ(symlink(outside.c_str(), (H.Home + "/LOADGO2.DAT").c_str()), 0);
+    EXPECT_TRUE(loadgoadd("TXT", "C:\\EDIT.COM"));
+    EXPECT_EQ(readhost(outside), "keep");
+    EXPECT_EQ(list(), "TXT C:\\EDIT.COM\r\n");
+    unlink(outside.c_str());
 }
