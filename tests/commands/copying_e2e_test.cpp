@@ -6,7 +6,9 @@
 // restart of the shell.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -370,4 +372,44 @@ TEST_F(Commands, ViewChangesAreSavedAndSurviveARestart)
     ASSERT_TRUE(four.Ok && again.Ok);
     EXPECT_NE(dominant(four, 5, 505, 45, 545), dominant(again, 5, 505, 45, 545))
         << "slot 2's Drv button is gone after the restart";
+}
+
+// ---- a clicked copy that cannot be made ----
+
+TEST_F(Commands, AFullDiskOrNoCopyBufferKeepsTheOldTarget)
+{
+    mkdirs({"SRC", "DST"});
+    // The disk takes no file larger than the limit (the boot's copy of the
+    // shell must still fit); the source is bigger.
+    off_t limit = hostsize(e2ebin("vtx")) + (8 << 20);
+    ASSERT_TRUE(e2ewritefile(M.C + "/SRC/A.TXT", std::string(size_t(limit) + 4096, 'n')));
+    file("DST/A.TXT", "old a");
+    set(MODE_COPY, "C:\\SRC", "C:\\DST", {{TRASHON, "f"}, {CONFIRMOVERWRITES, "f"}});
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = {rlim_t(limit), saved.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    run(filerow(1, 2) + "snap " + M.snap("during") + "\n" + OKAY + "snap " + M.snap("after") + "\n");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    E2eImage during = e2ereadpng(M.snap("during")), after = e2ereadpng(M.snap("after"));
+    ASSERT_TRUE(during.Ok && after.Ok);
+    EXPECT_TRUE(boxshown(during, after)) << "Error: disk full";
+    EXPECT_EQ(content(M.C + "/DST/A.TXT"), "old a");
+    EXPECT_EQ(names(M.C + "/DST"), std::vector<std::string>{"A.TXT"}) << "no partial file";
+
+    // A heap with room for the four lists and the Working box but not for
+    // the 2048-byte buffer: told, nothing copied.
+    file("SRC/A.TXT", "new a");
+    std::string cfg = e2ereadfile(M.Path + "/ventrix.cfg");
+    size_t at = cfg.find("heap = ");
+    ASSERT_NE(at, std::string::npos);
+    cfg.replace(at, cfg.find('\n', at) - at, "heap = " + std::to_string(4 * 64650 + 6600 + 1500));
+    ASSERT_TRUE(e2ewritefile(M.Path + "/ventrix.cfg", cfg));
+    run(filerow(1, 2) + "snap " + M.snap("during") + "\n" + OKAY + "snap " + M.snap("after") + "\n");
+    during = e2ereadpng(M.snap("during")), after = e2ereadpng(M.snap("after"));
+    ASSERT_TRUE(during.Ok && after.Ok);
+    EXPECT_TRUE(boxshown(during, after)) << "Error: insufficient heap space to allocate copy buffer";
+    EXPECT_EQ(content(M.C + "/DST/A.TXT"), "old a");
 }
