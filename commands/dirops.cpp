@@ -60,15 +60,15 @@ void makedirs(int slot)
         if (name.empty())
             return;
         std::string d = addbackslash(p) + upcase(name);
-        SearchRec s;
-        bool taken = dosfindfirst(d.c_str(), FA_ANYFILE, s) == DOSE_OK;
-        dosfindclose(s);
         // A name is one level: a backslash, a drive or a wildcard would make
         // the directory somewhere else than under the tagged one.
         if (name.find_first_of("\\/:*?") != std::string::npos || name == "." || name == "..") {
             tell("Cannot make directory " + d, mkdirreason(DOSE_PATHNOTFOUND));
             continue;
         }
+        SearchRec s;
+        bool taken = dosfindfirst(d.c_str(), FA_ANYFILE, s) == DOSE_OK;
+        dosfindclose(s);
         if (taken) {
             tell("That name is already in use");
             continue;
@@ -91,8 +91,8 @@ static void showremoved(int slot)
 {
     int other = otherslot(slot);
     beginredraw();
-    drawtreewin(slot);
     int moved = followremoved();
+    drawtreewin(slot);
     if (ViewLayout == LAYOUT_FOUR && !(moved & slot))
         drawstatus(slot);
     if (samedrive()) {

@@ -5,7 +5,10 @@
 // copies and the nearest directory left after a removal.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <cstring>
 #include <strings.h>
 #include <dirent.h>
@@ -362,4 +365,60 @@ TEST(Filespec, OnlyNamesOfTheWindowsOwnDirectory)
         EXPECT_TRUE(filespecok(ok)) << ok;
     for (const char *bad : {"..\\*.*", "C:*.*", "\\DOS\\*.*", "A/B"})
         EXPECT_FALSE(filespecok(bad)) << bad;
+}
+
+// ---- making directories ----
+
+// Types each answer and Enter once the program waits for it (the text entry
+// flushes the keyboard when it opens).
+struct KeyPlayer {
+    std::thread Thread;
+    std::atomic<bool> Stop{false};
+    explicit KeyPlayer(const std::vector<std::string> &answers)
+    {
+        Thread = std::thread([this, answers] {
+            SharedState *s = pcshared();
+            for (const std::string &a : answers) {
+                while (!Stop && !(std::atomic_ref<uint32_t>(s->IdleWaiting).load() == 1))
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                if (Stop)
+                    return;
+                for (char c : a)
+                    biosputkey(uint16_t(uint8_t(c)));
+                biosputkey(0x1C0D);
+                while (!Stop && biospeekkey() != 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    }
+    ~KeyPlayer()
+    {
+        Stop = true;
+        Thread.join();
+    }
+};
+
+TEST_F(TaggedCopy, MakeAsksForEachTaggedDirectoryAndStopsAtAnEmptyName)
+{
+    // C:'s tree: \, SRC, SUB, VENTRIX
+    show(1, "C:\\");
+    ASSERT_EQ(Windows[treerec(1)].Count, 4);
+    treeat(slottree(1), 2).Tagged = 1;   // SRC
+    treeat(slottree(1), 4).Tagged = 1;   // VENTRIX
+    {
+        KeyPlayer keys({"new1", ""});
+        makedirs(1);
+    }
+    EXPECT_TRUE(pathexists("C:\\SRC\\NEW1"));
+    EXPECT_EQ(Windows[treerec(1)].Count, 4) << "an empty name ends it at once, without a rescan";
+
+    treeat(slottree(1), 2).Tagged = 1;
+    treeat(slottree(1), 4).Tagged = 1;
+    {
+        KeyPlayer keys({"new2", "new3"});
+        makedirs(1);
+    }
+    EXPECT_TRUE(pathexists("C:\\SRC\\NEW2"));
+    EXPECT_TRUE(pathexists("C:\\VENTRIX\\NEW3"));
+    EXPECT_EQ(Windows[treerec(1)].Count, 7) << "the tree is read again with the three";
 }
