@@ -8,6 +8,7 @@
 
 static uint32_t PressSeq;     // InputSeq of the latest press
 static int PendingRelease;    // buttons released by the user, held for a program
+static bool HeldShown;        // the pointer showed when the buttons held now went down
 
 static std::atomic_ref<uint32_t> word(uint32_t &w) { return std::atomic_ref<uint32_t>(w); }
 static std::atomic_ref<const uint32_t> cword(const uint32_t &w) { return std::atomic_ref<const uint32_t>(w); }
@@ -24,6 +25,8 @@ void machinemove(SharedState *s, int px, int py)
 
 void machinepress(SharedState *s, int buttons)
 {
+    if (s->MouseButtons == 0) HeldShown = false;
+    if (s->MouseInstalled && s->PointerLevel >= 0) HeldShown = true;
     PendingRelease &= ~buttons;
     std::atomic_ref<int32_t>(s->MouseButtons).fetch_or(buttons & 7, std::memory_order_acq_rel);
     pcinputevent();
@@ -42,7 +45,20 @@ void machinerelease(SharedState *s, int buttons)
         return;
     }
     if (!(s->MouseButtons & buttons)) return;
-    std::atomic_ref<int32_t>(s->MouseButtons).fetch_and(~buttons, std::memory_order_acq_rel);
+    if ((std::atomic_ref<int32_t>(s->MouseButtons).fetch_and(~buttons, std::memory_order_acq_rel) &
+         ~buttons & 7) == 0)
+        HeldShown = false;
+    pcinputevent();
+}
+
+bool machinepointerheld(const SharedState *s) { return HeldShown && s->MouseButtons != 0; }
+
+// The driver reports the count with the buttons and takes away what it
+// reported, so notches that come faster than a program reads add up.
+void machinewheel(SharedState *s, int notches)
+{
+    if (notches == 0) return;
+    std::atomic_ref<int32_t>(s->MouseWheel).fetch_add(notches, std::memory_order_acq_rel);
     pcinputevent();
 }
 

@@ -17,7 +17,7 @@ struct MachineOptions {
     bool Headless = false;
     std::string ScriptFile;
     bool Mute = false;
-    int Scale = 0;                     // 0: the largest that fits the screen
+    int Scale = 0;                     // 0: what fits the screen best
     bool Fullscreen = false;
     std::vector<std::string> Commands; // -c lines
     std::vector<std::string> Exec;     // --exec PATH ARGS...: run this instead of COMMAND.COM
@@ -33,7 +33,7 @@ std::string defaultmachinedir();
 
 enum StepKind {
     STEP_CLICK, STEP_PRESS, STEP_RELEASE, STEP_MOVE, STEP_KEY, STEP_TYPE,
-    STEP_CLOCKREL, STEP_CLOCKABS, STEP_SNAP, STEP_WAIT, STEP_WAITEXIT,
+    STEP_CLOCKREL, STEP_CLOCKABS, STEP_SNAP, STEP_WAIT, STEP_WAITEXIT, STEP_WHEEL,
 };
 
 struct ScriptStep {
@@ -42,7 +42,8 @@ struct ScriptStep {
     int X, Y;              // virtual units 0..1000
     int Buttons;           // bit 0 left, 1 right, 2 middle
     std::vector<uint16_t> Keys;   // key: one; type: one per character
-    int64_t Value;         // clock: seconds (relative) or machine ms (absolute); wait: ms
+    int64_t Value;         // clock: seconds (relative) or machine ms (absolute); wait: ms;
+                           // wheel: notches
     std::string File;      // snap
 };
 
@@ -69,15 +70,53 @@ struct Picture {
 // Renders the screen of the shared block; blinkphase and cursorphase say
 // whether blinking text and the cursor are in their visible half.
 void renderscreen(const SharedState *s, bool blinkphase, bool cursorphase, Picture &p);
-// Draws the mouse pointer over a picture (never into VRAM).
-void drawpointer(const SharedState *s, Picture &p);
+// Draws the mouse pointer over a picture (never into VRAM) while the driver
+// shows it, or while held is set (a button went down while it showed).
+void drawpointer(const SharedState *s, Picture &p, bool held = false);
 // Writes an indexed PNG with the 16 VGA colours; false with a message.
 bool writesnapshot(const std::string &path, const Picture &p, std::string &error);
+// Draws one line of text (CP437, 8 x 16 font) in a black band at the top of a
+// picture: what the machine says in full screen, where no title shows.
+void drawbanner(Picture &p, const std::string &text);
+
+// ---- the picture scaled to the window (scaler.cpp) ----
+
+enum { SCALER_MAX_W = 7680, SCALER_MAX_H = 4320 };
+
+struct Scaler {
+    int SrcH;                    // 480 graphics, 400 text; always 640 wide
+    int OutW, OutH;              // the picture in the window, in window pixels
+    bool Whole;                  // a whole scale: every screen pixel a square
+    uint32_t Colour[16];         // the 16 colours as the window's pixels
+    // per window column and row: the screen pixel it starts on and its share
+    // of it in 1/256 (the rest belongs to the next one)
+    uint16_t ColFirst[SCALER_MAX_W], ColShare[SCALER_MAX_W];
+    uint16_t RowFirst[SCALER_MAX_H], RowShare[SCALER_MAX_H];
+    std::vector<uint32_t> Wide;  // every screen row widened to OutW pixels
+};
+
+// The largest box of the screen's shape in a window, centred: its size and
+// place in window pixels (srch 480 for graphics, 400 for text).
+void picturebox(int winw, int winh, int srch, int &outw, int &outh, int &offx, int &offy);
+// Makes the tables for a screen of srch rows shown at outw x outh.
+void scalerset(Scaler &sc, int srch, int outw, int outh, const uint32_t colour[16]);
+// Writes every window row that screen rows y0..y1 touch into pixels (32-bit
+// pixels of 8-bit channels, pitch bytes a row, row 0 at the box's top);
+// oy0..oy1 are the window rows written.  False when there were none.
+bool scalerdraw(Scaler &sc, const uint8_t *index, int y0, int y1, uint8_t *pixels, int pitch,
+                int &oy0, int &oy1);
 
 // ---- window, speaker ----
 
 bool windowopen(const MachineOptions &o, std::string &error);
 void windowclose();
+// Says why the machine cannot start in a message window as well, when no
+// terminal shows standard error (started from a desktop menu or a file
+// manager) and a display is there.
+void windowerror(const std::string &text);
+// The X11 window the machine draws in, for DOSBox to draw in while it runs
+// (0 without X11).
+unsigned long windowxid();
 // Handles pending window events; false when the window was closed.
 bool windowevents(SharedState *s, const std::string &machinedir);
 // Presents the screen when it changed (or the pointer, or a blink phase).
@@ -110,6 +149,11 @@ void machinerelease(SharedState *s, int buttons);
 void machinereleasepending(SharedState *s);
 // True while a release is held back for a program to read the press.
 bool machinereleasewaits();
+// Turns the wheel by notches (positive: towards the user, down a list).
+void machinewheel(SharedState *s, int notches);
+// True while a button is held that went down while the pointer showed: the
+// pointer stays drawn until the release even if the program hides it.
+bool machinepointerheld(const SharedState *s);
 // True when a program has read the buttons since the last press.
 bool machinepressseen(const SharedState *s);
 // True while a program has seen every event and waits for the next.

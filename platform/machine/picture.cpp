@@ -57,9 +57,9 @@ static const char *const Arrow[16] = {
     "#.# #..#  ", "##  #..#  ", "     #..# ", "      ##  ",
 };
 
-void drawpointer(const SharedState *s, Picture &p)
+void drawpointer(const SharedState *s, Picture &p, bool held)
 {
-    if (s->PointerLevel < 0 || !s->MouseInstalled) return;
+    if (!s->MouseInstalled || (s->PointerLevel < 0 && !held)) return;
     int mx = s->MouseX, my = s->MouseY;
     if (s->VideoMode == MODE_TEXT) {
         // the text-mode pointer is the cell under it with its colours swapped
@@ -78,6 +78,18 @@ void drawpointer(const SharedState *s, Picture &p)
             char c = Arrow[y][x];
             if (c == '#') p.Index[py * SCREEN_W + px] = 0;
             else if (c == '.') p.Index[py * SCREEN_W + px] = 15;
+        }
+}
+
+void drawbanner(Picture &p, const std::string &text)
+{
+    int n = int(text.size()) < TEXT_COLS ? int(text.size()) : TEXT_COLS;
+    for (int y = 0; y < 20 && y < p.Height; y++) memset(p.Index + y * SCREEN_W, 0, SCREEN_W);
+    for (int i = 0; i < n; i++)
+        for (int y = 0; y < 16; y++) {
+            uint8_t bits = font8x16[uint8_t(text[size_t(i)])][y];
+            uint8_t *out = p.Index + (y + 2) * SCREEN_W + i * 8;
+            for (int x = 0; x < 8; x++) out[x] = (bits & (0x80 >> x)) ? 15 : 0;
         }
 }
 

@@ -85,6 +85,10 @@ static StepOutcome playstep(Player &p, SharedState *s, const ScriptStep &st, int
     case STEP_MOVE:
         movepointer(s, st);
         return STEP_PLAYED;
+    case STEP_WHEEL:
+        movepointer(s, st);
+        machinewheel(s, int(st.Value));
+        return STEP_PLAYED;
     case STEP_KEY:
     case STEP_TYPE:
         if (size_t(p.Sub) < st.Keys.size()) {

@@ -204,6 +204,18 @@ static bool parseline(const std::string &line, ScriptStep &st, std::string &why)
         }
         return parsepoint(w, st, why);
     }
+    if (cmd == "wheel") {
+        st.Kind = STEP_WHEEL;
+        int64_t n;
+        if (w.size() != 4 || !parseint(w[3], n) || n < -1000 || n > 1000 || n == 0) {
+            why = "needs X Y and a number of notches N (positive: towards the end of a list)";
+            return false;
+        }
+        std::vector<std::string> point(w.begin(), w.begin() + 3);
+        if (!parsepoint(point, st, why)) return false;
+        st.Value = n;
+        return true;
+    }
     if (cmd == "release") {
         st.Kind = STEP_RELEASE;
         st.Buttons = 7;

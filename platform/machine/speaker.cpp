@@ -1,10 +1,7 @@
 // The speaker: the tones programs queue become a square wave on SDL audio.
 // The audio thread takes records from the shared ring as it plays them.
-#include <SDL.h>
-
 #include "machine.h"
-
-
+#include "sdlapi.h"
 
 static SDL_AudioDeviceID Device;
 static uint32_t Hz;          // what sounds now; 0 silence
@@ -41,22 +38,22 @@ static void fill(void *, Uint8 *stream, int len)
 
 bool speakeropen()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, got{};
     want.freq = SPEAKER_RATE;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
     want.callback = fill;
-    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    Device = Sdl.OpenAudioDevice(nullptr, 0, &want, &got, 0);
     if (!Device) return false;
-    SDL_PauseAudioDevice(Device, 0);
+    Sdl.PauseAudioDevice(Device, 0);
     return true;
 }
 
 void speakerclose()
 {
-    if (Device) SDL_CloseAudioDevice(Device);
+    if (Device) Sdl.CloseAudioDevice(Device);
     Device = 0;
 }
 

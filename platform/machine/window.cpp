@@ -1,39 +1,54 @@
-// The SDL2 window: shows the picture with square pixels at a whole scale
-// (letterboxed when resized), turns window keys and mouse into BIOS keys and
-// driver state, and does no work while nothing on the screen changes.
-#include <SDL.h>
+// The SDL2 window: shows the picture filling the window in its 4:3 shape
+// (scaler.cpp), turns window keys, mouse and wheel into BIOS keys and driver
+// state, and does no work while nothing on the screen changes.  SDL is loaded
+// only here, when the window opens (sdlapi.h).
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <linux/futex.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 #include "fonts.h"
 #include "machine.h"
+#include "sdlapi.h"
 
-static SDL_Window *Window;
+static SDL_Window *Win;
 static bool Dirty = true;      // look again at the screen
 static bool Redraw = true;     // and send all of it (the window was resized or exposed)
-// The picture sits in the window at a whole scale, centred, black around it.
-static int Scale = 1, OffX, OffY;
-static Picture Shown;   // what the window shows now, to send only changed rows
+// The picture's box in the window (see picturebox), black around it.
+static int OffX, OffY, BoxW = SCREEN_W, BoxH = SCREEN_H, BoxSrcH = SCREEN_H;
+static int CanvasW, CanvasH;   // the window's size the box was placed for
+static Scaler *Scale;          // the tables for the box (large: on the heap)
+static SDL_Surface *Shadow;    // a 32-bit canvas when the window's pixels are not
+static Picture Shown;          // what the window shows now, to send only changed rows
 static uint32_t ShownSeq;
 static int ShownMode = -1, ShownPointer = -2, ShownX = -1, ShownY = -1, ShownPhase = -1;
 static Picture Frame;
+
+// What the machine says in the title (windowed) or a band over the picture
+// (full screen) for a few seconds, such as where F12 saved its snapshot.
+enum { NOTICE_MS = 4000 };
+static std::string Notice;
+static Uint32 NoticeUntil;
+static bool NoticeShown;
 
 // The screen watcher: a thread that sleeps on VideoSeq and wakes the main
 // loop with an SDL event when a program has drawn, so the loop itself can
 // sleep until something happens.
 enum { WATCH_FRAME_MS = 10 };   // at most one wake-up a frame
-static SDL_Thread *Watcher;
+static std::thread Watcher;
 static std::atomic<bool> WatcherStop;
 static Uint32 RedrawEvent;
 static SharedState *Watched;
 
-static int watchscreen(void *)
+static void watchscreen()
 {
     std::atomic_ref<uint32_t> seq(Watched->VideoSeq), watch(Watched->VideoWatch);
     uint32_t seen = seq.load();
@@ -43,8 +58,8 @@ static int watchscreen(void *)
             seen = now;
             SDL_Event e{};
             e.type = RedrawEvent;
-            SDL_PushEvent(&e);
-            SDL_Delay(WATCH_FRAME_MS);
+            Sdl.PushEvent(&e);
+            std::this_thread::sleep_for(std::chrono::milliseconds(WATCH_FRAME_MS));
             continue;
         }
         watch.store(1, std::memory_order_release);
@@ -54,58 +69,141 @@ static int watchscreen(void *)
         }
         watch.store(0, std::memory_order_release);
     }
-    return 0;
 }
 
 void windowwatch(SharedState *s)
 {
     Watched = s;
-    RedrawEvent = SDL_RegisterEvents(1);
-    Watcher = SDL_CreateThread(watchscreen, "screen watcher", nullptr);
+    RedrawEvent = Sdl.RegisterEvents(1);
+    Watcher = std::thread(watchscreen);
 }
 
-static int fittingscale()
+// ---- opening ----
+
+// Whether the display draws with a graphics processor.  Without one, SDL's
+// default (an OpenGL texture on a software rasterizer) costs a core's worth
+// of threads, memory and start-up for nothing: the window surface (shared
+// memory images on X11) is then far cheaper.  X11 draws directly only with
+// DRI2 or DRI3 (or NVIDIA's own GLX); Xvfb, VNC servers and most virtual
+// machines have neither.  Elsewhere a render node must exist.
+static bool hardwareacceleration()
+{
+    bool rendernode = access("/dev/dri/renderD128", R_OK | W_OK) == 0;
+    const char *driver = Sdl.GetCurrentVideoDriver();
+    if (!driver || strcmp(driver, "x11") != 0) return rendernode;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!Sdl.GetWindowWMInfo(Win, &info) || info.subsystem != SDL_SYSWM_X11) return rendernode;
+    // SDL has libX11 loaded already; look at the server's extensions through it
+    void *x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return rendernode;
+    using QueryExtension = int (*)(Display *, const char *, int *, int *, int *);
+    auto query = reinterpret_cast<QueryExtension>(dlsym(x11, "XQueryExtension"));
+    bool direct = false;
+    int op, ev, err;
+    for (const char *ext : {"DRI3", "DRI2", "NV-GLX"})
+        if (query && query(info.info.x11.display, ext, &op, &ev, &err)) direct = true;
+    dlclose(x11);
+    return direct && (rendernode || query(info.info.x11.display, "NV-GLX", &op, &ev, &err));
+}
+
+// The window's first size: the largest whole scale from 2 up that fits the
+// screen beside its title bar, else the largest 4:3 size that does (a
+// sharp-bilinear scale); --scale asks for a whole scale, kept to the screen.
+static void firstsize(int wanted, int &w, int &h)
 {
     SDL_Rect r;
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return 1;
-    int sx = r.w / SCREEN_W, sy = (r.h - 48) / SCREEN_H;   // room for the title bar
-    int s = sx < sy ? sx : sy;
-    return s < 1 ? 1 : s;
+    if (Sdl.GetDisplayUsableBounds(0, &r) != 0) r = {0, 0, SCREEN_W, SCREEN_H + 48};
+    int roomw = r.w, roomh = r.h - 48;
+    if (roomh < SCREEN_H / 2) roomh = SCREEN_H / 2;
+    int whole = roomw / SCREEN_W < roomh / SCREEN_H ? roomw / SCREEN_W : roomh / SCREEN_H;
+    if (wanted > 0 && (wanted <= whole || wanted == 1)) {
+        w = SCREEN_W * wanted, h = SCREEN_H * wanted;
+        return;
+    }
+    if (wanted > 0)
+        fprintf(stderr, "ventrix: --scale %d does not fit the screen (%d x %d); the window fits it instead\n",
+                wanted, r.w, r.h);
+    if (whole >= 2) {
+        w = SCREEN_W * whole, h = SCREEN_H * whole;
+        return;
+    }
+    int outw, outh, offx, offy;
+    picturebox(roomw, roomh, SCREEN_H, outw, outh, offx, offy);
+    w = outw, h = outh;
 }
 
 bool windowopen(const MachineOptions &o, std::string &error)
 {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
+    if (!sdlload(error)) return false;
+    if (Sdl.Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open the window: ") + Sdl.GetError();
         return false;
     }
-    int scale = o.Scale > 0 ? o.Scale : fittingscale();
+    int w, h;
+    firstsize(o.Scale, w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (o.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    Window = SDL_CreateWindow("Ventrix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              SCREEN_W * scale, SCREEN_H * scale, flags);
-    if (!Window || !SDL_GetWindowSurface(Window)) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
+    Win = Sdl.CreateWindow("Ventrix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!Win) {
+        error = std::string("cannot open the window: ") + Sdl.GetError();
         return false;
     }
-    SDL_StartTextInput();
+    Sdl.SetWindowMinimumSize(Win, SCREEN_W / 4, SCREEN_H / 4);
+    // The user's SDL_FRAMEBUFFER_ACCELERATION, when set, wins over this.
+    if (!hardwareacceleration()) Sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!Sdl.GetWindowSurface(Win)) {
+        error = std::string("cannot open the window: ") + Sdl.GetError();
+        return false;
+    }
+    Scale = new Scaler;
+    Sdl.StartTextInput();
     return true;
 }
 
 void windowclose()
 {
-    if (Watcher) {
+    if (Watcher.joinable()) {
         WatcherStop = true;
         syscall(SYS_futex, &Watched->VideoSeq, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
-        SDL_WaitThread(Watcher, nullptr);
-        Watcher = nullptr;
+        Watcher.join();
     }
-    if (Window) SDL_DestroyWindow(Window);
-    Window = nullptr;
-    SDL_Quit();
+    if (Shadow) Sdl.FreeSurface(Shadow);
+    Shadow = nullptr;
+    if (Win) Sdl.DestroyWindow(Win);
+    Win = nullptr;
+    delete Scale;
+    Scale = nullptr;
+    Sdl.Quit();
 }
 
-void windowwait(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+void windowwait(int ms) { Sdl.WaitEventTimeout(nullptr, ms); }
+
+unsigned long windowxid()
+{
+    if (!Win) return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!Sdl.GetWindowWMInfo(Win, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+void windowerror(const std::string &text)
+{
+    if (isatty(2)) return;
+    const char *display = getenv("DISPLAY"), *wayland = getenv("WAYLAND_DISPLAY");
+    if (!(display && *display) && !(wayland && *wayland)) return;
+    std::string ignored;
+    if (!sdlload(ignored)) return;
+    Sdl.ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ventrix cannot start", text.c_str(), nullptr);
+}
+
+static void notice(const std::string &text)
+{
+    Notice = text;
+    NoticeUntil = Sdl.GetTicks() + NOTICE_MS;
+    NoticeShown = false;
+    Dirty = true;
+}
 
 // ---- keys ----
 
@@ -153,7 +251,7 @@ static bool keypadastext(SDL_Keycode k, SDL_Keymod mod)
 
 static void textinput(const char *utf8)
 {
-    if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) return;
+    if (Sdl.GetModState() & (KMOD_ALT | KMOD_CTRL)) return;
     for (const unsigned char *p = (const unsigned char *)utf8; *p;) {
         uint32_t cp = *p++;
         int more = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
@@ -175,7 +273,12 @@ static void snapshotkey(SharedState *s, const std::string &machinedir)
         struct stat st;
         if (stat(path.c_str(), &st) == 0) continue;
         std::string error;
-        if (!writesnapshot(path, *p, error)) fprintf(stderr, "ventrix: %s\n", error.c_str());
+        if (writesnapshot(path, *p, error)) {
+            notice("Snapshot saved to " + path);
+        } else {
+            fprintf(stderr, "ventrix: %s\n", error.c_str());
+            notice(error);
+        }
         break;
     }
     delete p;
@@ -186,10 +289,13 @@ static void snapshotkey(SharedState *s, const std::string &machinedir)
 // Window coordinates to screen pixels; text mode keeps the 640 x 480 range.
 static void pointerto(SharedState *s, int x, int y)
 {
-    x = (x - OffX) / Scale;
-    y = (y - OffY) / Scale;
-    if (s->VideoMode == MODE_TEXT) y = y * SCREEN_H / (TEXT_ROWS * 16);
-    machinemove(s, x, y);
+    int64_t px = int64_t(x - OffX) * SCREEN_W / BoxW;
+    int64_t py = int64_t(y - OffY) * BoxSrcH / BoxH;
+    if (x < OffX) px = -1;
+    if (y < OffY) py = -1;
+    if (s->VideoMode == MODE_TEXT) py = py * SCREEN_H / (TEXT_ROWS * 16);
+    machinemove(s, int(std::clamp<int64_t>(px, INT_MIN / 2, INT_MAX / 2)),
+                int(std::clamp<int64_t>(py, INT_MIN / 2, INT_MAX / 2)));
 }
 
 static int buttonbit(Uint8 b)
@@ -200,7 +306,7 @@ static int buttonbit(Uint8 b)
 bool windowevents(SharedState *s, const std::string &machinedir)
 {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (Sdl.PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
             return false;
@@ -212,8 +318,8 @@ bool windowevents(SharedState *s, const std::string &machinedir)
             SDL_Keycode k = e.key.keysym.sym;
             SDL_Keymod mod = SDL_Keymod(e.key.keysym.mod);
             if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
-                bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                bool full = Sdl.GetWindowFlags(Win) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                Sdl.SetWindowFullscreen(Win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 Dirty = Redraw = true;
             } else if (k == SDLK_F12) {
                 snapshotkey(s, machinedir);
@@ -237,6 +343,12 @@ bool windowevents(SharedState *s, const std::string &machinedir)
             pointerto(s, e.button.x, e.button.y);
             if (buttonbit(e.button.button)) machinerelease(s, buttonbit(e.button.button));
             break;
+        case SDL_MOUSEWHEEL: {
+            // SDL counts away from the user as positive; the driver the other way
+            int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            machinewheel(s, -y);
+            break;
+        }
         }
     }
     return true;
@@ -246,45 +358,38 @@ bool windowevents(SharedState *s, const std::string &machinedir)
 
 int windowblinkms()
 {
-    Uint32 t = SDL_GetTicks();
+    Uint32 t = Sdl.GetTicks();
     return int(267 - t % 267);
 }
 
-// Places the picture at the largest whole scale that fits the window.
-static void placepicture(SDL_Surface *surface, int height)
+// The canvas the scaler writes: the window's own pixels when they are 32-bit
+// with 8-bit channels (nearly always), else a 32-bit surface blitted over.
+static bool wordpixels(const SDL_PixelFormat *f)
 {
-    int sx = surface->w / SCREEN_W, sy = surface->h / height;
-    Scale = sx < sy ? sx : sy;
-    if (Scale < 1) Scale = 1;
-    OffX = (surface->w - SCREEN_W * Scale) / 2;
-    OffY = (surface->h - height * Scale) / 2;
-    if (OffX < 0) OffX = 0;
-    if (OffY < 0) OffY = 0;
+    auto bytemask = [](Uint32 m) { return m == 0xFF || m == 0xFF00 || m == 0xFF0000 || m == 0xFF000000u; };
+    return f->BytesPerPixel == 4 && bytemask(f->Rmask) && bytemask(f->Gmask) && bytemask(f->Bmask);
 }
 
-// Writes picture rows y0..y1 into the window surface at the scale.
-static void drawrows(SDL_Surface *surface, int y0, int y1)
+static SDL_Surface *canvas(SDL_Surface *surface)
 {
+    if (wordpixels(surface->format)) return surface;
+    if (Shadow && (Shadow->w != surface->w || Shadow->h != surface->h)) {
+        Sdl.FreeSurface(Shadow);
+        Shadow = nullptr;
+    }
+    if (!Shadow) Shadow = Sdl.CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    return Shadow;
+}
+
+// Places the picture's box in the window and makes the scaler's tables.
+static void placepicture(SDL_Surface *c, int height)
+{
+    picturebox(c->w, c->h, height, BoxW, BoxH, OffX, OffY);
+    CanvasW = c->w, CanvasH = c->h, BoxSrcH = height;
     uint32_t colour[16];
     for (int i = 0; i < 16; i++)
-        colour[i] = SDL_MapRGB(surface->format, VgaPalette[i][0], VgaPalette[i][1], VgaPalette[i][2]);
-    int bpp = surface->format->BytesPerPixel;
-    int w = SCREEN_W * Scale;
-    if (OffX + w > surface->w) w = surface->w - OffX;
-    for (int y = y0; y <= y1; y++) {
-        const uint8_t *in = Frame.Index + y * SCREEN_W;
-        for (int r = 0; r < Scale; r++) {
-            int sy = OffY + y * Scale + r;
-            if (sy >= surface->h) return;
-            uint8_t *row = static_cast<uint8_t *>(surface->pixels) + sy * surface->pitch + OffX * bpp;
-            if (bpp == 4) {
-                uint32_t *out = reinterpret_cast<uint32_t *>(row);
-                for (int x = 0; x < w; x++) out[x] = colour[in[x / Scale] & 15];
-            } else {
-                for (int x = 0; x < w; x++) memcpy(row + x * bpp, &colour[in[x / Scale] & 15], size_t(bpp));
-            }
-        }
-    }
+        colour[i] = Sdl.MapRGB(c->format, VgaPalette[i][0], VgaPalette[i][1], VgaPalette[i][2]);
+    scalerset(*Scale, height, BoxW, BoxH, colour);
 }
 
 // Only the rows that changed since the last present go to the window, so a
@@ -293,43 +398,58 @@ void windowpresent(SharedState *s)
 {
     uint32_t seq = std::atomic_ref<uint32_t>(s->VideoSeq).load(std::memory_order_acquire);
     int mode = int(s->VideoMode);
-    int pointer = s->MouseInstalled && s->PointerLevel >= 0;
+    bool held = machinepointerheld(s);
+    int pointer = s->MouseInstalled && (s->PointerLevel >= 0 || held);
     int phase = -1;
-    if (mode == MODE_TEXT) {   // blink at about 1.9 Hz, the cursor twice as fast
-        Uint32 t = SDL_GetTicks();
+    Uint32 t = Sdl.GetTicks();
+    if (mode == MODE_TEXT)   // blink at about 1.9 Hz, the cursor twice as fast
         phase = int((t / 534) % 2) * 2 + int((t / 267) % 2);
+    bool full = Sdl.GetWindowFlags(Win) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    bool banner = !Notice.empty() && full && int32_t(NoticeUntil - t) > 0;
+    if (!Notice.empty() && !NoticeShown) {
+        Sdl.SetWindowTitle(Win, ("Ventrix - " + Notice).c_str());
+        NoticeShown = true;
+    }
+    if (!Notice.empty() && int32_t(NoticeUntil - t) <= 0) {
+        Sdl.SetWindowTitle(Win, "Ventrix");
+        Notice.clear();
+        Dirty = true;
     }
     if (!Dirty && seq == ShownSeq && mode == ShownMode && pointer == ShownPointer &&
-        (!pointer || (s->MouseX == ShownX && s->MouseY == ShownY)) && phase == ShownPhase)
+        (!pointer || (s->MouseX == ShownX && s->MouseY == ShownY)) && phase == ShownPhase && !banner)
         return;
     Dirty = false;
     ShownSeq = seq, ShownMode = mode, ShownPointer = pointer, ShownPhase = phase;
     ShownX = s->MouseX, ShownY = s->MouseY;
     renderscreen(s, phase < 0 || (phase & 2) == 0, phase < 0 || (phase & 1) == 0, Frame);
-    drawpointer(s, Frame);
-    SDL_Surface *surface = SDL_GetWindowSurface(Window);
+    drawpointer(s, Frame, held);
+    if (banner) drawbanner(Frame, Notice);
+    SDL_Surface *surface = Sdl.GetWindowSurface(Win);
     if (!surface) return;
-    bool full = Redraw || Shown.Height != Frame.Height;
+    SDL_Surface *c = canvas(surface);
+    if (!c) return;
+    bool all = Redraw || Shown.Height != Frame.Height || c->w != CanvasW || c->h != CanvasH;
     Redraw = false;
     int y0 = 0, y1 = Frame.Height - 1;
-    if (!full) {
+    if (!all) {
         while (y0 <= y1 && !memcmp(Frame.Index + y0 * SCREEN_W, Shown.Index + y0 * SCREEN_W, SCREEN_W)) y0++;
         while (y1 >= y0 && !memcmp(Frame.Index + y1 * SCREEN_W, Shown.Index + y1 * SCREEN_W, SCREEN_W)) y1--;
         if (y0 > y1) return;
     }
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    if (full) {
-        placepicture(surface, Frame.Height);
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (SDL_MUSTLOCK(c)) Sdl.LockSurface(c);
+    if (all) {
+        placepicture(c, Frame.Height);
+        Sdl.FillRect(c, nullptr, Sdl.MapRGB(c->format, 0, 0, 0));
     }
-    drawrows(surface, y0, y1);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    int oy0 = 0, oy1 = -1;
+    uint8_t *box = static_cast<uint8_t *>(c->pixels) + OffY * c->pitch + OffX * 4;
+    scalerdraw(*Scale, Frame.Index, y0, y1, box, c->pitch, oy0, oy1);
+    if (SDL_MUSTLOCK(c)) Sdl.UnlockSurface(c);
     memcpy(Shown.Index + y0 * SCREEN_W, Frame.Index + y0 * SCREEN_W, size_t(y1 - y0 + 1) * SCREEN_W);
     Shown.Height = Frame.Height;
-    if (full) {
-        SDL_UpdateWindowSurface(Window);
-    } else {
-        SDL_Rect r = {OffX, OffY + y0 * Scale, SCREEN_W * Scale, (y1 - y0 + 1) * Scale};
-        SDL_UpdateWindowSurfaceRects(Window, &r, 1);
-    }
+    SDL_Rect r = {OffX, OffY + oy0, BoxW, oy1 - oy0 + 1};
+    if (all) r = {0, 0, c->w, c->h};
+    if (c != surface) Sdl.UpperBlit(c, &r, surface, &r);
+    if (all) Sdl.UpdateWindowSurface(Win);
+    else if (oy1 >= oy0) Sdl.UpdateWindowSurfaceRects(Win, &r, 1);
 }

@@ -3,6 +3,13 @@
 // down without limit; positions are pixels kept inside the ranges.  The
 // machine moves MouseX/MouseY and MouseButtons; the pointer itself is drawn
 // by the machine while the counter is 0.
+//
+// The wheel follows the wheel extension of the DOS mouse drivers of the
+// time: function 0011h answers AX = 574Dh ("WM") with CX bit 0 set and from
+// then on function 0003h reports in BH the notches turned since the last
+// call (signed, positive towards the user: down a list), taking away what it
+// reported.  A program that never asks sees BH = 0, as with any old driver,
+// and a reset clears the count and turns the reporting off again.
 #include <algorithm>
 #include <atomic>
 
@@ -24,6 +31,22 @@ static void resetdriver(SharedState *s)
     sharedword(s->MouseX).store(SCREEN_W / 2);
     sharedword(s->MouseY).store(SCREEN_H / 2);
     sharedword(s->PointerLevel).store(-1);
+    sharedword(s->MouseWheel).store(0);
+}
+
+static bool WheelOn;   // this program has asked for the wheel (function 0011h)
+
+// The notches to report now, at most what BH holds; the rest stays counted.
+static int takewheel(SharedState *s)
+{
+    if (!WheelOn) return 0;
+    int32_t have = sharedword(s->MouseWheel).load(std::memory_order_acquire);
+    for (;;) {
+        int32_t take = std::clamp(have, -128, 127);
+        if (take == 0) return 0;
+        if (sharedword(s->MouseWheel).compare_exchange_weak(have, have - take, std::memory_order_acq_rel))
+            return take;
+    }
 }
 
 // What the last position call of this program returned, to tell a poll that
@@ -38,10 +61,11 @@ static void readposition(SharedState *s, MouseRegs &r)
     int32_t y = sharedword(s->MouseY).load(std::memory_order_acquire);
     int32_t b = sharedword(s->MouseButtons).load(std::memory_order_acquire);
     std::atomic_ref<uint32_t>(s->MouseReadSeq).store(seen, std::memory_order_release);
-    r.bx = uint16_t(b & 7);
+    int wheel = takewheel(s);
+    r.bx = uint16_t((b & 7) | (uint8_t(int8_t(wheel)) << 8));
     r.cx = uint16_t(x);
     r.dx = uint16_t(y);
-    if (x == LastX && y == LastY && b == LastButtons) {
+    if (x == LastX && y == LastY && b == LastButtons && wheel == 0) {
         pcidle();
     } else {
         LastX = x, LastY = y, LastButtons = b;
@@ -52,7 +76,10 @@ static void readposition(SharedState *s, MouseRegs &r)
 bool pcmouseunseen()
 {
     const SharedState *s = pcshared();
-    return LastButtons >= 0 && s->MouseInstalled &&
+    if (!s->MouseInstalled) return false;
+    if (WheelOn && std::atomic_ref<const int32_t>(s->MouseWheel).load(std::memory_order_acquire) != 0)
+        return true;
+    return LastButtons >= 0 &&
            std::atomic_ref<const int32_t>(s->MouseButtons).load(std::memory_order_acquire) != LastButtons;
 }
 
@@ -76,6 +103,7 @@ void mouseint(MouseRegs &r)
             return;
         }
         resetdriver(s);
+        WheelOn = false;
         videochanged();
         r.ax = 0xFFFF;
         r.bx = 3;
@@ -83,6 +111,7 @@ void mouseint(MouseRegs &r)
     case 0x0021:
         if (!installed) return;   // no driver: ax stays 0021h
         resetdriver(s);
+        WheelOn = false;
         videochanged();
         r.ax = 0xFFFF;
         r.bx = 3;
@@ -114,6 +143,12 @@ void mouseint(MouseRegs &r)
     case 0x0008:
         setrange(s->MouseMinY, s->MouseMaxY, int16_t(r.cx), int16_t(r.dx), SCREEN_H);
         clampposition(s);
+        break;
+    case 0x0011:
+        WheelOn = true;
+        sharedword(s->MouseWheel).store(0);   // notches from before the program asked are not its
+        r.ax = 0x574D;
+        r.cx = 1;
         break;
     }
 }

@@ -140,8 +140,13 @@ struct MouseRegs {
 // One call of the mouse driver, function number in ax.  Functions served:
 // 0000h reset (ax = FFFFh and bx = 3 when installed, ax = 0 otherwise),
 // 0001h show, 0002h hide, 0003h position and buttons, 0004h set position,
-// 0007h horizontal range, 0008h vertical range, 0021h software reset.
+// 0007h horizontal range, 0008h vertical range, 0021h software reset, and
+// the wheel: 0011h turns the wheel on (ax = 574Dh, cx = 1); from then on
+// 0003h gives in bh the notches turned since the last 0003h, as a signed
+// byte, positive towards the user (scroll down), and the count starts again.
+// A reset turns the wheel off.  (mousewheel(r) reads bh.)
 void mouseint(MouseRegs &r);
+inline int mousewheel(const MouseRegs &r) { return int8_t(r.bx >> 8); }
 
 // ---- DPMI-style data selector over the real-mode block ----
 

@@ -65,6 +65,7 @@ struct SharedState {
     int32_t PointerLevel;     // driver's show counter: visible when 0, hidden below
     uint32_t MouseReadSeq;    // the InputSeq as of which a program last read the
                               // buttons (the machine holds a press until then)
+    int32_t MouseWheel;       // wheel notches not yet read, towards the user positive
 
     // ---- input synchronisation ----
     // The machine bumps InputSeq (and wakes its futex) for every input event
