@@ -81,7 +81,13 @@ void drawbanner(Picture &p, const std::string &text);
 
 // ---- the picture scaled to the window (scaler.cpp) ----
 
-enum { SCALER_MAX_W = 7680, SCALER_MAX_H = 4320 };
+enum { SCALER_MAX_W = 7680, SCALER_MAX_H = 4320, SCALER_PAD = 8 };
+
+struct ScalerStep {
+    uint8_t Run;    // whole window pixels of this screen pixel
+    uint8_t Edge;   // 1: then one that mixes it with the next
+    uint16_t Mix;   // with this share (an index into Mixed)
+};
 
 struct Scaler {
     int SrcH;                    // 480 graphics, 400 text; always 640 wide
@@ -92,6 +98,13 @@ struct Scaler {
     // of it in 1/256 (the rest belongs to the next one)
     uint16_t ColFirst[SCALER_MAX_W], ColShare[SCALER_MAX_W];
     uint16_t RowFirst[SCALER_MAX_H], RowShare[SCALER_MAX_H];
+    // the same as runs: per screen pixel its whole window pixels, whether a
+    // window pixel on its right edge mixes it with the next, and with which
+    // share (an index into Mixed)
+    ScalerStep Steps[SCREEN_W];
+    int MaxRun;
+    uint32_t Mixed[256][256];    // per share: the mix of every pair of colours
+    int MixCount;
     std::vector<uint32_t> Wide;  // every screen row widened to OutW pixels
 };
 
@@ -121,6 +134,8 @@ unsigned long windowxid();
 bool windowevents(SharedState *s, const std::string &machinedir);
 // Presents the screen when it changed (or the pointer, or a blink phase).
 void windowpresent(SharedState *s);
+// The picture's box in the window as last presented, in window pixels.
+void windowbox(int &w, int &h);
 // Waits up to ms for a window event (a redraw by a program is one).
 void windowwait(int ms);
 // Starts the thread that turns a program's drawing into a window event.

@@ -176,6 +176,8 @@ void windowclose()
     Sdl.Quit();
 }
 
+void windowbox(int &w, int &h) { w = BoxW, h = BoxH; }
+
 void windowwait(int ms) { Sdl.WaitEventTimeout(nullptr, ms); }
 
 unsigned long windowxid()

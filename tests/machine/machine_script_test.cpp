@@ -98,6 +98,10 @@ const BadLine BadLines[] = {
     {"wait -3", "needs a number of milliseconds"},
     {"wait-exit now", "takes no arguments"},
     {"dance 1 2", "line 1: unknown command 'dance'"},
+    {"wheel 10 20", "line 1: needs X Y and a number of notches"},
+    {"wheel 10 20 0", "line 1: needs X Y and a number of notches"},
+    {"wheel 10 20 x", "line 1: needs X Y and a number of notches"},
+    {"wheel 1001 20 1", "line 1: X and Y must be 0..1000"},
     {"# fine\nkey Enter\n\nbogus", "line 4: unknown command 'bogus'"},
 };
 
@@ -195,6 +199,44 @@ TEST(HeldButton, ReleaseAfterReadingIsImmediateAndButtonsCombine)
     EXPECT_EQ(s->MouseButtons, 2);
     machinerelease(s, 2);
     EXPECT_EQ(s->MouseButtons, 0);
+}
+
+TEST(Script, WheelStep)
+{
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(parsescript("wheel 100 200 3\nwheel 0 1000 -2\n", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].Kind, STEP_WHEEL);
+    EXPECT_EQ(steps[0].X, 100);
+    EXPECT_EQ(steps[0].Y, 200);
+    EXPECT_EQ(steps[0].Value, 3);
+    EXPECT_EQ(steps[1].Value, -2);
+}
+
+// The pointer stays drawn while a button is held that went down while it
+// showed, even when the program hides it for the drag; a press with the
+// pointer hidden does not show it.
+TEST(HeldButton, ThePointerStaysWhileAButtonIsHeld)
+{
+    SharedState *s = pcshared();
+    s->MouseInstalled = 1;
+    s->MouseButtons = 0;
+    s->PointerLevel = 0;
+    machinepress(s, 1);
+    s->PointerLevel = -1;   // the program hides it while it follows the drag
+    readmouse();
+    EXPECT_TRUE(machinepointerheld(s));
+    machinepress(s, 2);
+    readmouse();
+    machinerelease(s, 1);
+    EXPECT_TRUE(machinepointerheld(s)) << "still one button down";
+    machinerelease(s, 2);
+    EXPECT_FALSE(machinepointerheld(s));
+    machinepress(s, 1);   // pressed while hidden
+    readmouse();
+    EXPECT_FALSE(machinepointerheld(s));
+    machinerelease(s, 1);
 }
 
 TEST(HeldButton, MovesStayInsideTheDriverRange)

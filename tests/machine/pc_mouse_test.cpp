@@ -99,6 +99,54 @@ TEST_F(Mouse, ReadingTheButtonsRecordsTheInputSeenAsOf)
     EXPECT_EQ(s->MouseReadSeq, seq);
 }
 
+// The wheel extension: off until a program asks (function 0011h), then
+// reported in BH of 0003h as a signed count that starts again after each
+// read; a count beyond a byte is reported over several reads.
+TEST_F(Mouse, WheelIsReportedWithTheButtonsOnceAskedFor)
+{
+    SharedState *s = pcshared();
+    s->MouseButtons = 1;
+    s->MouseWheel = 3;
+    EXPECT_EQ(call(3).bx, 1) << "a program that never asked sees no wheel";
+    MouseRegs r = call(0x0011);
+    EXPECT_EQ(r.ax, 0x574D);
+    EXPECT_EQ(r.cx & 1, 1);
+    EXPECT_EQ(s->MouseWheel, 0) << "notches from before the program asked are not its";
+    struct Step {
+        int Turned;     // notches the machine adds before the read
+        int Reported;   // BH of that read
+    };
+    const Step steps[] = {{2, 2}, {0, 0}, {-3, -3}, {200, 127}, {0, 73}, {-130, -128}, {0, -2}, {0, 0}};
+    for (const Step &st : steps) {
+        s->MouseWheel += st.Turned;
+        r = call(3);
+        EXPECT_EQ(mousewheel(r), st.Reported) << "after turning " << st.Turned;
+        EXPECT_EQ(r.bx & 0xFF, 1) << "the buttons stay in BL";
+    }
+    s->MouseWheel = 4;
+    call(0);
+    EXPECT_EQ(s->MouseWheel, 0);
+    s->MouseWheel = 4;
+    EXPECT_EQ(call(3).bx, 1) << "a reset turns the wheel off";
+    s->MouseButtons = 0;
+    s->MouseWheel = 0;
+}
+
+// A poll that finds a turned wheel is a poll that found something: the
+// program is busy, not waiting.
+TEST_F(Mouse, ATurnedWheelIsNewInput)
+{
+    SharedState *s = pcshared();
+    call(0x0011);
+    call(3);
+    call(3);
+    EXPECT_FALSE(pcmouseunseen());
+    s->MouseWheel = 1;
+    EXPECT_TRUE(pcmouseunseen());
+    call(3);
+    EXPECT_FALSE(pcmouseunseen());
+}
+
 TEST_F(Mouse, AbsentDriver)
 {
     pcshared()->MouseInstalled = 0;
