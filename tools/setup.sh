@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # All set-up of a fresh Debian 12 machine, then one of:
-#   tools/setup.sh run [ventrix options]   build and start Ventrix
+#   tools/setup.sh run [ventrix options]   build what running needs and start Ventrix
 #   tools/setup.sh test                    build and pass every test
 #   tools/setup.sh build                   only install and build
 # BUILD_DIR (default build) and VENTRIX_SANITIZE=ON (AddressSanitizer and
@@ -27,11 +27,17 @@ fi
 
 BUILD_DIR=${BUILD_DIR:-build}
 SANITIZE=${VENTRIX_SANITIZE:-OFF}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DVENTRIX_SANITIZE="$SANITIZE" >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
-
 what=${1:-build}
 [ $# -gt 0 ] && shift
+cmake -S . -B "$BUILD_DIR" -G Ninja -DVENTRIX_SANITIZE="$SANITIZE" >/dev/null
+# Running needs the machine and what it boots (COMMAND.COM, the programs of
+# drive Z:, the shell), not the tests and benchmarks.
+if [ "$what" = run ]; then
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target ventrix
+else
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+fi
+
 case "$what" in
   run)   exec "$BUILD_DIR/bin/ventrix" "$@" ;;
   test)  cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" "$@" ;;

@@ -97,6 +97,7 @@ struct Machine {
     // how long a program has kept waiting for input (see waitingms)
     int64_t WaitingSinceMs = -1;
     int64_t LastWaitingMs = 0;
+    int Booted = 0;          // boots that got as far as starting the program
 };
 
 // The top-level program has ended: the machine turns off.
@@ -213,10 +214,27 @@ static void resetblock(SharedState *s)
     s->InputSeq = input + 1;
 }
 
+// The window opens once the first boot has found the drives and the
+// configuration good, so a machine that cannot start never flashes one.
+static bool openwindow(Machine &m)
+{
+    if (m.Window || m.Options.Headless) return true;
+    if (!windowopen(m.Options, m.Why)) return false;
+    m.Window = true;
+    windowwatch(m.S);
+    if (!m.Options.Mute) speakeropen();
+    return true;
+}
+
 static int run(Machine &m)
 {
     for (;;) {
         if (!bootmachine(m.Options, m.B, m.Why)) return 1;
+        if (!openwindow(m)) {
+            killprograms(m.B);
+            return 1;
+        }
+        m.Booted++;
         Ending e;
         while ((e = onepass(m)) == END_RUNNING) pause(m);
         killprograms(m.B);
@@ -229,13 +247,27 @@ static int run(Machine &m)
     }
 }
 
+// Started from a desktop (no terminal shows standard error) for a window:
+// then what stops the machine before it runs is said in a message window too.
+static bool windowuser(int argc, char **argv)
+{
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--headless" || a == "--script" || a == "--help" || a == "-h") return false;
+        if (a == "--exec") break;
+    }
+    return !isatty(2);
+}
+
 int main(int argc, char **argv)
 {
     Machine m;
     bool help;
     std::string error;
+    bool tellinwindow = windowuser(argc, argv);
     if (!parseoptions(argc, argv, m.Options, help, error)) {
         fprintf(stderr, "ventrix: %s\n%s", error.c_str(), usagetext().c_str());
+        if (tellinwindow) windowerror(error);
         return 2;
     }
     if (help) {
@@ -266,15 +298,6 @@ int main(int argc, char **argv)
     }
     m.S->ClockOffsetMs = m.SavedOffset = loadclockoffset(m.Options.MachineDir);
     m.S->Headless = m.Options.Headless ? 1 : 0;
-    if (!m.Options.Headless) {
-        if (!windowopen(m.Options, error)) {
-            fprintf(stderr, "ventrix: %s\n", error.c_str());
-            return 1;
-        }
-        m.Window = true;
-        windowwatch(m.S);
-        if (!m.Options.Mute) speakeropen();
-    }
     int code = run(m);
     if (m.S->ClockOffsetMs != m.SavedOffset)
         saveclockoffset(m.Options.MachineDir, m.S->ClockOffsetMs);
@@ -283,5 +306,6 @@ int main(int argc, char **argv)
         windowclose();
     }
     if (code != 0) fprintf(stderr, "ventrix: %s\n", m.Why.c_str());
+    if (code != 0 && m.Booted == 0 && tellinwindow) windowerror(m.Why);
     return code;
 }

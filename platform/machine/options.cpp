@@ -1,6 +1,7 @@
 // The machine's command line.
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "machine.h"
 
@@ -56,6 +57,14 @@ bool parseoptions(int argc, char **argv, MachineOptions &o, bool &help, std::str
             std::string d = argv[++i];
             if (d.size() < 3 || d[1] != '=' || !isalpha(uint8_t(d[0]))) {
                 error = "--drive needs X=PATH, not " + d;
+                return false;
+            }
+            // A file where a folder belongs would otherwise be reported
+            // as a folder that does not exist.
+            std::string folder = d.substr(2, d.find(',') == std::string::npos ? std::string::npos : d.find(',') - 2);
+            struct stat st;
+            if (!folder.empty() && stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+                error = "--drive " + d + ": " + folder + " is a file, not a folder";
                 return false;
             }
             o.Drives.push_back(d);

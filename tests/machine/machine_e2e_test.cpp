@@ -192,6 +192,10 @@ TEST_F(Headless, FailuresSayWhyInOneLine)
         {"unknown key", {"demo"}, "key Foo\n", {}, 2, "line 1: unknown key name 'Foo'"},
         {"unknown option", {"demo"}, "", {"--frobnicate"}, 2, "unknown option --frobnicate"},
         {"bad scale", {"demo"}, "", {"--scale", "0"}, 2, "--scale needs a whole number"},
+        {"drive that is a file", {"demo"}, "", {"--drive", "D=/etc/passwd"}, 2,
+         "--drive D=/etc/passwd: /etc/passwd is a file, not a folder"},
+        {"drive that is missing", {"demo"}, "", {"--drive", "D=/nonexistent/dir"}, 1,
+         "drive D: folder /nonexistent/dir does not exist"},
         {"turned off early", {"demo"}, "key Esc\nkey a\n", {}, 1,
          "the machine turned off before script line 2"},
         {"nobody waits", {"probe", "busy"}, "key a\n", {"--idle-timeout", "1"}, 1,
@@ -211,6 +215,16 @@ TEST_F(Headless, FailuresSayWhyInOneLine)
             EXPECT_EQ(std::count(r.Output.begin(), r.Output.end(), '\n'), 1) << f.Name << ": " << r.Output;
         }
     }
+}
+
+// The wheel step turns the wheel at a point by notches; a program that asked
+// the driver for the wheel reads them in BH of the position call.
+TEST_F(Headless, WheelStepReachesTheDriver)
+{
+    std::string file = Dir + "/wheel.txt";
+    E2eRun r = run({e2ebin("machineprobe"), "wheel", file}, "wheel 500 500 3\nwheel 10 10 -1\nkey Esc\n");
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    EXPECT_EQ(e2ereadfile(file), "2");
 }
 
 TEST_F(Headless, MissingScriptFile)

@@ -1,13 +1,24 @@
 // The machine in a real SDL window under Xvfb, driven by real X input
-// (xdotool): what the X server shows of the window must match the machine's
-// own F12 snapshot pixel for pixel at scale 1, away from the pointer, which
-// the machine draws on the screen only.
+// (xdotool), looked at through what the X server shows (xwd):
+//
+// - at scale 1 the window matches the machine's own F12 snapshot pixel for
+//   pixel, away from the pointer, which the machine draws on the screen only;
+// - at any window size the picture fills the largest 4:3 box, whole pixels at
+//   whole scales and sharp-bilinear between, and clicks land where they point;
+// - the wheel reaches the mouse driver; the pointer stays drawn while a
+//   button is held; F12 says where it saved; a machine that cannot start says
+//   why in a message window.
+//
+// Every wait is for an event (a window, a file, a picture) and never for a
+// time: the deadlines only end a test whose event can no longer come.
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -15,71 +26,141 @@
 
 #include "e2e.h"
 #include "graphics.h"
+#include "machine.h"
+#include "xvfb.h"
 
 namespace {
 
-struct Xserver {
-    pid_t Pid = -1;
-    std::string Display;
-};
+enum { GIVE_UP_MS = 60000 };
 
-// Starts Xvfb on a free display it picks itself (-displayfd).
-bool startxvfb(Xserver &x)
+// Polls cond until it holds; false only when the event never came.
+bool until(const std::function<bool()> &cond)
 {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    x.Pid = fork();
-    if (x.Pid == 0) {
-        close(fds[0]);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);   // never outlives a test that crashed
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0), dup2(null, 1), dup2(null, 2);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-               "-nolisten", "tcp", (char *)nullptr);
-        _exit(127);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(GIVE_UP_MS);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        usleep(20000);
     }
-    close(fds[1]);
-    char buf[32] = {0};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n <= 0) return false;
-    x.Display = ":" + std::string(buf, size_t(n - (buf[n - 1] == '\n')));
     return true;
 }
 
-void stopxvfb(Xserver &x)
+std::string trim(std::string s)
 {
-    if (x.Pid > 0) {
-        kill(x.Pid, SIGTERM);
-        waitpid(x.Pid, nullptr, 0);
-    }
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
 }
 
 class Window : public testing::Test {
   protected:
     std::string Dir;
     Xserver X;
+    std::string Win;   // the machine's window, once found
+    E2eRun Machine;
+    std::thread Run;
+    std::atomic<bool> Ended{false};
     void SetUp() override
     {
-        if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0 ||
+            access("/usr/bin/xwd", X_OK) != 0)
+            GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed";
         Dir = e2emakedir();
-        ASSERT_TRUE(startxvfb(X));
+        ASSERT_TRUE(xvfbstart(X, 1024, 768));
     }
     void TearDown() override
     {
-        stopxvfb(X);
+        if (Run.joinable()) {
+            if (!Win.empty()) xdotool({"key", "--window", Win, "Escape"});
+            Run.join();
+        }
+        xvfbstop(X);
         if (!Dir.empty()) e2eremovedir(Dir);
     }
     E2eRun x(const std::vector<std::string> &argv)
     {
-        return e2erunprogram(argv, 10000, {"DISPLAY=" + X.Display});
+        return e2erunprogram(argv, GIVE_UP_MS, {"DISPLAY=" + X.Display});
     }
     E2eRun xdotool(std::vector<std::string> args)
     {
         args.insert(args.begin(), "/usr/bin/xdotool");
         return x(args);
+    }
+    // The first visible window whose name matches, or "".
+    std::string findwindow(const std::string &name)
+    {
+        std::string w = trim(xdotool({"search", "--onlyvisible", "--name", name}).Output);
+        if (w.find('\n') != std::string::npos) w = w.substr(0, w.find('\n'));
+        return w.find_first_not_of("0123456789") == std::string::npos ? w : "";
+    }
+    // A window by its whole name from the server's tree (SDL's message
+    // window is not found by xdotool's search), as a decimal id, or "".
+    std::string treewindow(const std::string &name)
+    {
+        std::string tree = x({"/usr/bin/xwininfo", "-root", "-tree"}).Output;
+        size_t at = tree.find("\"" + name + "\"");
+        if (at == std::string::npos) return "";
+        size_t id = tree.rfind("0x", at);
+        return id == std::string::npos ? "" : std::to_string(std::stoul(tree.substr(id), nullptr, 16));
+    }
+    // Starts the machine in its window with a program, and finds the window.
+    void start(std::vector<std::string> program, std::vector<std::string> options = {})
+    {
+        std::vector<std::string> argv = {e2ebin("ventrix"), "--mute", "--machine", Dir + "/m"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back("--exec");
+        argv.insert(argv.end(), program.begin(), program.end());
+        Ended = false;
+        Run = std::thread([this, argv] {
+            Machine = e2erunprogram(argv, 2 * GIVE_UP_MS, {"DISPLAY=" + X.Display, "TZ=UTC"});
+            Ended = true;
+        });
+        ASSERT_TRUE(until([&] { return !(Win = findwindow("^Ventrix$")).empty() || Ended; }));
+        ASSERT_FALSE(Win.empty()) << "no window appeared: " << (Run.join(), Machine.Output);
+    }
+    void stop()
+    {
+        xdotool({"key", "--window", Win, "Escape"});
+        Run.join();
+        EXPECT_EQ(Machine.Status, 0) << Machine.Output;
+    }
+    // What the X server shows of the window.
+    E2eImage screen()
+    {
+        std::string xwd = Dir + "/screen.xwd", png = Dir + "/screen.png";
+        unlink(png.c_str());
+        E2eRun shot = x({"/bin/sh", "-c", "xwd -silent -id " + Win + " > " + xwd});
+        EXPECT_EQ(shot.Status, 0) << shot.Output;
+        E2eRun conv = x({"/usr/bin/env", "convert", "xwd:" + xwd, "png:" + png});
+        EXPECT_EQ(conv.Status, 0) << conv.Output;
+        return e2ereadpng(png);
+    }
+    // F12 until the machine has written one more snapshot than before; its path.
+    std::string snapshot()
+    {
+        int before = snapshots();
+        std::string path;
+        // F12 again while none comes: the first may reach the window
+        // before the machine takes its keys (an extra snapshot does no harm)
+        until([&] {
+            xdotool({"key", "--window", Win, "F12"});
+            for (int i = 0; i < 25 && snapshots() <= before; i++) usleep(20000);
+            return snapshots() > before;
+        });
+        char name[32];
+        snprintf(name, sizeof name, "/snapshot%04d.png", snapshots());
+        path = Dir + "/m" + name;
+        until([&] { return e2ereadpng(path).Ok; });   // written whole
+        return path;
+    }
+    int snapshots()
+    {
+        int n = 0;
+        for (int i = 1; i < 1000; i++) {
+            char name[32];
+            snprintf(name, sizeof name, "/snapshot%04d.png", i);
+            if (access((Dir + "/m" + name).c_str(), F_OK) != 0) break;
+            n = i;
+        }
+        return n;
     }
 };
 
@@ -92,93 +173,33 @@ int lit(const E2eImage &img, int x1, int y1, int x2, int y2)
     return n;
 }
 
-// The newest of the machine's F12 snapshots, and how many there are.
-int snapshots(const std::string &dir, std::string &newest)
+uint32_t rgbat(const E2eImage &img, int x, int y)
 {
-    int n = 0;
-    for (int i = 1; i < 1000; i++) {
-        char name[32];
-        snprintf(name, sizeof name, "/snapshot%04d.png", i);
-        if (access((dir + name).c_str(), F_OK) != 0) break;
-        newest = dir + name;
-        n = i;
-    }
-    return n;
+    size_t i = (size_t(y) * size_t(img.Width) + size_t(x)) * 3;
+    return uint32_t(img.Rgb[i]) << 16 | uint32_t(img.Rgb[i + 1]) << 8 | img.Rgb[i + 2];
 }
-
-std::string trim(std::string s)
-{
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
-
-// Joins the machine's thread however the test ends (a failed assertion
-// returns early); the machine ends by Esc or by its timeout.
-struct Joiner {
-    std::thread &T;
-    std::function<void()> Stop;   // asks the machine to end, once its window is known
-    ~Joiner()
-    {
-        if (!T.joinable()) return;
-        if (Stop) Stop();
-        T.join();
-    }
-};
 
 TEST_F(Window, ScreenMatchesTheSnapshotAndReadsRealInput)
 {
-    E2eRun machine;
-    std::thread run([&] {
-        machine = e2erunprogram({e2ebin("ventrix"), "--scale", "1", "--mute", "--machine",
-                                 Dir + "/m", "--exec", e2ebin("demo")},
-                                30000, {"DISPLAY=" + X.Display, "TZ=UTC"});
-    });
-    Joiner joiner{run, nullptr};
-    std::string win;
-    for (int i = 0; i < 100 && win.empty(); i++) {
-        win = trim(xdotool({"search", "--onlyvisible", "--name", "^Ventrix$"}).Output);
-        if (win.find('\n') != std::string::npos) win = win.substr(0, win.find('\n'));
-        if (win.empty()) usleep(100000);
-    }
-    ASSERT_FALSE(win.empty()) << "no window appeared";
-    joiner.Stop = [&] { xdotool({"key", "--window", win, "Escape"}); };
-    // F12 until the machine answers, so it takes the window's input from now on
-    std::string newest;
-    for (int i = 0; i < 100 && snapshots(Dir + "/m", newest) == 0; i++) {
-        xdotool({"key", "--window", win, "F12"});
-        usleep(100000);
-    }
-    ASSERT_GT(snapshots(Dir + "/m", newest), 0) << "the machine never took a snapshot";
-    xdotool({"mousemove", "--window", win, "200", "300"});
-    xdotool({"click", "--window", win, "1"});
-    xdotool({"key", "--window", win, "a", "F5"});
+    start({e2ebin("demo")}, {"--scale", "1"});
+    snapshot();   // the machine takes the window's input from now on
+    xdotool({"mousemove", "--window", Win, "200", "300"});
+    xdotool({"click", "--window", Win, "1"});
+    xdotool({"key", "--window", Win, "a", "F5"});
 
-    // F12 until the machine's snapshot shows what the demo made of the input
+    // snapshots until one shows what the demo made of the input: the mark of
+    // the click, and "Keys: 1E61 3F00" with both keys
     E2eImage snap;
-    for (int n = 0; n < 50; n++) {
-        int before = snapshots(Dir + "/m", newest);
-        xdotool({"key", "--window", win, "F12"});
-        for (int i = 0; i < 50 && snapshots(Dir + "/m", newest) == before; i++) usleep(20000);
-        usleep(50000);   // written whole
-        snap = e2ereadpng(newest);
-        // the mark of the click, and "Keys: 1E61 3F00" with both keys
-        if (snap.Ok && e2epixel(snap, 200, 300) == YELLOW && e2epixel(snap, 204, 300) == YELLOW &&
-            lit(snap, 56, 424, 87, 431) > 0 && lit(snap, 96, 424, 127, 431) > 0)
-            break;
-        usleep(100000);
-    }
-    ASSERT_TRUE(snap.Ok) << snap.Error;
-    ASSERT_EQ(e2epixel(snap, 200, 300), YELLOW) << "the click never reached the demo";
+    ASSERT_TRUE(until([&] {
+        snap = e2ereadpng(snapshot());
+        return snap.Ok && e2epixel(snap, 200, 300) == YELLOW && e2epixel(snap, 204, 300) == YELLOW &&
+               lit(snap, 56, 424, 87, 431) > 0 && lit(snap, 96, 424, 127, 431) > 0;
+    })) << "the click or the keys never reached the demo";
 
-    std::string xwd = Dir + "/screen.xwd", png = Dir + "/screen.png";
-    E2eRun shot = x({"/bin/sh", "-c", "xwd -silent -id " + win + " > " + xwd});
-    ASSERT_EQ(shot.Status, 0) << shot.Output;
-    E2eRun conv = x({"/usr/bin/env", "convert", "xwd:" + xwd, "png:" + png});
-    ASSERT_EQ(conv.Status, 0) << conv.Output;
-    E2eImage screen = e2ereadpng(png);
-    ASSERT_TRUE(screen.Ok) << screen.Error;
-    ASSERT_EQ(screen.Width, 640);
-    ASSERT_EQ(screen.Height, 480);
+    E2eImage shown = screen();
+    ASSERT_TRUE(shown.Ok) << shown.Error;
+    ASSERT_EQ(shown.Width, 640);
+    ASSERT_EQ(shown.Height, 480);
 
     // every pixel but the pointer (at 200,300) and the running clock line
     int wrong = 0, compared = 0;
@@ -188,23 +209,176 @@ TEST_F(Window, ScreenMatchesTheSnapshotAndReadsRealInput)
             bool clock = y >= 440 && y < 448;
             if (pointer || clock) continue;
             compared++;
-            size_t i = (size_t(y) * 640 + size_t(xx)) * 3;
-            for (int c = 0; c < 3; c++)
-                if (screen.Rgb[i + size_t(c)] != snap.Rgb[i + size_t(c)]) {
-                    wrong++;
-                    break;
-                }
+            wrong += rgbat(shown, xx, y) != rgbat(snap, xx, y);
         }
     EXPECT_GT(compared, 300000);
     EXPECT_EQ(wrong, 0) << "pixels of the window that differ from the snapshot";
     // the pointer is on the screen (white inside its arrow) but not in the snapshot
-    size_t tip = (size_t(305) * 640 + 202) * 3;
-    EXPECT_EQ(screen.Rgb[tip], 0xFF);
+    EXPECT_EQ(rgbat(shown, 202, 305), 0xFFFFFFu);
     EXPECT_NE(e2epixel(snap, 202, 305), WHITE);
+    stop();
+}
 
-    xdotool({"key", "--window", win, "Escape"});
-    run.join();
-    EXPECT_EQ(machine.Status, 0) << machine.Output;
+// The picture at window sizes that are a whole scale, between two, and
+// smaller than the screen: it fills the largest 4:3 box, centred, black
+// around it, and is exactly the snapshot scaled that way (whole pixels, or
+// edges mixed one window pixel wide); a click lands where it points.
+TEST_F(Window, PictureFillsAnyWindowSizeSharply)
+{
+    start({e2ebin("demo")});
+    // a 1024 x 768 screen has no room for 2x: the window fits it in 4:3
+    std::string geometry;
+    ASSERT_TRUE(until([&] {
+        geometry = xdotool({"getwindowgeometry", Win}).Output;
+        return geometry.find("Geometry: 960x720") != std::string::npos;
+    })) << geometry;
+    std::string first = snapshot();
+    E2eImage snap = e2ereadpng(first);
+    ASSERT_TRUE(snap.Ok);
+
+    struct Size {
+        int W, H;
+        bool Whole;
+    };
+    const Size sizes[] = {{640, 480, true}, {800, 700, false}, {500, 400, false}};
+    for (const Size &z : sizes) {
+        SCOPED_TRACE(std::to_string(z.W) + "x" + std::to_string(z.H));
+        xdotool({"windowsize", Win, std::to_string(z.W), std::to_string(z.H)});
+        int boxw, boxh, offx, offy;
+        picturebox(z.W, z.H, SCREEN_H, boxw, boxh, offx, offy);
+        // the pointer goes to the box's bottom right corner, out of the way
+        xdotool({"mousemove", "--window", Win, std::to_string(offx + boxw - 1), std::to_string(offy + boxh - 1)});
+        uint32_t colour[16];
+        for (int i = 0; i < 16; i++)
+            colour[i] = uint32_t(VgaPalette[i][0]) << 16 | uint32_t(VgaPalette[i][1]) << 8 | VgaPalette[i][2];
+        auto sc = std::make_unique<Scaler>();
+        scalerset(*sc, SCREEN_H, boxw, boxh, colour);
+        EXPECT_EQ(sc->Whole, z.Whole);
+        std::vector<uint32_t> want(size_t(boxw) * size_t(boxh));
+        int oy0, oy1;
+        scalerdraw(*sc, snap.Index.data(), 0, SCREEN_H - 1, reinterpret_cast<uint8_t *>(want.data()), boxw * 4,
+                   oy0, oy1);
+        // the clock line and the pointer's corner are left out
+        auto compared = [&](int x, int y) {
+            int sy = y * SCREEN_H / boxh, sx = x * SCREEN_W / boxw;
+            return !(sy >= 438 && sy < 450) && !(sx >= 620 && sy >= 460);
+        };
+        int wrong = 0, border = 0;
+        E2eImage shown;
+        // the window shows the new size once SDL has had the resize
+        ASSERT_TRUE(until([&] {
+            shown = screen();
+            if (!shown.Ok || shown.Width != z.W || shown.Height != z.H) return false;
+            wrong = border = 0;
+            for (int y = 0; y < z.H; y++)
+                for (int x = 0; x < z.W; x++) {
+                    int bx = x - offx, by = y - offy;
+                    if (bx < 0 || by < 0 || bx >= boxw || by >= boxh) border += rgbat(shown, x, y) != 0;
+                    else if (compared(bx, by)) wrong += rgbat(shown, x, y) != want[size_t(by) * size_t(boxw) + size_t(bx)];
+                }
+            return wrong == 0 && border == 0;
+        })) << wrong << " pixels differ from the snapshot scaled, " << border << " lit outside the box";
+    }
+    // a click in the 500 x 400 window lands on the screen pixel it points at
+    int boxw, boxh, offx, offy;
+    picturebox(500, 400, SCREEN_H, boxw, boxh, offx, offy);
+    int wx = offx + (300 * boxw + SCREEN_W - 1) / SCREEN_W, wy = offy + (200 * boxh + SCREEN_H - 1) / SCREEN_H;
+    xdotool({"mousemove", "--window", Win, std::to_string(wx), std::to_string(wy)});
+    xdotool({"click", "--window", Win, "1"});
+    ASSERT_TRUE(until([&] {
+        E2eImage s = e2ereadpng(snapshot());
+        return s.Ok && e2epixel(s, 300, 200) == YELLOW;
+    })) << "the click did not land at 300,200";
+    stop();
+}
+
+// Wheel notches from X (buttons 4 and 5) reach a program through the
+// driver's wheel extension: down (towards the user) counts up.
+TEST_F(Window, WheelReachesTheDriver)
+{
+    std::string file = Dir + "/wheel.txt";
+    start({e2ebin("machineprobe"), "wheel", file}, {"--scale", "1"});
+    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "0"; }));
+    xdotool({"mousemove", "--window", Win, "300", "200"});
+    xdotool({"click", "--window", Win, "--repeat", "3", "5"});
+    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "3"; })) << e2ereadfile(file);
+    xdotool({"click", "--window", Win, "4"});
+    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "2"; })) << e2ereadfile(file);
+    stop();
+}
+
+// The probe hides the pointer while a button is down, as a program does
+// while it follows a drag: the machine keeps drawing it until the release.
+TEST_F(Window, PointerStaysWhileAButtonIsHeld)
+{
+    std::string file = Dir + "/hold.txt";
+    start({e2ebin("machineprobe"), "hold", file}, {"--scale", "1"});
+    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "up"; }));
+    xdotool({"mousemove", "--window", Win, "100", "100"});
+    ASSERT_TRUE(until([&] {
+        E2eImage s = screen();
+        return s.Ok && s.Width == 640 && rgbat(s, 102, 105) == 0xFFFFFFu;
+    })) << "the pointer never showed";
+    xdotool({"mousedown", "--window", Win, "1"});
+    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "down"; }));
+    xdotool({"mousemove", "--window", Win, "300", "200"});
+    ASSERT_TRUE(until([&] {
+        E2eImage s = screen();
+        return s.Ok && rgbat(s, 302, 205) == 0xFFFFFFu && rgbat(s, 102, 105) == 0x0000AAu;
+    })) << "the pointer is not drawn at 300,200 while the button is held";
+    xdotool({"mouseup", "--window", Win, "1"});
+    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "up"; }));
+    stop();
+}
+
+// F12 says in the window's title where the snapshot went.
+TEST_F(Window, SnapshotKeySaysWhereItSaved)
+{
+    start({e2ebin("demo")}, {"--scale", "1"});
+    std::string path = snapshot();
+    std::string title;
+    ASSERT_TRUE(until([&] {
+        title = trim(xdotool({"getwindowname", Win}).Output);
+        return title == "Ventrix - Snapshot saved to " + path;
+    })) << title;
+    stop();
+}
+
+// Started without a terminal, a machine that cannot start shows why in a
+// message window as well as on standard error, before any window of its own.
+TEST_F(Window, StartFailuresAreShownInAMessageWindow)
+{
+    struct Case {
+        const char *Drive;
+        int Status;
+        const char *Message;
+    };
+    const Case cases[] = {
+        {"D=/etc/passwd", 2, "/etc/passwd is a file, not a folder"},
+        {"D=/nonexistent/dir", 1, "drive D: folder /nonexistent/dir does not exist"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Drive);
+        E2eRun r;
+        std::string box;
+        std::atomic<bool> ended{false};
+        std::thread t([&] {
+            r = e2erunprogram({e2ebin("ventrix"), "--mute", "--machine", Dir + "/m", "--drive", c.Drive},
+                              2 * GIVE_UP_MS, {"DISPLAY=" + X.Display});
+            ended = true;
+        });
+        bool found = until([&] { return !(box = treewindow("Ventrix cannot start")).empty() || ended; });
+        EXPECT_FALSE(box.empty()) << "no message window";
+        EXPECT_TRUE(findwindow("^Ventrix$").empty()) << "the machine's window opened";
+        if (found && !box.empty()) until([&] {
+            xdotool({"key", "--window", box, "Return"});
+            for (int i = 0; i < 25 && !ended; i++) usleep(20000);
+            return bool(ended);
+        });
+        t.join();
+        EXPECT_EQ(r.Status, c.Status) << r.Output;
+        EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
+    }
 }
 
 } // namespace
