@@ -15,7 +15,7 @@
     X(GetWindowSurface) X(UpdateWindowSurface) X(UpdateWindowSurfaceRects)                \
     X(GetWindowFlags) X(SetWindowFullscreen) X(SetWindowTitle) X(SetWindowMinimumSize)    \
     X(GetWindowSize) X(GetWindowWMInfo) X(GetVersion) X(ShowSimpleMessageBox)             \
-    X(StartTextInput) X(PollEvent) X(PushEvent) X(WaitEventTimeout) X(RegisterEvents)     \
+    X(StartTextInput) X(PollEvent) X(PumpEvents) X(HasEvents) X(PushEvent) X(WaitEventTimeout) X(RegisterEvents)     \
     X(GetModState) X(GetTicks) X(MapRGB) X(FillRect) X(LockSurface) X(UnlockSurface)      \
     X(CreateRGBSurfaceWithFormat) X(FreeSurface) X(UpperBlit)                             \
     X(OpenAudioDevice) X(PauseAudioDevice) X(CloseAudioDevice)

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <linux/futex.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -48,6 +50,26 @@ static std::atomic<bool> WatcherStop;
 static Uint32 RedrawEvent;
 static SharedState *Watched;
 
+// How the watcher wakes the loop.  On X11 the loop sleeps in poll() on the
+// X connection and a pipe the watcher writes to; SDL's own way (an event
+// pushed from this thread, which SDL turns into a message sent to the
+// window over a second connection) can reach a window that is being
+// destroyed, and an X error ends the process.  Elsewhere the pushed event.
+static int XFd = -1;
+static int WakePipe[2] = {-1, -1};
+
+static void wakeloop()
+{
+    if (WakePipe[1] >= 0) {
+        if (write(WakePipe[1], "w", 1) < 0) {
+        }
+        return;
+    }
+    SDL_Event e{};
+    e.type = RedrawEvent;
+    Sdl.PushEvent(&e);
+}
+
 static void watchscreen()
 {
     std::atomic_ref<uint32_t> seq(Watched->VideoSeq), watch(Watched->VideoWatch);
@@ -56,9 +78,7 @@ static void watchscreen()
         uint32_t now = seq.load(std::memory_order_acquire);
         if (now != seen) {
             seen = now;
-            SDL_Event e{};
-            e.type = RedrawEvent;
-            Sdl.PushEvent(&e);
+            wakeloop();
             std::this_thread::sleep_for(std::chrono::milliseconds(WATCH_FRAME_MS));
             continue;
         }
@@ -71,10 +91,27 @@ static void watchscreen()
     }
 }
 
+// The X connection's descriptor, through the libX11 SDL has loaded.
+static int xconnection()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!Sdl.GetWindowWMInfo(Win, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    void *x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return -1;
+    using ConnectionNumber = int (*)(Display *);
+    auto number = reinterpret_cast<ConnectionNumber>(dlsym(x11, "XConnectionNumber"));
+    int fd = number ? number(info.info.x11.display) : -1;
+    dlclose(x11);
+    return fd;
+}
+
 void windowwatch(SharedState *s)
 {
     Watched = s;
     RedrawEvent = Sdl.RegisterEvents(1);
+    XFd = xconnection();
+    if (XFd >= 0 && pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0) WakePipe[0] = WakePipe[1] = -1;
     Watcher = std::thread(watchscreen);
 }
 
@@ -167,6 +204,9 @@ void windowclose()
         syscall(SYS_futex, &Watched->VideoSeq, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
         Watcher.join();
     }
+    for (int &fd : WakePipe)
+        if (fd >= 0) close(fd), fd = -1;
+    XFd = -1;
     if (Shadow) Sdl.FreeSurface(Shadow);
     Shadow = nullptr;
     if (Win) Sdl.DestroyWindow(Win);
@@ -178,7 +218,23 @@ void windowclose()
 
 void windowbox(int &w, int &h) { w = BoxW, h = BoxH; }
 
-void windowwait(int ms) { Sdl.WaitEventTimeout(nullptr, ms); }
+void windowwait(int ms)
+{
+    if (WakePipe[0] < 0) {
+        Sdl.WaitEventTimeout(nullptr, ms);
+        return;
+    }
+    // events Xlib has already read (while presenting, say) are not on the
+    // descriptor any more: take them first
+    Sdl.PumpEvents();
+    if (Sdl.HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    pollfd p[2] = {{XFd, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+    if (poll(p, 2, ms) > 0 && (p[1].revents & POLLIN)) {
+        char buf[64];
+        while (read(WakePipe[0], buf, sizeof buf) > 0) {
+        }
+    }
+}
 
 unsigned long windowxid()
 {
@@ -196,7 +252,8 @@ void windowerror(const std::string &text)
     if (!(display && *display) && !(wayland && *wayland)) return;
     std::string ignored;
     if (!sdlload(ignored)) return;
-    Sdl.ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ventrix cannot start", text.c_str(), nullptr);
+    if (Sdl.ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ventrix cannot start", text.c_str(), nullptr) != 0)
+        fprintf(stderr, "ventrix: cannot show the message window: %s\n", Sdl.GetError());
 }
 
 static void notice(const std::string &text)

@@ -31,7 +31,7 @@
 
 namespace {
 
-enum { GIVE_UP_MS = 60000 };
+enum { GIVE_UP_MS = 30000 };
 
 // Polls cond until it holds; false only when the event never came.
 bool until(const std::function<bool()> &cond)
@@ -113,7 +113,8 @@ class Window : public testing::Test {
             Machine = e2erunprogram(argv, 2 * GIVE_UP_MS, {"DISPLAY=" + X.Display, "TZ=UTC"});
             Ended = true;
         });
-        ASSERT_TRUE(until([&] { return !(Win = findwindow("^Ventrix$")).empty() || Ended; }));
+        ASSERT_TRUE(until([&] { return !(Win = findwindow("^Ventrix$")).empty() || Ended; }))
+            << xvfbstate(X) << "\n" << x({"/usr/bin/xwininfo", "-root", "-tree"}).Output;
         ASSERT_FALSE(Win.empty()) << "no window appeared: " << (Run.join(), Machine.Output);
     }
     void stop()
@@ -143,8 +144,9 @@ class Window : public testing::Test {
         until([&] {
             xdotool({"key", "--window", Win, "F12"});
             for (int i = 0; i < 25 && snapshots() <= before; i++) usleep(20000);
-            return snapshots() > before;
+            return snapshots() > before || Ended;
         });
+        EXPECT_FALSE(Ended) << "the machine ended: " << Machine.Output;
         char name[32];
         snprintf(name, sizeof name, "/snapshot%04d.png", snapshots());
         path = Dir + "/m" + name;
@@ -247,7 +249,11 @@ TEST_F(Window, PictureFillsAnyWindowSizeSharply)
         int boxw, boxh, offx, offy;
         picturebox(z.W, z.H, SCREEN_H, boxw, boxh, offx, offy);
         // the pointer goes to the box's bottom right corner, out of the way
-        xdotool({"mousemove", "--window", Win, std::to_string(offx + boxw - 1), std::to_string(offy + boxh - 1)});
+        // (again each look: a move the machine took before it had the new
+        // size put the pointer elsewhere)
+        auto corner = [&] {
+            xdotool({"mousemove", "--window", Win, std::to_string(offx + boxw - 1), std::to_string(offy + boxh - 1)});
+        };
         uint32_t colour[16];
         for (int i = 0; i < 16; i++)
             colour[i] = uint32_t(VgaPalette[i][0]) << 16 | uint32_t(VgaPalette[i][1]) << 8 | VgaPalette[i][2];
@@ -264,20 +270,26 @@ TEST_F(Window, PictureFillsAnyWindowSizeSharply)
             return !(sy >= 438 && sy < 450) && !(sx >= 620 && sy >= 460);
         };
         int wrong = 0, border = 0;
+        std::string where;
         E2eImage shown;
         // the window shows the new size once SDL has had the resize
         ASSERT_TRUE(until([&] {
+            corner();
             shown = screen();
             if (!shown.Ok || shown.Width != z.W || shown.Height != z.H) return false;
             wrong = border = 0;
+            where.clear();
             for (int y = 0; y < z.H; y++)
                 for (int x = 0; x < z.W; x++) {
                     int bx = x - offx, by = y - offy;
                     if (bx < 0 || by < 0 || bx >= boxw || by >= boxh) border += rgbat(shown, x, y) != 0;
-                    else if (compared(bx, by)) wrong += rgbat(shown, x, y) != want[size_t(by) * size_t(boxw) + size_t(bx)];
+                    else if (compared(bx, by) && rgbat(shown, x, y) != want[size_t(by) * size_t(boxw) + size_t(bx)]) {
+                        if (wrong++ < 4) where += " " + std::to_string(bx) + "," + std::to_string(by);
+                    }
                 }
             return wrong == 0 && border == 0;
-        })) << wrong << " pixels differ from the snapshot scaled, " << border << " lit outside the box";
+        })) << wrong << " pixels differ from the snapshot scaled (at" << where << "), " << border
+             << " lit outside the box";
     }
     // a click in the 500 x 400 window lands on the screen pixel it points at
     int boxw, boxh, offx, offy;
@@ -335,11 +347,13 @@ TEST_F(Window, PointerStaysWhileAButtonIsHeld)
 TEST_F(Window, SnapshotKeySaysWhereItSaved)
 {
     start({e2ebin("demo")}, {"--scale", "1"});
-    std::string path = snapshot();
-    std::string title;
+    snapshot();
+    // (an F12 sent again may have saved a later one: the title names that)
+    std::string title, prefix = "Ventrix - Snapshot saved to ";
     ASSERT_TRUE(until([&] {
         title = trim(xdotool({"getwindowname", Win}).Output);
-        return title == "Ventrix - Snapshot saved to " + path;
+        return title.rfind(prefix + Dir + "/m/snapshot", 0) == 0 &&
+               access(title.substr(prefix.size()).c_str(), F_OK) == 0;
     })) << title;
     stop();
 }
@@ -368,14 +382,14 @@ TEST_F(Window, StartFailuresAreShownInAMessageWindow)
             ended = true;
         });
         bool found = until([&] { return !(box = treewindow("Ventrix cannot start")).empty() || ended; });
-        EXPECT_FALSE(box.empty()) << "no message window";
+        EXPECT_FALSE(box.empty()) << "no message window: " << (t.join(), r.Output) << xvfbstate(X);
         EXPECT_TRUE(findwindow("^Ventrix$").empty()) << "the machine's window opened";
         if (found && !box.empty()) until([&] {
             xdotool({"key", "--window", box, "Return"});
             for (int i = 0; i < 25 && !ended; i++) usleep(20000);
             return bool(ended);
         });
-        t.join();
+        if (t.joinable()) t.join();
         EXPECT_EQ(r.Status, c.Status) << r.Output;
         EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
     }

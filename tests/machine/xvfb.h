@@ -14,3 +14,5 @@ struct Xserver {
 // Starts Xvfb with one screen of w x h pixels; false when it cannot.
 bool xvfbstart(Xserver &x, int w = 1024, int h = 768);
 void xvfbstop(Xserver &x);
+// What became of the server, for a test's message: running, or how it ended.
+std::string xvfbstate(Xserver &x);
