@@ -2,6 +2,8 @@
 // shell's restarts, one value a line, the meaning of a line its position.
 #include "base/settings.h"
 
+#include <set>
+
 #include <cstdlib>
 #include <vector>
 
@@ -57,6 +59,8 @@ struct SettingLine {
     bool *Flag;
     long Low, High;        // range of an integer line
     std::string Default;   // the first run's line
+    bool Choice = false;   // a value outside Low..High is read as Default: the
+                           // screen has no layout, view or mode for it
 };
 
 static SettingLine strline(std::string *s, const char *def)
@@ -74,6 +78,15 @@ static SettingLine int16line(int16_t *v, long def, long low = -32768, long high 
 static SettingLine int32line(int32_t *v, long def)
 {
     return {KIND_INT, nullptr, nullptr, v, nullptr, nullptr, -2147483648L, 2147483647L, std::to_string(def)};
+}
+// One of a few choices (a layout, what a window shows, a click mode): a
+// number no screen can show is taken as the first run's, as a missing line
+// is, instead of giving a screen with no windows or no mode.
+static SettingLine choiceline(int16_t *v, long def, long low, long high)
+{
+    SettingLine l = int16line(v, def, low, high);
+    l.Choice = true;
+    return l;
 }
 static SettingLine wordline(uint16_t *v, long def)
 {
@@ -104,10 +117,10 @@ static std::vector<SettingLine> settinglines()
     t.push_back(int16line(&FileDisplay[2], 1));
     t.push_back(strline(&Filespec[1], "*.*"));
     t.push_back(strline(&Filespec[2], "*.*"));
-    t.push_back(int16line(&ViewLayout, LAYOUT_FOUR));
-    t.push_back(int16line(&DisplayKind[1], SHOW_TREE));
-    t.push_back(int16line(&DisplayKind[2], SHOW_FILES));
-    t.push_back(int16line(&ClickMode, 1));   // Run
+    t.push_back(choiceline(&ViewLayout, LAYOUT_FOUR, LAYOUT_FOUR, LAYOUT_TWO));
+    t.push_back(choiceline(&DisplayKind[1], SHOW_TREE, SHOW_FILES, SHOW_CONTENTS));
+    t.push_back(choiceline(&DisplayKind[2], SHOW_FILES, SHOW_FILES, SHOW_CONTENTS));
+    t.push_back(choiceline(&ClickMode, 1, 1, 20));   // Run; the twenty modes
     t.push_back(flagline(&MacroRecording, false));
     t.push_back(flagline(&MacroPlaying, false));
     t.push_back(strline(&MacroName, ""));
@@ -191,7 +204,9 @@ static void readline(const SettingLine &l, const std::string &text, uint16_t whe
         *l.Flag = !text.empty() && text[0] == 't';
         break;
     case KIND_INT: {
-        long v = readnumber(text, l.Low, l.High, where);
+        long v = l.Choice ? readnumber(text, -2147483648L, 2147483647L, where)
+                          : readnumber(text, l.Low, l.High, where);
+        if (l.Choice && (v < l.Low || v > l.High)) v = std::stol(l.Default);
         if (l.Int16) *l.Int16 = int16_t(v);
         if (l.Int32) *l.Int32 = int32_t(v);
         if (l.Word) *l.Word = uint16_t(v);
@@ -309,8 +324,21 @@ void recoversettings()
 
 // ---- the first run ----
 
-static bool searchdir(const std::string &dir, const std::string &marker, std::string &found)
+// The first run's search walks whole drives, links and all: a folder is
+// entered once (by host identity), however many links lead to it, and the
+// walk is bounded, so links to parent folders cannot make it endless.
+enum { SEARCH_DEPTH = 32, SEARCH_FOLDERS = 20000 };
+struct MarkerSearch {
+    std::set<std::pair<uint64_t, uint64_t>> Seen;
+    int Folders = 0;
+};
+
+static bool searchdir(const std::string &dir, const std::string &marker, std::string &found,
+                      MarkerSearch &m, int depth)
 {
+    uint64_t dev = 0, ino = 0;
+    if (depth > SEARCH_DEPTH || ++m.Folders > SEARCH_FOLDERS) return false;
+    if (dosdirid(dir.c_str(), &dev, &ino) == DOSE_OK && !m.Seen.insert({dev, ino}).second) return false;
     if (doschdir(dir.c_str()) != DOSE_OK) return false;
     std::string here;
     dosgetdir(0, here);
@@ -328,7 +356,7 @@ static bool searchdir(const std::string &dir, const std::string &marker, std::st
     }
     dosfindclose(s);
     for (const std::string &name : subdirs) {
-        bool hit = searchdir(addbackslash(here) + name, marker, found);
+        bool hit = searchdir(addbackslash(here) + name, marker, found, m, depth + 1);
         doschdir(here.c_str());
         if (hit) return true;
     }
@@ -345,7 +373,8 @@ std::string findmarker(const std::string &marker)
     for (char letter = 'C'; letter <= 'Z' && found.empty(); letter++) {
         if (dosdiskfree(letter - 'A' + 1) < 0) continue;
         dossetdrive(letter - 'A');
-        searchdir(std::string(1, letter) + ":\\", marker, found);
+        MarkerSearch m;
+        searchdir(std::string(1, letter) + ":\\", marker, found, m, 0);
     }
     gotodir(remembered);
     return found;

@@ -101,6 +101,19 @@ TEST_F(BootTest, FirstBootWritesDefaultsAndLaysOutTheDrives)
     EXPECT_EQ(dosfromhost(Bin.c_str(), dos), DOSE_PATHNOTFOUND);
 }
 
+// The configuration may name printer commands and paths: it is the user's
+// alone whatever the umask.
+TEST_F(BootTest, TheConfigurationIsOwnerOnly)
+{
+    mode_t old = umask(0);
+    bool booted = dosboot(Options, Config, Error);
+    umask(old);
+    ASSERT_TRUE(booted) << Error;
+    struct stat st;
+    ASSERT_EQ(stat((Machine + "/ventrix.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(BootTest, LaterBootsKeepTheUsersFilesAndRefreshTheShell)
 {
     ASSERT_TRUE(dosboot(Options, Config, Error)) << Error;

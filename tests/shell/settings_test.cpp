@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include "base/fatal.h"
+#include "base/runlog.h"
 #include "base/settings.h"
 #include "base/winstate.h"
 #include "dos.h"
@@ -160,6 +162,45 @@ TEST_F(SettingsTest, ASlotsDirectoryChangesInAllItsPlacesAtOnce)
     std::vector<std::string> lines = splitlines(settingstext());
     EXPECT_EQ(lines[49], "C:\\VENTRIX");
     EXPECT_EQ(lines[50], "D:\\WORK");
+}
+
+// A layout, a window's view or a click mode that no screen has is read as
+// the first run's value, as a missing line is: never a screen without
+// windows or without a mode.
+TEST_F(SettingsTest, ChoicesNoScreenCanShowAreReadAsTheFirstRunsValues)
+{
+    const struct {
+        int Line;
+        const char *Text;
+        int16_t *Value;
+        int16_t Want;
+    } cases[] = {
+        {41, "5", &ViewLayout, 1},    {41, "0", &ViewLayout, 1},      {41, "3", &ViewLayout, 3},
+        {42, "7", &DisplayKind[1], 2}, {43, "-1", &DisplayKind[2], 1}, {43, "3", &DisplayKind[2], 3},
+        {44, "0", &ClickMode, 1},      {44, "21", &ClickMode, 1},      {44, "14", &ClickMode, 14},
+    };
+    for (const auto &c : cases) {
+        writewith(c.Line, c.Text);
+        *c.Value = 99;
+        loadsettings();
+        EXPECT_EQ(*c.Value, c.Want) << "line " << c.Line << " = " << c.Text;
+    }
+}
+
+// vtx.ini may hold passwords and private paths: owner-only whatever the umask.
+TEST_F(SettingsTest, TheSettingsAndTheRunLogAreOwnerOnly)
+{
+    mode_t old = umask(0);
+    savesettings();
+    RunLogOn = true;
+    logevent("private");
+    RunLogOn = false;
+    umask(old);
+    for (const char *name : {"vtx.ini", "runlog.dat"}) {
+        struct stat st;
+        ASSERT_EQ(stat(findhost(H.Home, name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
 }
 
 TEST_F(SettingsTest, AFileThatEndsEarlyKeepsTheDefaultsOfTheMissingLines)
@@ -314,6 +355,19 @@ TEST_F(SettingsTest, FirstRunSearchesDrivesDepthFirstAndComesBack)
               std::string::npos);
     mapdrive('D', "");
     removehome(d);
+}
+
+// Links back to parent folders (three of them made the search take minutes)
+// are entered once; the tool behind them is still found.
+TEST_F(SettingsTest, FirstRunSearchEntersNoFolderTwice)
+{
+    removehome(H);
+    H = makehome({"A/", "A/B/", "Z/", "Z/PKZIP.EXE"});
+    ASSERT_EQ(symlink("..", (H.Root + "/A/B/UP").c_str()), 0);
+    ASSERT_EQ(symlink("../..", (H.Root + "/A/B/UPUP").c_str()), 0);
+    ASSERT_EQ(symlink(".", (H.Root + "/A/SELF").c_str()), 0);
+    EXPECT_EQ(findmarker("PKZIP.EXE"), "C:\\Z");
+    EXPECT_EQ(findmarker("NOWHERE.EXE"), "");
 }
 
 TEST_F(SettingsTest, AnEmptyAnswerForDosGivesABackslash)
