@@ -204,8 +204,8 @@ static void readline(const SettingLine &l, const std::string &text, uint16_t whe
         *l.Flag = !text.empty() && text[0] == 't';
         break;
     case KIND_INT: {
-        long v = l.Choice ? readnumber(text, -2147483648L, 2147483647L, where)
-                          : readnumber(text, l.Low, l.High, where);
+        // a choice's number must still fit its 16 bits: beyond is a damaged file
+        long v = l.Choice ? readnumber(text, -32768, 32767, where) : readnumber(text, l.Low, l.High, where);
         if (l.Choice && (v < l.Low || v > l.High)) v = std::stol(l.Default);
         if (l.Int16) *l.Int16 = int16_t(v);
         if (l.Int32) *l.Int32 = int32_t(v);
