@@ -12,7 +12,8 @@ PACKAGES=(build-essential cmake ninja-build pkg-config git
           libsdl2-dev libvterm-dev libpng-dev zlib1g-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev libsodium-dev
           console-data hershey-fonts-data
-          xvfb xdotool x11-apps imagemagick dosbox nano mc)
+          xvfb xdotool x11-apps imagemagick dosbox nano mc
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -70,6 +70,7 @@ static int writeall(int fd, const char *buf, size_t n)
 {
     size_t done = 0;
     while (done < n) {
+        dosfileevent();
         ssize_t k = write(fd, buf + done, n - done);
         if (k < 0 && errno == EINTR) continue;
         if (k < 0 && errno != ENOSPC && errno != EDQUOT && errno != EFBIG) return DOSE_ACCESSDENIED;
@@ -96,6 +97,7 @@ static bool pourkernel(DosFile &in, int out, int *r)
     bool any = false;
     off_t done = lseek(out, 0, SEEK_CUR);
     for (;;) {
+        dosfileevent();
         ssize_t k = copy_file_range(in.Fd, nullptr, out, nullptr, KERNEL_CHUNK, 0);
         if (k < 0 && errno == EINTR) continue;
         if (k < 0 && !any && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
@@ -217,6 +219,7 @@ static int maketemp(const std::string &dir, std::string &name)
         std::snprintf(buf, sizeof buf, "%s%d-%u.tmp", TEMP_PREFIX, static_cast<int>(getpid()),
                       serial++ * 2654435761u + static_cast<unsigned>(dosnowms()));
         name = buf;
+        dosfileevent();
         int fd = open(hostjoin(dir, name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -291,9 +294,11 @@ int dosjoinfiles(const std::vector<std::string> &from, const char *to, int flags
             futimens(fd, times);
         }
     }
+    if (r == DOSE_OK) dosfileevent();
     if (r == DOSE_OK && fsync(fd) != 0 && errno != EINVAL && errno != EROFS) r = DOSE_DISKFULL;
     if (close(fd) != 0 && r == DOSE_OK) r = DOSE_DISKFULL;
     if (r == DOSE_OK) {
+        dosfileevent();
         int k = t.E.Exists ? rename(temphost.c_str(), t.Host.c_str())
                            : renameat2(AT_FDCWD, temphost.c_str(), AT_FDCWD, t.Host.c_str(), RENAME_NOREPLACE);
         if (k != 0 && !t.E.Exists && (errno == EINVAL || errno == ENOSYS))

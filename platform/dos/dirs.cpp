@@ -43,6 +43,7 @@ int dosdelete(const char *path)
     if ((r = doswritable(p.Drive))) return r;
     int attr = attrof(e);
     if (e.IsDir || attr < 0 || (attr & FA_READONLY)) return DOSE_ACCESSDENIED;
+    dosfileevent();
     if (unlink(hostjoin(e.Dir, e.Name).c_str()) != 0) return doserrno(errno);
     dosforgetfolder(e.Dir);
     dosnotewritten(e.Dir);
@@ -65,6 +66,7 @@ int dosrename(const char *from, const char *to)
     // DOS renames a directory only in place; moving one is MOVE's business
     if (ef.IsDir && !ef.IsLink && et.Dir != ef.Dir) return DOSE_ACCESSDENIED;
     std::string src = hostjoin(ef.Dir, ef.Name), dst = hostjoin(et.Dir, et.Name);
+    dosfileevent();
     if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL && errno != ENOSYS) return doserrno(errno);
         // a file system without RENAME_NOREPLACE: look, then rename

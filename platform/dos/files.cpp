@@ -37,6 +37,7 @@ static int openflags(int mode)
 static int hostopen(DosFile &f, const std::string &host, int flags, int mode)
 {
     if (OpenFiles >= DOS_MAXFILES) return DOSE_TOOMANYOPEN;
+    if (mode != OPEN_READ) dosfileevent();
     int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) return doserrno(errno);
     OpenFiles++;
@@ -153,6 +154,7 @@ int doscreatewhole(DosFile &f, const char *path, int flags)
     int fd = -1;
     for (int tries = 0; tries < 100 && fd < 0; tries++) {
         temp = hostjoin(e.Dir, ".vtxnew-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp");
+        dosfileevent();
         fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                   (flags & DOSNEW_PRIVATE) ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST) return doserrno(errno);
@@ -182,10 +184,12 @@ void dosabandon(DosFile &f)
 // The close of a whole file: flushed, then renamed into place.
 static int commitwhole(DosFile &f, PendingWhole &w)
 {
+    dosfileevent();
     int r = fsync(f.Fd) == 0 || errno == EINVAL || errno == EROFS ? DOSE_OK : DOSE_DISKFULL;
     if (close(f.Fd) != 0 && r == DOSE_OK) r = DOSE_DISKFULL;
     OpenFiles--;
     w.Fd = -1;
+    if (r == DOSE_OK) dosfileevent();
     if (r == DOSE_OK && rename(w.Temp.c_str(), w.Final.c_str()) != 0) r = doserrno(errno);
     if (r != DOSE_OK) unlink(w.Temp.c_str());
     dosforgetfolder(w.Dir);
@@ -212,6 +216,7 @@ int dosappendown(DosFile &f, const char *path, int flags)
     int oflags = O_WRONLY | O_APPEND | O_NOFOLLOW | (e.Exists ? 0 : O_CREAT | O_EXCL);
     if (OpenFiles >= DOS_MAXFILES) return DOSE_TOOMANYOPEN;
     std::string host = hostjoin(e.Dir, e.Name);
+    dosfileevent();
     int fd = open(host.c_str(), oflags | O_CLOEXEC, (flags & DOSNEW_PRIVATE) ? 0600 : 0666);
     if (fd < 0) return errno == ELOOP ? DOSE_ACCESSDENIED : doserrno(errno);
     struct stat st;
@@ -291,6 +296,7 @@ int doswrite(DosFile &f, const void *buf, uint32_t n)
     const auto *in = static_cast<const uint8_t *>(buf);
     uint32_t done = 0;
     while (done < n) {
+        dosfileevent();
         ssize_t k = write(f.Fd, in + done, n - done);
         if (k < 0 && errno == EINTR) continue;
         if (k <= 0) {

@@ -237,6 +237,10 @@ std::string dosencodeenv(const std::vector<std::string> &env);
 std::vector<std::string> dosdecodeenv(const std::string &text);
 std::vector<std::string> dosdefaultenv();
 
+// A file event (create, write, flush, rename, remove) happens now: the
+// kill-at-every-file-event harness may end the process here (faults.cpp).
+void dosfileevent();
+
 // Host errno to a DOS result code.
 int doserrno(int err);
 int64_t dosnowms();

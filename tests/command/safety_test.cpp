@@ -172,3 +172,52 @@ TEST_F(MessagesTest, DirSNamesAFolderItCannotRead)
     EXPECT_NE(r.Out.find("Access denied - C:\\TREE\\SECRET"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("LAST"), std::string::npos) << r.Out;   // and it goes on
 }
+
+// XCOPY and a MOVE across drives killed at every file event (of COMMAND.COM
+// or of the program): every target is absent, its old self or whole, and a
+// moved file is always somewhere whole.  A kill shows as ERRORLEVEL 137.
+TEST(KillPointsTest, XcopyAndMoveKilledAnywhereLoseNothing)
+{
+    DosBox b = makebox();
+    b.Extra = ";E=" + b.Root + "/e";
+    const char *scale = std::getenv("VENTRIX_KILLSCALE");
+    size_t size = 5000 * size_t(scale ? std::max(1, std::atoi(scale)) : 1);
+    const std::vector<std::string> names = {"ONE.TXT", "TWO.TXT", "SUB/THREE.TXT"};
+    auto contents = [&](const std::string &n) { return std::string(size, n[0]); };
+    int kills = 0;
+    for (int n = 1; n < 500; n++) {
+        fs::remove_all(b.C + "/SRC");
+        fs::remove_all(b.C + "/DST");
+        for (const std::string &f : names) writefile(b.C + "/SRC/" + f, contents(f));
+        writefile(b.C + "/DST/TWO.TXT", "old");
+        setenv("VENTRIX_KILLAT", std::to_string(n).c_str(), 1);
+        RunResult r = runcommand(b, {"/c", "xcopy src dst /s"});
+        unsetenv("VENTRIX_KILLAT");
+        for (const std::string &f : names) {
+            std::string path = b.C + "/DST/" + f;
+            if (!fs::exists(anycase(path))) continue;
+            std::string now = readfile(path);
+            EXPECT_TRUE(now == contents(f) || (f == "TWO.TXT" && now == "old")) << "kill at " << n << ": " << f;
+        }
+        if (r.Status != 137) break;
+        kills++;
+    }
+    EXPECT_GE(kills, 4);
+    kills = 0;
+    for (int n = 1; n < 500; n++) {
+        fs::remove_all(b.Root + "/e");
+        makedirs(b.Root + "/e");
+        writefile(b.C + "/MOVED.TXT", contents("M"));
+        setenv("VENTRIX_KILLAT", std::to_string(n).c_str(), 1);
+        RunResult r = runcommand(b, {"/c", "move moved.txt e:\\"});
+        unsetenv("VENTRIX_KILLAT");
+        bool here = fs::exists(anycase(b.C + "/MOVED.TXT")), there = fs::exists(anycase(b.Root + "/e/MOVED.TXT"));
+        EXPECT_TRUE(here || there) << "kill at " << n << ": the file is gone";
+        if (here) EXPECT_EQ(readfile(b.C + "/MOVED.TXT"), contents("M")) << n;
+        if (there) EXPECT_EQ(readfile(b.Root + "/e/MOVED.TXT"), contents("M")) << n;
+        if (r.Status != 137) break;
+        kills++;
+    }
+    EXPECT_GE(kills, 2);
+    removebox(b);
+}

@@ -13,6 +13,7 @@
 #include "shell/quit.h"
 #include "shell/shell.h"
 #include "shelltest.h"
+#include "../dos/killpoints.h"
 
 class ChainTest : public ::testing::Test {
   protected:
@@ -249,4 +250,37 @@ TEST(IdleTimerTest, SecondsRunOnAcrossMidnight)
         int32_t Since, Now, Elapsed;
     } cases[] = {{100, 160, 60}, {0, 0, 0}, {86390, 86399, 9}, {86390, 50, 60}, {86399, 0, 1}};
     for (const auto &c : cases) EXPECT_EQ(idleseconds(c.Since, c.Now), c.Elapsed) << c.Since << " " << c.Now;
+}
+
+// Killed at any file event while the shell writes chaining.bat, temp.bat or
+// vtx.ini: each is its old self or whole and new, so the next start runs
+// (a missing chaining.bat is written again there).
+TEST_F(ChainTest, KilledAtAnyFileEventTheChainAndTheSettingsStayWhole)
+{
+    std::vector<std::string> oldchain = {"@echo off", "rem an older chaining.bat"};
+    std::string chain = crlf(chaininglines(HomeDir)), old = crlf(oldchain);
+    int kills = killateach([&] { writebatch("chaining.bat", oldchain); },
+                           [] { writebatch("chaining.bat", chaininglines(HomeDir)); },
+                           [&](int n, bool) {
+                               std::string now = home("chaining.bat");
+                               EXPECT_TRUE(now == old || now == chain) << "kill at event " << n;
+                           });
+    EXPECT_GE(kills, 2);
+
+    savesettings();
+    std::string before = home("vtx.ini");
+    Verify = !Verify;
+    std::string after = settingstext();
+    Verify = !Verify;
+    kills = killateach([&] { writehost(findhost(H.Home, "vtx.ini"), before); },
+                       [] {
+                           Verify = !Verify;
+                           savesettings();
+                       },
+                       [&](int n, bool) {
+                           recoversettings();
+                           std::string now = home("vtx.ini");
+                           EXPECT_TRUE(now == before || now == after) << "kill at event " << n;
+                       });
+    EXPECT_GE(kills, 3);
 }
