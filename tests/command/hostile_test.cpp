@@ -1,0 +1,112 @@
+// Hostile host names through COMMAND.COM and the programs of drive Z:
+// blanks, % & | > < ^ " ', LF and CR, bytes that are no UTF-8, a 255-byte
+// name, case twins, device names, trailing dots and blanks.  Every file is
+// listed, copied, moved and removed by its 8.3 name, nothing is lost on the
+// way and nothing touches a file outside the folders named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "support.h"
+
+namespace fs = std::filesystem;
+
+static std::vector<std::string> hostilenames()
+{
+    return {"with space.txt", "pct%name%.txt", "amp&x.txt", "pipe|x.txt", "gt>x.txt", "lt<x.txt",
+            "caret^x.txt", "dq\"x.txt", "sq'x.txt", "lf\nname.txt", "cr\rname.txt", "\xff\xfe bytes.bin",
+            std::string(251, 'L') + ".txt", "Twin.txt", "TWIN.TXT", "twin.txt", "con", "aux.c", "nul.dat",
+            "LPT1.TXT", "dot.", "blank ", ".hidden", "a.b.c.d"};
+}
+
+// The contents of every file below a host folder, by contents (each file's
+// contents is its own name, so a lost or doubled file shows).
+static std::multiset<std::string> contentsof(const std::string &dir)
+{
+    std::multiset<std::string> out;
+    if (!fs::exists(dir)) return out;
+    for (const auto &e : fs::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        std::string name = e.path().filename().string();
+        if (name.rfind(".vtx", 0) == 0) ADD_FAILURE() << "a temporary file stayed: " << name;
+        std::ifstream in(e.path(), std::ios::binary);
+        out.insert(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    return out;
+}
+
+class HostileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        B = makebox();
+        makedirs(B.C + "/SRC/INNER");
+        for (const std::string &n : hostilenames()) {
+            std::ofstream(B.C + "/SRC/" + n, std::ios::binary) << n;
+            std::ofstream(B.C + "/SRC/INNER/" + n, std::ios::binary) << "inner " + n;
+        }
+        writefile(B.C + "/OUTSIDE.TXT", "outside");
+        All = contentsof(B.C + "/SRC");
+        ASSERT_EQ(All.size(), 2 * hostilenames().size());
+    }
+    void TearDown() override { removebox(B); }
+    RunResult run(const std::string &line, const std::string &input = "")
+    {
+        RunResult r = runcommand(B, {"/c", line}, input);
+        EXPECT_LT(r.Status, 128) << line << " ended by a signal\n" << r.Out;
+        return r;
+    }
+    DosBox B;
+    std::multiset<std::string> All;
+};
+
+TEST_F(HostileTest, EveryProgramReachesEveryNameAndLosesNothing)
+{
+    RunResult dir = run("dir /s /a src");
+    size_t listed = 0;
+    for (size_t at = 0; (at = dir.Out.find('\n', at)) != std::string::npos; at++) listed++;
+    EXPECT_GT(listed, 2 * hostilenames().size()) << dir.Out;
+    run("chkdsk");
+    run("tree src");
+
+    RunResult x = run("xcopy src xc /s /e /h");
+    EXPECT_EQ(contentsof(anycase(B.C + "/XC")), All) << x.Out;
+
+    makedirs(B.C + "/CP");
+    run("copy src\\*.* cp");
+    std::multiset<std::string> top;
+    for (const std::string &n : hostilenames())
+        if (n != ".hidden") top.insert(n);   // COPY leaves hidden files behind, as DOS does
+    EXPECT_EQ(contentsof(B.C + "/CP"), top);
+
+    makedirs(B.C + "/MV");
+    run("move cp\\*.* mv");
+    EXPECT_EQ(contentsof(B.C + "/MV"), top);
+    EXPECT_TRUE(contentsof(B.C + "/CP").empty());
+
+    run("del mv\\*.*", "y\n");
+    EXPECT_TRUE(contentsof(B.C + "/MV").empty());
+    run("deltree /y xc");
+    EXPECT_FALSE(fs::exists(anycase(B.C + "/XC")));
+
+    EXPECT_EQ(contentsof(B.C + "/SRC"), All);   // the sources, untouched throughout
+    EXPECT_EQ(readfile(B.C + "/OUTSIDE.TXT"), "outside");
+}
+
+// Each name is typed by the alias DIR /B shows for it: TYPE finds its own
+// text, never another file's (a device name typed means the device).
+TEST_F(HostileTest, EachAliasNamesItsOwnFile)
+{
+    RunResult r = run("dir /b /a-d src");
+    std::vector<std::string> aliases;
+    size_t start = 0;
+    for (size_t nl; (nl = r.Out.find('\n', start)) != std::string::npos; start = nl + 1)
+        if (nl > start) aliases.push_back(r.Out.substr(start, nl - start));
+    EXPECT_EQ(aliases.size(), hostilenames().size()) << r.Out;   // /A-D: hidden ones too
+    std::multiset<std::string> seen;
+    for (const std::string &a : aliases) seen.insert(run("type src\\" + a).Out);
+    std::vector<std::string> names = hostilenames();
+    EXPECT_EQ(seen, std::multiset<std::string>(names.begin(), names.end()));
+}
