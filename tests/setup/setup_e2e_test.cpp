@@ -33,6 +33,8 @@ TEST(SetupE2e, EveryEntryChangesItsLineAndTheScreen)
     std::vector<std::string> before = m.settings();
     ASSERT_EQ(before.size(), 66u);
 
+    std::string trashed = findhost(m.Home, "trash") + "/OLD.TXT";
+    ASSERT_TRUE(e2ewritefile(trashed, "deleted before"));
     std::string s = "click 500 500\n";   // the title screen
     s += SetupButton;
     s += pick(6, 11) + pick(7, 11) + pick(9, 11);                     // the three switches
@@ -40,7 +42,8 @@ TEST(SetupE2e, EveryEntryChangesItsLineAndTheScreen)
     s += pick(1, 11);                                                  // Directories
     s += pick(1, 5) + "type c:\\dos\nkey Enter\n";
     s += pick(2, 5) + "type c:\\pk\nkey Enter\n" + pick(5, 5);
-    s += pick(10, 11) + pick(1, 5) + pick(2, 5) + number("500") + pick(3, 5) + pick(5, 5);   // Trash
+    s += pick(10, 11) + pick(1, 5) + pick(2, 5) + number("500") + pick(3, 5);   // Trash
+    s += pick(4, 5) + pick(5, 5);                                      // Empty trash dir, Done
     s += pick(5, 11) + pick(6, 11);                                    // Sort type: Filename Z-A
     s += pick(2, 11);                                                  // Colors
     s += pick(2, 15) + colour(4);                                      // Main menu buttons: red
@@ -70,6 +73,8 @@ TEST(SetupE2e, EveryEntryChangesItsLineAndTheScreen)
     after[51] = before[51];
     after[52] = before[52];
     EXPECT_EQ(after, before) << "no other line changed";
+
+    EXPECT_LT(hostsize(trashed), 0) << "the trash emptied";
 
     E2eImage colours = e2ereadpng(m.snap("colours")), pw = e2ereadpng(m.snap("passwords"));
     ASSERT_TRUE(colours.Ok && pw.Ok);
