@@ -3,7 +3,11 @@
 // touches them, measured over 10 seconds from /proc/PID/stat.
 //
 //   build/bin/machine_idlecpu            headless (a script that only waits)
-//   build/bin/machine_idlecpu --window   in a window on $DISPLAY (no script)
+//   build/bin/machine_idlecpu --window   in a window on an Xvfb of its own
+//
+// Beside the CPU: the machine's threads, resident memory and the shared
+// libraries it has mapped (SDL and what it pulls in are loaded only for a
+// window).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +16,10 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <set>
 #include <vector>
+
+#include "xvfb.h"
 
 enum { WARMUP_S = 2, MEASURE_S = 10 };
 
@@ -38,6 +45,31 @@ static long long cputicks(pid_t pid)
         if (field == 15) stime = atoll(q + 1);
     }
     return utime + stime;
+}
+
+// Threads, resident kilobytes and mapped shared libraries of a process.
+static void footprint(pid_t pid, int &threads, long &rsskb, int &libraries)
+{
+    threads = 0, rsskb = 0, libraries = 0;
+    std::string base = "/proc/" + std::to_string(pid);
+    if (FILE *f = fopen((base + "/status").c_str(), "r")) {
+        char line[256];
+        while (fgets(line, sizeof line, f)) {
+            if (!strncmp(line, "Threads:", 8)) threads = atoi(line + 8);
+            if (!strncmp(line, "VmRSS:", 6)) rsskb = atol(line + 6);
+        }
+        fclose(f);
+    }
+    std::set<std::string> libs;
+    if (FILE *f = fopen((base + "/maps").c_str(), "r")) {
+        char line[1024];
+        while (fgets(line, sizeof line, f)) {
+            const char *path = strchr(line, '/');
+            if (path && strstr(path, ".so")) libs.insert(path);
+        }
+        fclose(f);
+    }
+    libraries = int(libs.size());
 }
 
 // The children of a process (the machine's top-level program).
@@ -77,7 +109,13 @@ int main(int argc, char **argv)
     fclose(f);
     std::string bin = VENTRIX_BIN_DIR, machine = std::string(dir) + "/m";
     std::vector<std::string> args = {bin + "/ventrix", "--machine", machine, "--mute"};
+    Xserver x;
     if (window) {
+        if (!xvfbstart(x, 1920, 1080)) {
+            fprintf(stderr, "machine_idlecpu: cannot start Xvfb\n");
+            return 1;
+        }
+        setenv("DISPLAY", x.Display.c_str(), 1);
         args.insert(args.end(), {"--scale", "1"});
     } else {
         args.insert(args.end(), {"--headless", "--script", script});
@@ -101,8 +139,12 @@ int main(int argc, char **argv)
     long long m0 = cputicks(pid), d0 = cputicks(kids[0]);
     sleep(MEASURE_S);
     long long m1 = cputicks(pid), d1 = cputicks(kids[0]);
+    int threads, libraries;
+    long rss;
+    footprint(pid, threads, rss, libraries);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+    xvfbstop(x);
     std::string rm = std::string("rm -rf ") + dir;
     if (system(rm.c_str()) != 0) fprintf(stderr, "machine_idlecpu: could not remove %s\n", dir);
     if (m1 < 0 || d1 < 0) {
@@ -112,7 +154,9 @@ int main(int argc, char **argv)
     double tick = double(sysconf(_SC_CLK_TCK));
     double pm = 100.0 * double(m1 - m0) / tick / MEASURE_S;
     double pd = 100.0 * double(d1 - d0) / tick / MEASURE_S;
-    printf("%s, %d s: machine %.2f %%, demo polling for a click %.2f %%, together %.2f %% of one core\n",
-           window ? "window" : "headless", MEASURE_S, pm, pd, pm + pd);
+    printf("%s, %d s: machine %.2f %%, demo polling for a click %.2f %%, together %.2f %% of one core "
+           "(all threads); machine: %d threads, %ld MB resident, %d shared libraries\n",
+           window ? "window (Xvfb, --scale 1)" : "headless", MEASURE_S, pm, pd, pm + pd, threads, rss / 1024,
+           libraries);
     return 0;
 }
