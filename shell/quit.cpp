@@ -6,10 +6,14 @@
 #include "base/settings.h"
 #include "base/winstate.h"
 #include "gui/draw.h"
+#include "gui/mouse.h"
 #include "gui/popup.h"
 
+// Keys typed while the menu was open were meant for it; left in the BIOS
+// buffer they would start the DOS prompt's first line after the quit.
 static bool quitto(const std::vector<std::string> &lines, const std::string &logtext)
 {
+    flushkeys();
     writebatch("temp.bat", lines);
     savesettings();
     logevent(logtext);

@@ -235,6 +235,20 @@ TEST(ShellE2eTest, TheChainQuitChoicesAndWarmReboot)
     EXPECT_EQ(dominant(cold, 500, 0, 600, 50), 4);
 }
 
+// Keys typed while the Quit menu is open belong to the menu: they do not
+// reach the DOS prompt it quits to (they would start its first line).
+TEST(ShellE2eTest, KeysTypedInTheQuitMenuDoNotReachThePrompt)
+{
+    Machine m;
+    ASSERT_EQ(m.run(std::string(FirstBootAnswers) + "click 500 500\n").Status, 0);
+    std::string script = "click 500 500\n";   // the title screen
+    script += "click 550 25\ntype dir\nclick 500 400\n";
+    script += "type echo x >atc.txt\nkey Enter\ntype exit\nkey Enter\nwait-exit\n";
+    E2eRun run = m.run(script);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(e2ereadfile(findhost(m.C, "atc.txt")), "x \r\n");
+}
+
 // The start-up messages in text mode, caught by redirecting the shell's
 // output to a file.
 TEST(ShellE2eTest, WithoutAMouseTheShellSaysSoAndTouchesNothing)
