@@ -246,9 +246,16 @@ int rundosbox(const DosBoxRun &run)
         !writefile(dir + "/" + BatchName, dosboxbatch(run, helper))) {
         hostsayline("Cannot prepare DOSBox for " + run.Program);
     } else {
+        // DOSBox shows its own window (0.74's SDL 1.2 takes no keys or mouse
+        // in a window it is handed): the machine's window says so meanwhile.
+        bool ownwindow = !run.Headless && std::getenv("DISPLAY");
+        if (ownwindow) sharedword(pcshared()->ForeignWindow).store(1);
+        videochanged();
         pid_t pid = startdosbox(program, dosboxargs(run, dir, helper),
                                 dosboxenvironment(dir, run.Headless), dir + "/dosbox.log");
         int status = pid > 0 ? waitdosbox(pid) : -1;
+        sharedword(pcshared()->ForeignWindow).store(0);
+        videochanged();
         std::string rc;
         FILE *f = std::fopen((dir + "/" + CodeName).c_str(), "rb");
         if (f) {

@@ -40,6 +40,8 @@ enum { NOTICE_MS = 4000 };
 static std::string Notice;
 static Uint32 NoticeUntil;
 static bool NoticeShown;
+#define FOREIGN_TEXT "The DOS program runs in DOSBox's own window"
+static bool ShownForeign;
 
 // The screen watcher: a thread that sleeps on VideoSeq and wakes the main
 // loop with an SDL event when a program has drawn, so the loop itself can
@@ -465,12 +467,19 @@ void windowpresent(SharedState *s)
         phase = int((t / 534) % 2) * 2 + int((t / 267) % 2);
     bool full = Sdl.GetWindowFlags(Win) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     bool banner = !Notice.empty() && full && int32_t(NoticeUntil - t) > 0;
+    // while DOSBox shows a DOS program in its own window, this one says so
+    bool foreign = std::atomic_ref<uint32_t>(s->ForeignWindow).load(std::memory_order_acquire) != 0;
+    if (foreign != ShownForeign) {
+        Sdl.SetWindowTitle(Win, foreign ? "Ventrix - " FOREIGN_TEXT : "Ventrix");
+        ShownForeign = foreign;
+        Dirty = true;
+    }
     if (!Notice.empty() && !NoticeShown) {
         Sdl.SetWindowTitle(Win, ("Ventrix - " + Notice).c_str());
         NoticeShown = true;
     }
     if (!Notice.empty() && int32_t(NoticeUntil - t) <= 0) {
-        Sdl.SetWindowTitle(Win, "Ventrix");
+        Sdl.SetWindowTitle(Win, ShownForeign ? "Ventrix - " FOREIGN_TEXT : "Ventrix");
         Notice.clear();
         Dirty = true;
     }
@@ -483,6 +492,7 @@ void windowpresent(SharedState *s)
     renderscreen(s, phase < 0 || (phase & 2) == 0, phase < 0 || (phase & 1) == 0, Frame);
     drawpointer(s, Frame, held);
     if (banner) drawbanner(Frame, Notice);
+    if (foreign) drawbanner(Frame, FOREIGN_TEXT);
     SDL_Surface *surface = Sdl.GetWindowSurface(Win);
     if (!surface) return;
     SDL_Surface *c = canvas(surface);

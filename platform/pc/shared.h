@@ -93,6 +93,7 @@ struct SharedState {
     uint32_t PowerOff;        // set to ask the machine to turn off
     uint32_t RebootRequest;   // 1 warm, 2 cold: the machine boots again
     uint32_t Headless;        // 1 when no window shows the screen
+    uint32_t ForeignWindow;   // 1 while a program shows itself in a window of its own (DOSBox)
     uint32_t MachinePid;      // the machine's process: programs end when it is gone
     uint64_t ConsoleIno;      // inode of the console pipe (see pc.h: conisconsole)
     uint64_t ConsoleDev;

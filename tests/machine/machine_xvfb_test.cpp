@@ -26,6 +26,8 @@
 
 #include "e2e.h"
 #include "graphics.h"
+#include "hostrun.h"
+#include "mkfile.h"
 #include "machine.h"
 #include "xvfb.h"
 
@@ -356,6 +358,34 @@ TEST_F(Window, SnapshotKeySaysWhereItSaved)
                access(title.substr(prefix.size()).c_str(), F_OK) == 0;
     })) << title;
     stop();
+}
+
+// A real DOS program runs in DOSBox's own window; while it does, the
+// machine's window says so, and afterwards it is the machine's again.
+TEST_F(Window, WhileDosBoxRunsTheWindowSaysWhere)
+{
+    if (finddosbox("").empty()) GTEST_SKIP() << "DOSBox is not installed";
+    ASSERT_EQ(mkdir((Dir + "/d").c_str(), 0755), 0);
+    writemkfile(Dir + "/d/MKFILE.COM");
+    std::vector<std::string> argv = {e2ebin("ventrix"), "--mute", "--machine", Dir + "/m", "--drive",
+                                     "D=" + Dir + "/d", "-c", "D:", "-c", "MKFILE", "-c", "ECHO DONE> D:\\DONE.TXT"};
+    Run = std::thread([this, argv] {
+        Machine = e2erunprogram(argv, 2 * GIVE_UP_MS, {"DISPLAY=" + X.Display, "TZ=UTC", "HOME=" + Dir});
+        Ended = true;
+    });
+    ASSERT_TRUE(until([&] { return !(Win = findwindow("^Ventrix")).empty() || Ended; }));
+    std::string title;
+    EXPECT_TRUE(until([&] {
+        title = trim(xdotool({"getwindowname", Win}).Output);
+        return title == "Ventrix - The DOS program runs in DOSBox's own window" || Ended;
+    })) << title;
+    EXPECT_EQ(title, "Ventrix - The DOS program runs in DOSBox's own window");
+    ASSERT_TRUE(until([&] { return e2ereadfile(Dir + "/d/done.txt") != "" || Ended; }));
+    EXPECT_EQ(e2ereadfile(Dir + "/d/HELLO.TXT"), "Made in DOS\r\n");
+    EXPECT_TRUE(until([&] { return trim(xdotool({"getwindowname", Win}).Output) == "Ventrix" || Ended; }));
+    xdotool({"key", "--window", Win, "e", "x", "i", "t", "Return"});
+    Run.join();
+    EXPECT_EQ(Machine.Status, 0) << Machine.Output;
 }
 
 // Started without a terminal, a machine that cannot start shows why in a
