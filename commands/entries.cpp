@@ -131,6 +131,10 @@ void treeclick(int x, int y, int slot, int button)
     }
     if (ClickMode >= 1 && ClickMode <= MODE_COUNT && ClickModes[ClickMode].Tree)
         ClickModes[ClickMode].Tree(slot, p);
+    // An action that asked nothing (Del on the root row) returns with the
+    // button still down: the main loop would take the same press again and
+    // run the action over and over until the release.
+    waitrelease();
 }
 
 // ---- file entries ----
