@@ -12,7 +12,6 @@ static void pressonly(int x, const char *label)
 // Help keeps its own colours, as the menubar draws it.
 static void presshelp() { press100(400, 0, 15, 2, "Help", true); }
 
-void appsmenu() { pressonly(0, "Apps"); }
 void utilsmenu() { pressonly(100, "Utils"); }
 void macrosmenu() { pressonly(200, "Macros"); }
 void helpmenu() { presshelp(); }

@@ -5,7 +5,6 @@
 #pragma once
 
 // Menus of the main menubar.
-void appsmenu();
 void utilsmenu();
 void macrosmenu();
 void helpmenu();

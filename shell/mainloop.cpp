@@ -3,6 +3,7 @@
 // the blanker, the clock and the scheduler served between clicks.
 #include <algorithm>
 
+#include "apps/appsmenu.h"
 #include "base/chain.h"
 #include "base/settings.h"
 #include "base/winstate.h"
