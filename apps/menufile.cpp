@@ -88,7 +88,7 @@ static void say(const std::string &line)
 
 void loadmenu()
 {
-    for (int s = 1; s <= MENU_SLOTS; s++) clearentry(MenuEntries[s]);
+    memset(MenuEntries, 0, sizeof MenuEntries);   // what a short file lacks is not in use
     MenuDamaged = false;
     std::string path = menupath(CurrentMenu);
     static uint8_t block[MENU_BYTES];
@@ -144,9 +144,11 @@ bool savemenu()
     return true;
 }
 
+// A new menu starts from zeros, not from the spare bytes of the menu held
+// before it: nothing of another file's texts ends up in this one.
 void newmenu()
 {
-    for (int s = 1; s <= MENU_SLOTS; s++) clearentry(MenuEntries[s]);
+    memset(MenuEntries, 0, sizeof MenuEntries);
     MenuDamaged = false;
     savemenu();
 }

@@ -7,55 +7,17 @@
 #include <sys/stat.h>
 
 #include "appstest.h"
-#include "base/password.h"
-#include "e2ewin.h"
 
 namespace {
 
-// Four windows, slot 1 on C:\DOS, which holds the fake program.
-void prepare(WinMachine &m)
-{
-    E2eRun first = m.firstboot();
-    ASSERT_EQ(first.Status, 0) << first.Output;
-    std::string dos = m.C + "/DOS";
-    ASSERT_EQ(mkdir(dos.c_str(), 0755), 0);
-    ASSERT_TRUE(e2ewritefile(dos + "/EDIT.COM", FakeProgram));
-    ASSERT_EQ(chmod((dos + "/EDIT.COM").c_str(), 0755), 0);
-    ASSERT_TRUE(e2ewritefile(dos + "/RUN.BAT", "@echo off\r\nEDIT.COM %1\r\n"));
-    ASSERT_TRUE(e2ewritefile(dos + "/NOTE.DOC", "a note\r\n"));
-    ASSERT_TRUE(e2ewritefile(dos + "/README.TXT", "read me\r\n"));
-    std::vector<std::string> ini = m.settings();
-    ASSERT_EQ(ini.size(), 66u);
-    ini[40] = "1";   // four windows
-    ini[49] = "C:\\DOS";
-    ASSERT_TRUE(m.setsettings(ini));
-}
-
-MnuEntry run(const std::string &text, int mode, const std::string &params = "", int pause = 0,
-             const std::string &program = "C:\\DOS\\EDIT.COM")
-{
-    MnuEntry e;
-    e.Type = 1;
-    e.Program = program;
-    e.RunFrom = "C:\\DOS";
-    e.ParamText = params;
-    e.MenuText = text;
-    e.Mode = mode;
-    e.Pause = pause;
-    return e;
-}
-
 const char *const TagButton = "click 225 75\n";
-// Takes a message box away: below slot 1's tree, where a click does
-// nothing if no box is there.
-const char *const Okay = "click 200 470\n";
 
 }  // namespace
 
 TEST(AppsLauncher, AFixtureMenuRunsEachParamModeThroughTheChain)
 {
     WinMachine m;
-    prepare(m);
+    ASSERT_NO_FATAL_FAILURE(prepare(m));
     MnuEntry secret = run("Secret", 1, "", 0);
     secret.Password = "Pw";   // plain, as an older version wrote it
     MnuEntry noprogram;
@@ -109,5 +71,67 @@ TEST(AppsLauncher, AFixtureMenuRunsEachParamModeThroughTheChain)
     ASSERT_TRUE(back.Ok) << back.Error;
     EXPECT_FALSE(boxshown(back)) << "the main screen after the last run";
     // The menu was read, not rewritten.
-    EXPECT_EQ(e2ereadfile(findhost(m.Home, "TOP.MNU")), file);
+    EXPECT_TRUE(samebytes(e2ereadfile(findhost(m.Home, "TOP.MNU")), file));
+}
+
+static off_t permissions(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? off_t(st.st_mode & 0777) : -1;
+}
+
+TEST(AppsLauncher, MenusWithoutAFileAreMadeEmptyAndSubmenusOpen)
+{
+    WinMachine m;
+    ASSERT_NO_FATAL_FAILURE(prepare(m));
+    const std::string empty = mnufile({});
+
+    // A fresh installation: the first click makes top.mnu, all slots empty.
+    E2eRun r = m.run("click 500 500\n" + std::string(AppsButton) + "snap " + m.snap("fresh") + "\n" + apps(22));
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    std::string top = findhost(m.Home, "TOP.MNU");
+    EXPECT_TRUE(samebytes(e2ereadfile(top), empty));
+    EXPECT_EQ(permissions(top), 0600) << "a menu may hold passwords";
+
+    // A submenu named past 8 characters opens the first 8; one with a file
+    // is read (its entry runs); one behind a password asks for it.
+    ASSERT_TRUE(e2ewritefile(top, mnufile({submenu("Long name", "NEWMENUXYZ"), submenu("Tools", "tools"),
+                                           submenu("Locked", "locked", "Pw")})));
+    ASSERT_TRUE(e2ewritefile(m.Home + "/TOOLS.MNU", mnufile({run("Tool", 2, "T"), submenu("Back", "top")})));
+    std::string s = "click 500 500\n";
+    s += AppsButton + apps(1) + "snap " + m.snap("new") + "\n" + apps(22);
+    s += AppsButton + apps(3) + typed("pw") + Okay + apps(3) + typed("Pw") + apps(22);
+    s += AppsButton + apps(2) + apps(2) + apps(2) + apps(1);   // tools, back to top, tools, run
+    r = m.run(s);
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    EXPECT_TRUE(samebytes(e2ereadfile(findhost(m.Home, "NEWMENUX.MNU")), empty));
+    EXPECT_EQ(permissions(findhost(m.Home, "NEWMENUX.MNU")), 0600);
+    EXPECT_TRUE(samebytes(e2ereadfile(findhost(m.Home, "LOCKED.MNU")), empty)) << "opened after the right password";
+    EXPECT_EQ(e2ereadfile(findhost(m.C, "TEMPS.LOG")), tempbat("C:\\DOS", "C:\\DOS\\EDIT.COM T"));
+    E2eImage fresh = e2ereadpng(m.snap("fresh")), fresh2 = e2ereadpng(m.snap("new"));
+    ASSERT_TRUE(fresh.Ok && fresh2.Ok);
+    EXPECT_EQ(dominant(fresh, 300, 100, 700, 900), dominant(fresh2, 300, 100, 700, 900))
+        << "the new submenu is shown as the empty top was";
+}
+
+TEST(AppsLauncher, ADamagedMenuIsReportedAndKeptUntilSaved)
+{
+    WinMachine m;
+    ASSERT_NO_FATAL_FAILURE(prepare(m));
+    // Two whole records and part of a third.
+    std::string damaged = mnufile({run("First", 1), run("Second", 2, "S")}).substr(0, 2 * 378 + 100);
+    std::string top = m.Home + "/TOP.MNU";
+    ASSERT_TRUE(e2ewritefile(top, damaged));
+
+    std::string s = "click 500 500\n";
+    s += AppsButton + "snap " + m.snap("told") + "\n" + Okay + apps(2);   // the whole records still run
+    s += AppsButton + Okay + apps(21) + slotline(23);                      // Apps setup's Done saves
+    E2eRun r = m.run(s);
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    E2eImage told = e2ereadpng(m.snap("told"));
+    ASSERT_TRUE(told.Ok);
+    EXPECT_TRUE(boxshown(told)) << "the damaged file is reported";
+    EXPECT_EQ(e2ereadfile(findhost(m.C, "TEMPS.LOG")), tempbat("C:\\DOS", "C:\\DOS\\EDIT.COM S"));
+    EXPECT_TRUE(samebytes(e2ereadfile(findhost(m.Home, "TOP.BAD")), damaged)) << "a copy of the damaged file is kept";
+    EXPECT_TRUE(samebytes(e2ereadfile(findhost(m.Home, "TOP.MNU")), mnufile({run("First", 1), run("Second", 2, "S")})));
 }
