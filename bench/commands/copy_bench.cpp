@@ -1,9 +1,11 @@
-// The shell's copies beside cp on the same files in the same run: Copy
-// mode on one big file (copyfile, 1 GB unless VTX_BENCH_MB says otherwise)
-// against cp, and the file menu's tagged copy of 2000 small files
-// (copytagged) against cp -r.  Both run through the real commands with the
-// windows drawn into the shared block's VRAM, the heap accounting and the
-// checks included.  Targets are removed between rounds, outside the timing.
+// The shell's copies beside cp on the same files in the same run
+// (bench/support/sidebyside.h): Copy mode on one big file (copyfile, 1 GB
+// unless VTX_BENCH_MB says otherwise) against cp, and the file menu's
+// tagged copy of 2000 small files (copytagged) against cp -r; each also
+// against the peer followed by sync, since the shell's copy ends with its
+// bytes on the disk.  Ours run through the real commands with the windows
+// drawn into the shared block's VRAM, the heap accounting and the checks
+// included; the reading of the two windows before it is not timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include "windows/filelist.h"
 #include "windows/layout.h"
 #include "windows/tree.h"
+#include "sidebyside.h"
 
 static std::string Root;   // drive C:, with BIG\, SMALL\ and OUT\
 
@@ -89,85 +92,77 @@ static void show(int s, const std::string &dir)
     sortfiles(s);
 }
 
+static off_t hostsize(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
 static void emptyout() { sh("rm -rf " + Root + "/OUT && mkdir " + Root + "/OUT"); }
 
-static void run(const std::vector<std::string> &argv)
-{
-    pid_t p = fork();
-    if (p == 0) {
-        std::vector<char *> a;
-        for (const std::string &s : argv)
-            a.push_back(const_cast<char *>(s.c_str()));
-        a.push_back(nullptr);
-        execvp(a[0], a.data());
-        _exit(127);
-    }
-    int status;
-    waitpid(p, &status, 0);
-}
-
-static void BM_CpBigFile(benchmark::State &state)
+// The shell's Copy mode on the big file, then the peer on the same file:
+// cp alone (what the user compares with), or cp followed by sync of the
+// copy (both sides end with the bytes on the disk, as the shell's does).
+static void bigfile(benchmark::State &state, bool peersync)
 {
     setupshell();
+    SideBySide r;
+    std::string from = Root + "/BIG/BIG.BIN", to = Root + "/OUT/PEER.BIN";
     for (auto _ : state) {
-        run({"cp", Root + "/BIG/BIG.BIN", Root + "/OUT/BIG.BIN"});
-        state.PauseTiming();
-        emptyout();
-        state.ResumeTiming();
-    }
-}
-
-static void BM_ShellCopyBigFile(benchmark::State &state)
-{
-    setupshell();
-    for (auto _ : state) {
-        state.PauseTiming();
         show(1, "C:\\BIG");
         show(2, "C:\\OUT");
         int k = 1;
         while (namestr(fileatk(slotfiles(1), k).Name) != "BIG.BIN")
             k++;
-        state.ResumeTiming();
+        double start = sbsnow();
         copyfile(1, k, "C:\\BIG\\BIG.BIN");
-        state.PauseTiming();
+        double ours = sbsnow() - start;
+        if (hostsize(Root + "/OUT/big.bin") != hostsize(from))
+            ours = -1;
         emptyout();
-        state.ResumeTiming();
+        double peer = peersync ? sbsrun({"sh", "-c", "cp -- \"$0\" \"$1\" && sync -- \"$1\"", from, to})
+                               : sbsrun({"cp", "--", from, to});
+        emptyout();
+        sbsadd(state, r, ours, peer);
     }
+    sbsreport(state, r);
 }
 
-static void BM_CpRSmallFiles(benchmark::State &state)
-{
-    setupshell();
-    for (auto _ : state) {
-        run({"cp", "-r", Root + "/SMALL/.", Root + "/OUT"});
-        state.PauseTiming();
-        emptyout();
-        state.ResumeTiming();
-    }
-}
+static void BM_CopyBigBesideCp(benchmark::State &state) { bigfile(state, false); }
+static void BM_CopyBigBesideCpSync(benchmark::State &state) { bigfile(state, true); }
 
-static void BM_ShellCopyTaggedSmallFiles(benchmark::State &state)
+// The tagged copy of the 2000 files, then cp -r of the same folder (alone,
+// or followed by sync of the copies).
+static void smallfiles(benchmark::State &state, bool peersync)
 {
     setupshell();
+    SideBySide r;
     for (auto _ : state) {
-        state.PauseTiming();
         show(1, "C:\\SMALL");
         show(2, "C:\\OUT");
         tagall(1);
-        state.ResumeTiming();
+        double start = sbsnow();
         copytagged(1);
-        state.PauseTiming();
+        double ours = sbsnow() - start;
         if (Windows[filerec(2)].Count < 2000)
-            state.SkipWithError("not every file was copied");
+            ours = -1;
         emptyout();
-        state.ResumeTiming();
+        std::string from = Root + "/SMALL/.", to = Root + "/OUT";
+        double peer = peersync ? sbsrun({"sh", "-c", "cp -r -- \"$0\" \"$1\" && sync -f -- \"$1\"", from, to})
+                               : sbsrun({"cp", "-r", "--", from, to});
+        emptyout();
+        sbsadd(state, r, ours, peer);
     }
+    sbsreport(state, r);
 }
 
-BENCHMARK(BM_CpBigFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_ShellCopyBigFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_CpRSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ShellCopyTaggedSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+static void BM_CopyTaggedBesideCpR(benchmark::State &state) { smallfiles(state, false); }
+static void BM_CopyTaggedBesideCpRSync(benchmark::State &state) { smallfiles(state, true); }
+
+BENCHMARK(BM_CopyBigBesideCp)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyBigBesideCpSync)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyTaggedBesideCpR)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyTaggedBesideCpRSync)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
