@@ -79,7 +79,6 @@ static void showtarget(int other)
 
 void copyfile(int slot, int k, const std::string &path)
 {
-    (void)path;
     int other = otherslot(slot);
     if (ViewLayout == LAYOUT_ONE || (ViewLayout == LAYOUT_TWO && DisplayKind[other] == SHOW_CONTENTS))
         return;
@@ -89,8 +88,7 @@ void copyfile(int slot, int k, const std::string &path)
     if (protectedtold(slotdrive(other)) || !targetcheck(to))
         return;
     showworking();
-    std::string name = namestr(fileatk(slotfiles(slot), k).Name);
-    std::string s = addbackslash(from) + name, t = addbackslash(to) + name;
+    std::string s = path, t = addbackslash(to) + namestr(fileatk(slotfiles(slot), k).Name);
     bool same = false;
     if (dossamefile(s.c_str(), t.c_str(), &same) == DOSE_OK && same) {
         hideworking();
