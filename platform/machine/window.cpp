@@ -138,12 +138,14 @@ static bool hardwareacceleration()
     if (!x11) return rendernode;
     using QueryExtension = int (*)(Display *, const char *, int *, int *, int *);
     auto query = reinterpret_cast<QueryExtension>(dlsym(x11, "XQueryExtension"));
-    bool direct = false;
+    bool dri = false, nvidia = false;
     int op, ev, err;
-    for (const char *ext : {"DRI3", "DRI2", "NV-GLX"})
-        if (query && query(info.info.x11.display, ext, &op, &ev, &err)) direct = true;
+    if (query) {
+        dri = query(info.info.x11.display, "DRI3", &op, &ev, &err) || query(info.info.x11.display, "DRI2", &op, &ev, &err);
+        nvidia = query(info.info.x11.display, "NV-GLX", &op, &ev, &err);
+    }
     dlclose(x11);
-    return direct && (rendernode || query(info.info.x11.display, "NV-GLX", &op, &ev, &err));
+    return (dri && rendernode) || nvidia;
 }
 
 // The window's first size: the largest whole scale from 2 up that fits the
