@@ -46,6 +46,14 @@ static int moveone(const std::string &src, const std::string &target)
     // DOS renames a directory in its place; carrying one elsewhere is XCOPY and DELTREE's work
     if (isdir && !link && pathdir(from) != pathdir(to)) return MOVE_DIRELSEWHERE;
     if (from[0] == to[0]) {
+        // a file onto a plain file: replaced in one step, so a failure never
+        // leaves neither; a link at the target is renamed over as itself
+        if (exists && !isdir && !link && !isdoslink(target)) {
+            int attr = 0;
+            if (dosgetattr(target.c_str(), &attr) == DOSE_OK && (attr & FA_READONLY))
+                dossetattr(target.c_str(), attr & ~FA_READONLY);
+            return dosreplace(from.c_str(), to.c_str());
+        }
         if (exists) {
             int rc = removefile(target);
             if (rc != DOSE_OK) return rc;

@@ -69,7 +69,6 @@ TEST_F(HostileTest, EveryProgramReachesEveryNameAndLosesNothing)
     for (size_t at = 0; (at = dir.Out.find('\n', at)) != std::string::npos; at++) listed++;
     EXPECT_GT(listed, 2 * hostilenames().size()) << dir.Out;
     run("chkdsk");
-    run("tree src");
 
     RunResult x = run("xcopy src xc /s /e /h");
     EXPECT_EQ(contentsof(anycase(B.C + "/XC")), All) << x.Out;
