@@ -166,6 +166,12 @@ static bool readconfig(DosKernelState *k, const std::string &machine, MachineCon
         }
         in.open(path);
     }
+    return dosparseconfig(k, machine, path, in, config, error);
+}
+
+bool dosparseconfig(DosKernelState *k, const std::string &machine, const std::string &path, std::istream &in,
+                    MachineConfig &config, std::string &error)
+{
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -69,6 +70,11 @@ bool dosparsedrives(DosKernelState *k, const char *list, std::string &error);
 // The same text for the current state: current drive first, with the
 // current directories, so a child in standalone mode starts where we are.
 std::string dosdriveslist();
+// The lines of ventrix.cfg (named path in messages) into the kernel and
+// config; false with "PATH line N: why" in error (boot.cpp).
+struct MachineConfig;
+bool dosparseconfig(DosKernelState *k, const std::string &machine, const std::string &path, std::istream &in,
+                    MachineConfig &config, std::string &error);
 // Sets one drive from a "PATH[,ro][,floppy][,unformatted][,label=NAME]" text.
 bool dosparsedrive(KernelDrive &d, char letter, const std::string &text, std::string &error);
 
