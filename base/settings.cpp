@@ -175,12 +175,14 @@ static void windowstosettings()
 
 // ---- reading ----
 
-// The number at the start of a line; the rest of the line is ignored.  A
-// line without one, or a number outside the range of its value, is a
-// damaged file.
+// The number at the start of a line; the rest of the line is ignored, and
+// so are blanks before it (a hand edit leaves them).  A line without one,
+// or a number outside the range of its value, is a damaged file.
 static long readnumber(const std::string &line, long low, long high, uint16_t where)
 {
     size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        i++;
     bool negative = false;
     if (i < line.size() && (line[i] == '-' || line[i] == '+')) negative = line[i++] == '-';
     if (i >= line.size() || line[i] < '0' || line[i] > '9') runerror(RTE_INVALIDNUMBER, IOFILE, where);

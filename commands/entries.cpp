@@ -1,6 +1,7 @@
 // Clicks on tree rows and file entries: the directory moves, the right
 // button's tag toggle, the sequential tags, and the hand-over to the click
 // mode's action.
+#include <algorithm>
 #include <cstring>
 
 #include "base/paths.h"
@@ -56,10 +57,19 @@ static bool slotready(int slot, std::string &d)
 
 // Row r of the tree window under the point.  Of two columns, the second
 // begins right of x = ColumnWidth.
+// The row under a point of a column: rows share their edges, and the last
+// row's bottom edge (the hit area's) is still that row, never the hidden
+// one below it.
+static int columnrow(int y, int rowy, int slot)
+{
+    int r = (y - rowy - sloty(slot)) / ROW_HEIGHT;
+    return std::clamp(r, 0, geometry().Rows - 1);
+}
+
 static int treerowat(int x, int y, int slot)
 {
     const LayoutGeometry &g = geometry();
-    int r = (y - g.Tree.RowY - sloty(slot)) / ROW_HEIGHT;
+    int r = columnrow(y, g.Tree.RowY, slot);
     int left = g.Tree.RowX + slotx(slot);
     if (g.TreeColumns > 1 && x > left + g.ColumnWidth && x <= left + 2 * g.ColumnWidth)
         r += g.Rows;
@@ -146,7 +156,7 @@ int fileat(int x, int y, int slot)
     if (ViewLayout == LAYOUT_TWO && DisplayKind[slot] != SHOW_FILES)
         return -1;
     bool names = w.FileDisplay == 2;
-    int r = (y - g.Files.RowY - sloty(slot)) / ROW_HEIGHT;
+    int r = columnrow(y, g.Files.RowY, slot);
     int c = 0;
     if (names)
         c = (x - g.Files.RowX - slotx(slot)) / g.NameWidth;

@@ -66,8 +66,13 @@ static void updateclock()
 VPoint idlewait()
 {
     IdleTimer timer;
+    // The wait starts now: the first look at the mouse may already sleep
+    // (a still pointer idles the program), and time passing in that sleep
+    // counts towards the blanker's delay.
+    int32_t started = secondsnow();
     MouseState m = readmouse();
     restarttimer(timer, m);
+    timer.Since = started;
     showpointer();
     while (m.Buttons == 0) {
         if (keypressed()) {

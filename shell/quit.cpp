@@ -21,10 +21,14 @@ static bool quitto(const std::vector<std::string> &lines, const std::string &log
 }
 
 // The restart itself is REBOOT of drive Z: (1 warm, 2 cold), run through
-// the chain like any command (which saves the settings and flushes the cache).
+// the chain like any command.  The settings and the disk cache are written
+// here before the log line, and runcommand writes both once more: a reboot
+// that comes sooner than expected still finds everything on the disk.
 [[noreturn]] static void reboot(const char *logtext, const char *command)
 {
+    savesettings();
     logevent(logtext);
+    flushcache();
     runcommand(false, HomeDir, command);
 }
 

@@ -23,6 +23,7 @@
 #include "shell/shell.h"
 #include "windows/layout.h"
 #include "windows/mainbar.h"
+#include "windows/notice.h"
 #include "windows/tree.h"
 
 enum { IOFILE = FILE_STARTUP };
@@ -144,9 +145,12 @@ void startup()
         logevent("Return to Ventrix");
     }
     checkfloppies();
+    // What loading the trees finds wrong is told over the finished screen.
+    beginredraw();
     loadtree(1);
     loadtree(2);
     drawscreen();
+    endredraw();
 }
 
 void shutdown()

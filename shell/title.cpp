@@ -3,8 +3,13 @@
 #include "pc.h"
 #include "shell/shell.h"
 
+// Ten seconds of the machine's clock, however long the drawing took: the
+// wait is measured, not counted in delays.
+static const int64_t TITLE_MS = 10000;
+
 void titlescreen()
 {
+    int64_t start = pcclockms();
     starfield();
     // Frames are drawn over each other: the name grows out of its centre and
     // leaves a blue trail under the final yellow letters.
@@ -14,12 +19,20 @@ void titlescreen()
     saygraf3d(500, 550, 15, 2, 5, 0, 1, 1, 1, 1, 1, 1, "Version 1.0");
     waitrelease();
     flushkeys();
-    for (int i = 0; i < 10000; i++) {
-        if (mousebuttons() != 0) return;
+    for (;;) {
+        if (mousebuttons() != 0) {
+            // The click that ends the title belongs to it: its release too,
+            // or the main loop would take the same press as a command.
+            waitrelease();
+            return;
+        }
         if (keypressed()) {
             biosreadkey();
             return;
         }
+        int64_t now = pcclockms();
+        if (now - start >= TITLE_MS || now < start)
+            return;
         delay(1);
     }
 }

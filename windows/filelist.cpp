@@ -219,8 +219,8 @@ static bool keybefore(const FileEntry &a, const SortKey &ka, const FileEntry &b,
     case 6: return namecmp(a.Name, b.Name) > 0;
     case 3: return partcmp(extpart(a.Name, ka.Dot, true), extpart(b.Name, kb.Dot, true)) < 0;
     case 7: return partcmp(extpart(a.Name, ka.Dot, true), extpart(b.Name, kb.Dot, true)) > 0;
-    case 4: return (int32_t)a.Time > (int32_t)b.Time;
-    case 8: return (int32_t)a.Time < (int32_t)b.Time;
+    case 4: return a.Time > b.Time;   // unsigned: years from 2044 set the top bit
+    case 8: return a.Time < b.Time;
     case 5: return a.Size > b.Size;
     case 9: return a.Size < b.Size;
     case 10: {

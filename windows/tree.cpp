@@ -275,26 +275,25 @@ static bool treevalid(TreeArray *t, int n)
     return true;
 }
 
-// Reads a cache file; returns false when it is damaged (the caller rescans).
+// Reads a cache file; returns false when it is damaged or cannot be read
+// (the caller rescans): a cache is only a copy of what the disk holds, so
+// no fault of it may keep the user out of the shell.
 static bool readtreefile(int slot, const std::string &name)
 {
     WindowState &w = Windows[treerec(slot)];
     TreeArray *t = slottree(slot);
     DosFile f;
-    int rc = dosopen(f, name.c_str(), OPEN_READ);
-    if (rc != DOSE_OK)
-        runerror(rc, FILE_TREE, __LINE__);
+    if (dosopen(f, name.c_str(), OPEN_READ) != DOSE_OK)
+        return false;
     uint32_t size = 0;
     dosfilesize(f, &size);
     uint32_t records = size / TREE_RECORD;
     uint32_t n = std::min<uint32_t>(records, TREE_MAX);
     std::vector<uint8_t> bytes((size_t)n * TREE_RECORD);
     uint32_t got = 0;
-    rc = dosread(f, bytes.data(), (uint32_t)bytes.size(), &got);
+    int rc = dosread(f, bytes.data(), (uint32_t)bytes.size(), &got);
     dosclose(f);
-    if (rc != DOSE_OK)
-        runerror(rc, FILE_TREE, __LINE__);
-    if (got != bytes.size() || size % TREE_RECORD != 0)
+    if (rc != DOSE_OK || got != bytes.size() || size % TREE_RECORD != 0)
         return false;
     for (uint32_t k = 1; k <= n; k++) {
         const uint8_t *b = &bytes[(size_t)(k - 1) * TREE_RECORD];
@@ -325,9 +324,9 @@ void loadtree(int slot)
         }
     }
     if (!readtreefile(slot, name)) {
-        Lines[0] = "The tree file " + name + " is damaged;";
-        Lines[1] = "drive " + std::string(1, x) + ": is read again.";
-        message(1);
+        // Told once the screen is drawn, like the other window notices.
+        postnotice("The tree file " + name, "is damaged or cannot be read;",
+                   "drive " + std::string(1, x) + ": is read again.");
         readtree(slot);
     }
 }

@@ -339,6 +339,39 @@ TEST_F(Clicks, ClicksBelowTheLastEntryOrInAnEmptyColumnDoNothing)
              });
 }
 
+// The bottom edge of a window's rows is its last drawn row, in every layout
+// and for every button: never the entry just below it, which is not on
+// the screen.
+TEST_F(Clicks, TheBottomEdgeOfTheRowsHitsTheLastDrawnRow)
+{
+    struct Case {
+        int Layout, Display;
+        void (*Handler)(int, int, int);
+        std::vector<ClickCase> Clicks;
+    } cases[] = {
+        // the file lists start at entry 51, past the directories
+        {LAYOUT_FOUR, SHOW_FILES, clickfour, {{100, 490, 2, "treetag1:19"}, {700, 490, 2, "filetag1:69"}}},
+        {LAYOUT_ONE, SHOW_TREE, clickone, {{100, 930, 2, "treetag1:41"}}},
+        {LAYOUT_ONE, SHOW_FILES, clickone, {{100, 930, 2, "filetag1:91"}}},
+        {LAYOUT_TWO, SHOW_FILES, clicktwo, {{100, 940, 2, "filetag1:89"}}},
+        {LAYOUT_TWO, SHOW_TREE, clicktwo, {{100, 940, 2, "treetag1:39"}}},
+    };
+    for (const Case &c : cases) {
+        ViewLayout = (int16_t)c.Layout;
+        DisplayKind[1] = DisplayKind[2] = (int16_t)c.Display;
+        drawscreen();
+        at(0, 50);
+        runcases(*this, c.Handler, c.Clicks);
+    }
+    // A middle click numbers the same entry a right click tags.
+    ViewLayout = LAYOUT_FOUR;
+    drawscreen();
+    at(0, 50);
+    click(clickfour, 700, 490, MB_MIDDLE);
+    EXPECT_EQ(fileatk(slotfiles(1), 69).SeqNumber, 1);
+    EXPECT_EQ(fileatk(slotfiles(1), 70).SeqNumber, 0);
+}
+
 TEST_F(Clicks, RootAndParentEntries)
 {
     ViewLayout = LAYOUT_FOUR;

@@ -84,3 +84,39 @@ TEST(DispatchE2e, OneClickOnADirectoryIsOneLevel)
         EXPECT_EQ(saved[49], c.Dir1) << c.Steps;
     }
 }
+
+// The click or key that ends the title screen belongs to the title: in the
+// one-window tree it would otherwise change the directory, or in Del mode
+// start a delete.  Each case ends the title on a tree row, then saves the
+// settings with the Run button.
+TEST(DispatchE2e, TheTitleScreensEndingClickDoesNothingOnTheMainScreen)
+{
+    WinMachine m;
+    E2eRun first = m.firstboot();
+    ASSERT_EQ(first.Status, 0) << first.Output;
+    ASSERT_EQ(mkdir((m.C + "/A").c_str(), 0755), 0);
+    unlink(findhost(m.C, "vtxtree.dat").c_str());
+    struct Case {
+        const char *Layout, *Display, *End;
+    } cases[] = {
+        {"2", "2", "click 100 130\n"},   // one window, tree: row 1 is A
+        {"2", "2", "press 100 130\nwait 300\nrelease\n"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> ini = m.settings();
+        ASSERT_EQ(ini.size(), 66u);
+        ini[40] = c.Layout;
+        ini[41] = ini[42] = c.Display;
+        ini[43] = "3";   // Del: a click on a row would start a delete
+        ini[49] = ini[50] = "C:\\";
+        ASSERT_TRUE(m.setsettings(ini));
+        E2eRun run = m.run(std::string(c.End) + "click 25 975\n");
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        std::vector<std::string> saved = m.settings();
+        ASSERT_EQ(saved.size(), 66u);
+        EXPECT_EQ(saved[49], "C:\\") << c.End;
+        EXPECT_EQ(saved[43], "1") << c.End;
+        struct stat st;
+        EXPECT_EQ(stat((m.C + "/A").c_str(), &st), 0) << c.End;
+    }
+}

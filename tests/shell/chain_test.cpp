@@ -210,6 +210,33 @@ TEST_F(ChainTest, RebootChoicesRunRebootThroughTheChain)
     }
 }
 
+// A reboot writes the settings before its log line: killed at any file
+// event, a log that tells of the reboot is never ahead of vtx.ini.
+TEST_F(ChainTest, ARebootSavesTheSettingsBeforeItsLogLine)
+{
+    RunLogOn = true;
+    savesettings();
+    std::string before = home("vtx.ini");
+    Verify = !Verify;
+    std::string after = settingstext();
+    Verify = !Verify;
+    int kills = killateach(
+        [&] {
+            writehost(findhost(H.Home, "vtx.ini"), before);
+            unlink(findhost(H.Home, "runlog.dat").c_str());
+        },
+        [] {
+            Verify = !Verify;
+            quitchoice(5);
+        },
+        [&](int n, bool) {
+            recoversettings();
+            if (home("runlog.dat").find("Warm boot") != std::string::npos)
+                EXPECT_EQ(home("vtx.ini"), after) << "kill at event " << n;
+        });
+    EXPECT_GE(kills, 3);
+}
+
 // ---- the runtime log ----
 
 TEST(RunLogTest, LineFormat)

@@ -79,6 +79,7 @@ TEST_F(SettingsTest, ReadingRulesOfEachKind)
         {"flag f", 64, "f", [] { return !TrashOn; }},
         {"integer with trailing text", 33, "60 seconds", [] { return BlankDelay == 60; }},
         {"integer plain", 33, "125", [] { return BlankDelay == 125; }},
+        {"integer after blanks of a hand edit", 33, " \t 61", [] { return BlankDelay == 61; }},
         {"colour at its limit", 4, "255", [] { return Colors[1] == 255; }},
         {"word at its limit", 57, "65535", [] { return NextJob[1] == 65535; }},
         {"DosDir gains its backslash", 1, "C:\\DOS", [] { return DosDir == "C:\\DOS\\"; }},
@@ -233,6 +234,7 @@ TEST_F(SettingsTest, ADamagedFileIsARuntimeError)
     const DamageCase cases[] = {
         {"text in an integer line", 33, "sixty", RTE_INVALIDNUMBER},
         {"empty integer line", 36, "", RTE_INVALIDNUMBER},
+        {"only blanks in an integer line", 36, "   ", RTE_INVALIDNUMBER},
         {"colour out of range", 4, "300", RTE_RANGE},
         {"negative word", 58, "-1", RTE_RANGE},
         {"word out of range", 57, "70000", RTE_RANGE},

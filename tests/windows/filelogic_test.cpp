@@ -71,6 +71,9 @@ TEST(FileLogic, EachSortTypeOrdersTwoFiles)
         {7, entry("A.BAT"), entry("README")},
         {4, entry("NEW", FA_ARCHIVE, 0, stamp(1994, 1, 1, 0, 0, 0)), entry("OLD", FA_ARCHIVE, 0, stamp(1993, 12, 31, 23, 59, 58))},
         {8, entry("OLD", FA_ARCHIVE, 0, stamp(1993, 5, 1, 10, 0, 0)), entry("NEW", FA_ARCHIVE, 0, stamp(1993, 5, 1, 10, 0, 2))},
+        // from 2044 on the packed date has its top bit set: still newer than 1980
+        {4, entry("NEW", FA_ARCHIVE, 0, stamp(2044, 1, 1, 0, 0, 0)), entry("OLD", FA_ARCHIVE, 0, stamp(1980, 1, 1, 0, 0, 0))},
+        {8, entry("OLD", FA_ARCHIVE, 0, stamp(2043, 12, 31, 0, 0, 0)), entry("NEW", FA_ARCHIVE, 0, stamp(2107, 12, 31, 23, 59, 58))},
         {5, entry("BIG", FA_ARCHIVE, 2000000), entry("SMALL", FA_ARCHIVE, 10)},
         {9, entry("SMALL", FA_ARCHIVE, 10), entry("BIG", FA_ARCHIVE, 2000000)},
         {10, entry("A.BAT"), entry("README")},

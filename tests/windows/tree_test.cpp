@@ -189,19 +189,39 @@ TEST_F(TreeDrives, TwoSlotsOnOneDriveShareARescan)
     EXPECT_EQ(treerows(2), (Rows{"0 \\", "1 A", "1 B"}));
 }
 
-TEST_F(TreeDrives, ADamagedCacheIsReadAgainFromTheDrive)
+// A cache that is damaged or cannot be read is only a lost copy: the drive
+// is scanned again, the cache written anew, and the user told once, after
+// the redraw (not over whatever is on the screen while the tree loads).
+TEST_F(TreeDrives, ADamagedOrUnreadableCacheIsReadAgainFromTheDrive)
 {
-    drive({"GOOD/"});
-    // Depth jumps from 0 to 2: no walk of the tree could trust it.
-    std::string bytes(30, '\0');
-    bytes[0] = 1, bytes[1] = '\\';
-    bytes[15] = 3, bytes.replace(16, 3, "BAD"), bytes[28] = 2;
-    std::ofstream(Folder + "/vtxtree.dat", std::ios::binary) << bytes;
-    InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}});   // dismiss the message
-    loadtree(1);
-    stopinput(in);
-    EXPECT_EQ(treerows(1), (Rows{"0 \\", "1 GOOD"}));
-    EXPECT_EQ(hostfile("vtxtree.dat").size(), 30u);
+    enum Fault { BADDEPTH, DANGLINGLINK, NOPERMISSION };
+    for (Fault fault : {BADDEPTH, DANGLINGLINK, NOPERMISSION}) {
+        SCOPED_TRACE(fault);
+        if (fault == NOPERMISSION && geteuid() == 0)
+            continue;   // root reads a mode-000 file; the link case covers a failed open
+        drive({"GOOD/"});
+        std::string cache = Folder + "/vtxtree.dat";
+        if (fault == DANGLINGLINK) {
+            ASSERT_EQ(symlink((Folder + "/gone.dat").c_str(), cache.c_str()), 0);
+        } else {
+            // Depth jumps from 0 to 2: no walk of the tree could trust it.
+            std::string bytes(30, '\0');
+            bytes[0] = 1, bytes[1] = '\\';
+            bytes[15] = 3, bytes.replace(16, 3, "BAD"), bytes[28] = 2;
+            std::ofstream(cache, std::ios::binary) << bytes;
+            if (fault == NOPERMISSION)
+                ASSERT_EQ(chmod(cache.c_str(), 0), 0);
+        }
+        loadtree(1);   // nothing asked yet: the notice waits for the redraw
+        EXPECT_EQ(treerows(1), (Rows{"0 \\", "1 GOOD"}));
+        InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}});   // dismiss the notice
+        tellnotices();
+        EXPECT_EQ(stopinput(in), 2u);
+        EXPECT_EQ(hostfile("vtxtree.dat").size(), 30u);
+        unmapdrive('E');
+        removefolder(Folder);
+        Folder.clear();
+    }
 }
 
 TEST_F(TreeDrives, LinkedFoldersNeverLoop)
