@@ -9,9 +9,11 @@ struct ToolkitHooks {
     // Redraws the main menubar after the macro state button changed
     // (windows/mainbar.h: drawmainbar).
     void (*DrawMainbar)();
-    // The choice records of the macro file (macros/choice.h): the next
-    // choice of a macro being played, and appending one while recording.
-    bool (*ReadChoice)(int &choice);
+    // The choice records of the macro file (macros/records.h): the next
+    // choice of a macro being played for a menu of n entries (false when
+    // the macro has none: playback ends), and appending one while
+    // recording (which stops the recording itself when it fails).
+    bool (*ReadChoice)(int n, int &choice);
     bool (*WriteChoice)(int choice);
     // The job scheduler's poll, which the blanker keeps running: a due job
     // ends the shell from inside it.

@@ -81,43 +81,27 @@ static void redrawmainbar()
     if (GuiHooks.DrawMainbar) GuiHooks.DrawMainbar();
 }
 
-static bool readchoice(int &choice) { return GuiHooks.ReadChoice && GuiHooks.ReadChoice(choice); }
-static bool writechoice(int choice) { return GuiHooks.WriteChoice && GuiHooks.WriteChoice(choice); }
-
-// The macro has no choice left where one is needed (it ends, or the line is
-// not a number): playback stops and the user answers this menu instead.
-static void endplayback()
-{
-    MacroPlaying = false;
-    MacroEditing = false;
-    savesettings();
-    redrawmainbar();
-}
-
-// The macro file cannot take the choice: recording stops and the user is
-// told, without disturbing the lines the caller may show again.
-static void endrecording()
-{
-    MacroRecording = false;
-    savesettings();
-    redrawmainbar();
-    LineBuffer kept;
-    std::copy(Lines, Lines + LINES, kept);
-    Lines[0] = "Macro recording stopped";
-    Lines[1] = "Cannot write " + MacroName;
-    message(1);
-    std::copy(kept, kept + LINES, Lines);
-}
-
+// Every choice of a macro goes through here, whichever dialog asks: while
+// a macro plays (or is edited) the file answers, while one is recorded the
+// user's answer is appended to it.
 int menu(int n)
 {
     if (MacroPlaying || MacroEditing) {
         int choice;
-        if (readchoice(choice)) return choice;
-        endplayback();
+        if (GuiHooks.ReadChoice && GuiHooks.ReadChoice(n, choice)) {
+            // a macro played while another is recorded goes into it whole
+            if (MacroRecording && GuiHooks.WriteChoice) GuiHooks.WriteChoice(choice);
+            return choice;
+        }
+        // No choice left where one is needed: playback stops and the user
+        // answers this menu instead.
+        MacroPlaying = false;
+        MacroEditing = false;
+        savesettings();
+        redrawmainbar();
     }
     int choice = popup(-1, -1, n, menutext(), menuface(), true);
-    if (MacroRecording && !writechoice(choice)) endrecording();
+    if (MacroRecording && GuiHooks.WriteChoice) GuiHooks.WriteChoice(choice);
     return choice;
 }
 

@@ -13,15 +13,6 @@ static void pressonly(int x, const char *label)
 static void presshelp() { press100(400, 0, 15, 2, "Help", true); }
 
 void utilsmenu() { pressonly(100, "Utils"); }
-void macrosmenu() { pressonly(200, "Macros"); }
 void helpmenu() { presshelp(); }
 
 void schedpoll() {}
-
-bool readclick(int &, int &, int &) { return true; }
-void writeclick(int, int, int) {}
-bool macroeditor(int &, int &, int &)
-{
-    MacroEditing = false;   // no editor yet: stepping ends at once
-    return true;
-}

@@ -11,6 +11,9 @@
 #include "commands/modes.h"
 #include "gui/blank.h"
 #include "gui/mouse.h"
+#include "macros/editor.h"
+#include "macros/macromenu.h"
+#include "macros/records.h"
 #include "pc.h"
 #include "setup/setupmenu.h"
 #include "shell/later.h"
@@ -145,22 +148,26 @@ bool dispatchclick(int x, int y, int button)
 void recordclick(int x, int y, int button)
 {
     writeclick(x, y, button);
-    if (!inbox(x, y, 600, 0, 650, 50)) return;
+    if (!MacroRecording || !inbox(x, y, 600, 0, 650, 50)) return;
     MacroRecording = false;
     drawmainbar();
     savesettings();
 }
 
 // The next click: from the macro editor, the macro being played back, or
-// the mouse.  False when there is none to act on in this pass.
+// the mouse.  False when there is none to act on in this pass.  Played
+// clicks come as fast as the shell takes them: no clock, blanker or keys
+// in between.
 static bool nextclick(int &x, int &y, int &button)
 {
     if (MacroEditing) return !macroeditor(x, y, button);
     if (MacroPlaying) {
         if (!readclick(x, y, button)) return true;
-        MacroPlaying = false;
-        drawmainbar();
-        savesettings();
+        if (MacroPlaying) {
+            MacroPlaying = false;
+            drawmainbar();
+            savesettings();
+        }
         return false;
     }
     VPoint p = idlewait();

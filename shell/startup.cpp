@@ -16,7 +16,7 @@
 #include "gui/checks.h"
 #include "gui/hooks.h"
 #include "gui/mouse.h"
-#include "macros/choice.h"
+#include "macros/records.h"
 #include "pc.h"
 #include "shell/fatalscreen.h"
 #include "shell/later.h"

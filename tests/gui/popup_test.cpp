@@ -153,7 +153,7 @@ TEST_F(Popup, MenuRecordingCreatesTheFile)
 // popup, whatever n is; MacroStep moves past it.
 TEST_F(Popup, MenuPlaysRecordedChoicesWithoutDrawing)
 {
-    writehost("PLAY.MAC", "300\r\n20\r\n1\r\n9\r\n2 and the rest\r\n -4\r\n");
+    writehost("PLAY.MAC", "300\r\n20\r\n1\r\n3\r\n 2 \r\n+1\r\n");
     for (bool editing : {false, true}) {
         MacroPlaying = !editing;
         MacroEditing = editing;
@@ -162,10 +162,10 @@ TEST_F(Popup, MenuPlaysRecordedChoicesWithoutDrawing)
         starfield();
         std::vector<uint8_t> before = screen();
         fillmenu(3);
-        EXPECT_EQ(menu(3), 9) << "larger than n, unchanged";
+        EXPECT_EQ(menu(3), 3);
         EXPECT_EQ(MacroStep, 4);
         EXPECT_EQ(menu(3), 2);
-        EXPECT_EQ(menu(3), -4);
+        EXPECT_EQ(menu(3), 1);
         EXPECT_EQ(MacroStep, 6);
         EXPECT_EQ(screen(), before);
         EXPECT_TRUE(tones().empty());
@@ -173,15 +173,21 @@ TEST_F(Popup, MenuPlaysRecordedChoicesWithoutDrawing)
     }
 }
 
-// A macro with no choice where one is needed ends its playback; the user
-// answers the menu.
+// A macro with no choice where one is needed ends its playback and the
+// user answers the menu.  The file's end (or a line cut off by a crash) is
+// a quiet end; a line that is no choice of this menu, or a missing file,
+// is told in one line first.
 TEST_F(Popup, MenuEndsPlaybackWhenTheMacroHasNoChoice)
 {
     struct Case {
         const char *File;
         int Step;
+        bool Told;
     };
-    const Case cases[] = {{"1\r\n", 1}, {"word\r\n", 0}, {"", 0}, {nullptr, 0}};
+    const Case cases[] = {
+        {"1\r\n", 1, false}, {"", 0, false},       {"2", 0, false},   {"word\r\n", 0, true},
+        {"12abc\r\n", 0, true}, {"3\r\n", 0, true}, {"0\r\n", 0, true}, {nullptr, 0, true},
+    };
     for (const Case &c : cases) {
         if (c.File) writehost("END.MAC", c.File);
         else dosdelete("C:\\END.MAC");
@@ -191,14 +197,16 @@ TEST_F(Popup, MenuEndsPlaybackWhenTheMacroHasNoChoice)
         SaveSettingsCalls = DrawMainbarCalls = 0;
         fillmenu(2);
         FakeUser user;
+        if (c.Told) user.click(500, 500);   // the message goes with any click
         VPoint e = popupentry(2, 2);
         user.click(e.X, e.Y);
         user.start();
-        EXPECT_EQ(menu(2), 2);
-        EXPECT_EQ(user.finish(), 0u);
+        EXPECT_EQ(menu(2), 2) << (c.File ? c.File : "missing");
+        EXPECT_EQ(user.finish(), 0u) << (c.File ? c.File : "missing");
         EXPECT_FALSE(MacroPlaying);
         EXPECT_EQ(SaveSettingsCalls, 1);
         EXPECT_EQ(DrawMainbarCalls, 1);
+        EXPECT_EQ(Lines[2], "Entry number 2") << "the caller's lines are kept";
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "base/settings.h"
 #include "gui/hooks.h"
-#include "macros/choice.h"
+#include "macros/records.h"
 
 int SaveSettingsCalls, DrawMainbarCalls;
 

@@ -50,9 +50,13 @@ TEST_F(RecordTest, TheMacroButtonStopsTheRecording)
         int X, Y;
         bool Stops;
     } cases[] = {{599, 25, false}, {600, 25, true}, {650, 50, true}, {651, 0, false}, {625, 51, false}};
+    MacroName = HomeDir + "T.MAC";
+    std::string records;
     for (const auto &c : cases) {
         MacroRecording = true;
         recordclick(c.X, c.Y, MB_LEFT);
+        records += std::to_string(c.X) + "\r\n" + std::to_string(c.Y) + "\r\n1\r\n";
+        EXPECT_EQ(readhost(findhost(H.Home, "T.MAC")), records) << "written before the test";
         EXPECT_EQ(MacroRecording, !c.Stops) << c.X << "," << c.Y;
         std::string ini = readhost(findhost(H.Home, "vtx.ini"));
         EXPECT_EQ(!ini.empty(), c.Stops) << c.X << "," << c.Y;   // saved when it stopped

@@ -1,0 +1,4 @@
+// The Macros button of the main menubar: Record, Playback, Edit.
+#pragma once
+
+void macrosmenu();
