@@ -114,14 +114,19 @@ TEST(MacrosE2e, RecordedOnOneMachinePlaysTheSameOnAnother)
     // Played on a fresh machine with the same files, the run left out: a
     // played macro keeps the shell busy, and the script can wait only for
     // a program that waits for input (it would type the pause's key too
-    // early).  Instead the macro quits to DOS before its Stop, the script
-    // types EXIT for the prompt, and the next boot goes on playing at the
-    // line after the Quit menu's choice.
+    // early).  Instead the machine starts the chain by a command line and
+    // turns off after it; the macro quits to DOS before its Stop, and the
+    // next boot goes on playing at the line after the Quit menu's choice.
     WinMachine b;
     fixture(b);
     std::string played = head + tail + rec(550, 25) + "2\r\n" + rec(625, 25);
     ASSERT_TRUE(e2ewritefile(b.Home + "/DEMO.MAC", played));
-    run = b.run(click(500, 500) + playfirst() + "type EXIT\nkey Enter\nwait-exit\n");
+    std::vector<std::string> args = b.Args;
+    for (const char *line : {"cd \\ventrix", "chaining", "EXIT"}) {
+        args.push_back("-c");
+        args.push_back(line);
+    }
+    run = e2eventrix(args, click(500, 500) + playfirst() + "wait-exit\n", 120000);
     ASSERT_EQ(run.Status, 0) << run.Output;
     ini = b.settings();
     ASSERT_EQ(ini.size(), 66u);
