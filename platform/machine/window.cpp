@@ -58,6 +58,7 @@ static SharedState *Watched;
 // window over a second connection) can reach a window that is being
 // destroyed, and an X error ends the process.  Elsewhere the pushed event.
 static int XFd = -1;
+static bool DisplayGone;   // the X connection broke: the window is as good as closed
 static int WakePipe[2] = {-1, -1};
 
 static void wakeloop()
@@ -233,7 +234,9 @@ void windowwait(int ms)
     Sdl.PumpEvents();
     if (Sdl.HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
     pollfd p[2] = {{XFd, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
-    if (poll(p, 2, ms) > 0 && (p[1].revents & POLLIN)) {
+    int n = poll(p, 2, ms);
+    if (n > 0 && (p[0].revents & (POLLHUP | POLLERR))) DisplayGone = true;   // the X server went away
+    if (n > 0 && (p[1].revents & POLLIN)) {
         char buf[64];
         while (read(WakePipe[0], buf, sizeof buf) > 0) {
         }
@@ -368,6 +371,7 @@ static int buttonbit(Uint8 b)
 
 bool windowevents(SharedState *s, const std::string &machinedir)
 {
+    if (DisplayGone) return false;
     SDL_Event e;
     while (Sdl.PollEvent(&e)) {
         switch (e.type) {
