@@ -90,7 +90,7 @@ static void storeentry(FileEntry &e, const SearchRec &s)
 // for its own kind only, so the DOS layer looks up (stats) no entry that
 // the pass would throw away: the directory pass never looks at plain files,
 // the file pass never at directories.
-static bool readpass(int slot, const std::string &pattern, bool dirs)
+static bool readpass(int slot, const std::string &pattern, bool dirs, int *first = nullptr)
 {
     WindowState &w = Windows[filerec(slot)];
     FileArray *a = slotfiles(slot);
@@ -98,6 +98,8 @@ static bool readpass(int slot, const std::string &pattern, bool dirs)
     SearchRec s;
     int attr = dirs ? FA_ANYFILE | FA_DIRSONLY : FA_ANYFILE & ~FA_DIRECTORY;
     int rc = dosfindfirst(pattern.c_str(), attr, s);
+    if (first)
+        *first = rc;
     while (rc == DOSE_OK) {
         if (((s.Attr & FA_DIRECTORY) != 0) == dirs) {
             if (w.Count >= FILE_MAX) {
@@ -115,6 +117,38 @@ static bool readpass(int slot, const std::string &pattern, bool dirs)
     return fits;
 }
 
+static std::string ToldUnreadable[3];
+
+// A directory that is there but cannot be listed (no permission, links
+// nested too deep): its list holds the way back, the root and the parent,
+// and one line says why it is empty.
+static void unreadable(int slot, int rc)
+{
+    WindowState &w = Windows[filerec(slot)];
+    FileArray *a = slotfiles(slot);
+    SearchRec self;
+    uint32_t time = 0;
+    if (w.Dir.size() > 3 && dosfindfirst(dropbackslash(w.Dir).c_str(), FA_ANYFILE | FA_DIRECTORY, self) == DOSE_OK)
+        time = self.Time;
+    dosfindclose(self);
+    for (const char *name : {"\\", ".."}) {
+        if (w.Dir.size() <= 3 && name[0] == '.')
+            break;   // a root has no parent
+        FileEntry &e = fileatk(a, ++w.Count);
+        e = {};
+        setname(e.Name, name);
+        e.Attr = FA_DIRECTORY;
+        e.Time = time;
+    }
+    FilesIncomplete[slot] = false;
+    if (ToldUnreadable[slot] == w.Dir)
+        return;   // said once, not at every redraw of the same directory
+    ToldUnreadable[slot] = w.Dir;
+    postnotice("Directory " + w.Dir + " cannot be listed: " +
+                   (rc == DOSE_ACCESSDENIED ? "access denied" : "it cannot be opened"),
+               "", "");
+}
+
 void readfiles(int slot)
 {
     WindowState &w = Windows[filerec(slot)];
@@ -125,7 +159,13 @@ void readfiles(int slot)
     w.TotalBytes = 0;
     w.Count = 0;
     std::string base = addbackslash(w.Dir);
-    bool fits = readpass(slot, base + "*.*", true);
+    int first = DOSE_OK;
+    bool fits = readpass(slot, base + "*.*", true, &first);
+    if (first != DOSE_OK && first != DOSE_NOMOREFILES && first != DOSE_FILENOTFOUND && pathexists(w.Dir)) {
+        unreadable(slot, first);
+        return;
+    }
+    ToldUnreadable[slot].clear();
     if (fits)
         fits = readpass(slot, base + w.Filespec, false);
     FilesIncomplete[slot] = !fits;

@@ -27,9 +27,13 @@ void tellnotices()
     std::vector<Notice> told;
     told.swap(Notices);
     for (const Notice &n : told) {
-        for (int i = 0; i < 3; i++)
+        int last = 0;   // a notice of one or two lines shows no blank ones
+        for (int i = 0; i < 3; i++) {
             Lines[i] = n.Line[i];
-        message(2);
+            if (!n.Line[i].empty())
+                last = i;
+        }
+        message(last);
     }
 }
 

@@ -6,7 +6,8 @@
 
 #include <string>
 
-// Queues a three-line message; one already waiting with the same text is
+// Queues a message of up to three lines (empty lines at its end are not
+// shown); one already waiting with the same text is
 // not queued again.
 void postnotice(const std::string &line0, const std::string &line1, const std::string &line2);
 // Shows the waiting messages one after another and empties the queue.

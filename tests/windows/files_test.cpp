@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/settings.h"
@@ -130,6 +131,39 @@ TEST_F(FileDrive, AMissingDirectoryListsNothing)
     drive({});
     list("E:\\GONE");
     EXPECT_EQ(Windows[filerec(1)].Count, 0);
+}
+
+// A directory that is there but cannot be listed keeps the way back (the
+// root and the parent) and says once, in one line, why it is empty.
+TEST_F(FileDrive, ADirectoryThatCannotBeListedKeepsTheWayBackAndSaysWhy)
+{
+    drive({"D/", "LOCKED/"});
+    // D\L leads back to D: 41 deep, D\L\...\L is still found in its
+    // parent, but the host will not open it (too many links in one path)
+    ASSERT_EQ(symlink(".", (Folder + "/D/L").c_str()), 0);
+    std::string deep = "E:\\D";
+    for (int i = 0; i < 41; i++)
+        deep += "\\L";
+    struct Case {
+        std::string Dir;
+        bool NeedsUser;   // permissions bind only a user who is not root
+    } cases[] = {{deep, false}, {"E:\\LOCKED", true}};
+    chmod((Folder + "/LOCKED").c_str(), 0);
+    for (const Case &c : cases) {
+        if (c.NeedsUser && geteuid() == 0)
+            continue;
+        dropnotices();
+        list(c.Dir);
+        EXPECT_EQ(filenames(1), (Names{"\\", ".."})) << c.Dir;
+        InputPlayer *in = startinput({{500, 500, 1}, {500, 500, 0}});
+        tellnotices();
+        EXPECT_EQ(stopinput(in), 2u) << "the message, " << c.Dir;
+        list(c.Dir);   // the next redraw of the same directory says nothing
+        in = startinput({{500, 500, 1}, {500, 500, 0}});
+        tellnotices();
+        EXPECT_EQ(stopinput(in, 200), 0u) << c.Dir;
+    }
+    chmod((Folder + "/LOCKED").c_str(), 0755);
 }
 
 TEST_F(FileDrive, ADirectoryOfMoreEntriesThanAListHoldsStopsAtTheBlock)
