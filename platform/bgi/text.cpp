@@ -234,15 +234,24 @@ static long long layoutstroked(const char *text, const Scale &s, Place place) {
     bool spaced = 6 * s.NumX >= s.DenX;
     long long units = 0;
     long long lastink = -2;   // the last inked column so far
+    long long gap = 0;        // blank columns the spaces since that ink ask for
     for (const uint8_t *p = (const uint8_t *)text; *p; p++) {
         int g = strokeindex(*p);
         long long along = scaleunits(units, s.NumX, s.DenX);
         units += strokeglyphs[g].Advance;
         GlyphFit fit = glyphfit(g, s);
-        if (spaced && fit.X.Last >= fit.X.First) {
-            if (along + fit.X.First < lastink + 2)
-                along = lastink + 2 - fit.X.First;
+        bool ink = fit.X.Last >= fit.X.First;
+        if (spaced && !ink && lastink >= 0)
+            gap += scaleunits(strokeglyphs[g].Advance, s.NumX, s.DenX);
+        if (spaced && ink) {
+            // Letters keep one clear column between them; a word gap is
+            // at least a space's own width of blank columns, or condensed
+            // letters run words together ("A.TXTnotfound").
+            long long first = lastink + 1 + std::max(1LL, gap);
+            if (along + fit.X.First < first)
+                along = first - fit.X.First;
             lastink = along + fit.X.Last;
+            gap = 0;
         }
         place(g, along);
     }

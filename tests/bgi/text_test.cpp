@@ -1,6 +1,8 @@
 // Text in both fonts: placement by justification, widths and heights,
 // the bitmap glyphs' exact pixels, the stroked font's scaling.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "bgi_test.h"
 #include "fonts.h"
@@ -321,6 +323,44 @@ TEST_F(GraphicsTest, StrokedLettersKeepAClearColumnBetweenThem) {
                 << t << " at size " << sz.Size << " zoom " << sz.Zoom;
             EXPECT_LE(b.Right, 10 + textwidth(t) - 1) << t;
         }
+}
+
+TEST_F(GraphicsTest, StrokedWordsStandApartByAtLeastASpace) {
+    // At the shell's size a space is 4 pixels: words keep at least that
+    // many blank columns between their inks, whatever letters meet there
+    // (condensed letters with their bearings ran words together).
+    const char *texts[] = {"A.TXT not found", "GAMES not", "W W", "l l", "iiii jjjj", "Tagged:1 Bytes:2K"};
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(WHITE);
+    for (const char *t : texts) {
+        cleardevice();
+        outtextxy(10, 10, t);
+        // the blank runs of columns inside the ink, widest first
+        std::vector<int> blanks;
+        int run = 0;
+        bool inked = false;
+        for (int x = 0; x < SCREEN_W; x++) {
+            bool any = false;
+            for (int y = 0; y < 40 && !any; y++)
+                any = px(x, y) != 0;
+            if (any) {
+                if (inked && run > 0)
+                    blanks.push_back(run);
+                inked = true;
+                run = 0;
+            } else {
+                run++;
+            }
+        }
+        int spaces = 0;
+        for (const char *c = t; *c; c++)
+            spaces += *c == ' ';
+        std::sort(blanks.rbegin(), blanks.rend());
+        ASSERT_GE((int)blanks.size(), spaces) << t;
+        EXPECT_GE(blanks[spaces - 1], 4) << t;
+        EXPECT_LE(inkbox().Right, 10 + textwidth(t) - 1) << t;
+    }
 }
 
 TEST_F(GraphicsTest, StrokedFieldsFitTheShellsColumns) {
