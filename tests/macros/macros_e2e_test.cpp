@@ -148,3 +148,42 @@ TEST(MacrosE2e, RecordedOnOneMachinePlaysTheSameOnAnother)
     std::string where;
     EXPECT_TRUE(samescreen(e2ereadpng(a.snap("recorded")), e2ereadpng(b.snap("played")), where)) << where;
 }
+
+// The editor's popup for a click at x: right of the click up to x 500,
+// else left of it; entry i of its eight lines.
+static std::string editor(int x, int i) { return click(x <= 500 ? 620 : 120, 320 + 40 * i + 20); }
+enum { CHANGE = 5, FORWARD = 6, BACK = 7, QUITEDIT = 8 };
+
+// Forward acts on the click shown, back returns to the click shown before,
+// a change replaces just that click's three lines and acts on the new
+// one, and the file's end (its last record, or a record cut off) ends
+// editing.  The clicks land on empty rows of the tree: a click the shell
+// answers with a button's press would let the script's next click in
+// before the shell has finished (the script can wait only for a program
+// that waits for input, and a press sound after the look at the buttons
+// counts as that wait).
+TEST(MacrosE2e, TheEditorStepsAndChangesAClick)
+{
+    const std::string t1 = rec(100, 400), t2 = rec(100, 420), t3 = rec(100, 440), stop = rec(625, 25);
+    struct Case {
+        const char *Name;
+        std::string File, Steps, After;
+    } cases[] = {
+        {"forward, back, change", t1 + t2 + t3 + stop,
+         editor(100, FORWARD) + editor(100, BACK) + editor(100, FORWARD) + editor(100, FORWARD) +
+             editor(100, CHANGE) + click(100, 380),
+         t1 + t2 + rec(100, 380) + stop},
+        {"cut inside a record", t1 + "125\r\n97", editor(100, FORWARD), t1 + "125\r\n97"},
+    };
+    for (const Case &c : cases) {
+        WinMachine m;
+        fixture(m);
+        ASSERT_TRUE(e2ewritefile(m.Home + "/EDIT.MAC", c.File));
+        E2eRun r = m.run(click(500, 500) + editfirst() + c.Steps);
+        ASSERT_EQ(r.Status, 0) << c.Name << ": " << r.Output;
+        EXPECT_EQ(e2ereadfile(findhost(m.Home, "EDIT.MAC")), c.After) << c.Name;
+        std::vector<std::string> ini = m.settings();
+        ASSERT_EQ(ini.size(), 66u);
+        EXPECT_EQ(ini[48], "f") << c.Name << ": editing ended with the file";
+    }
+}
