@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "base/textout.h"
 #include "base/winstate.h"
+#include "commands/refresh.h"
 #include "commands/screen.h"
 #include "dos.h"
 #include "graphics.h"
@@ -97,6 +98,15 @@ static void checkfloppies()
         if (dir.empty() || upcase(dir.substr(0, 1))[0] >= 'C') continue;
         if (floppystatus(dir[0]) == 0) continue;
         setslotdir(a, dropbackslash(HomeDir));
+    }
+    // A directory removed while the shell was not running (by a program it
+    // ran, or by hand) is not shown as a window on nothing: the slot moves
+    // up to the nearest directory that is left.
+    for (int a = 1; a <= 2; a++) {
+        const std::string dir = Windows[filerec(a)].Dir;
+        if (dir.size() <= 3 || upcase(dir.substr(0, 1))[0] < 'C') continue;
+        std::string near = nearestdir(dir);
+        if (near != dropbackslash(dir)) setslotdir(a, near);
     }
 }
 

@@ -284,6 +284,19 @@ TEST_F(Dirs, DelModeOnATreeRowRemovesItAndTheWindowOnItMovesUp)
     EXPECT_EQ(ini[DIR2], "C:\\") << "the lower window was on C:\\A\\SUB";
 }
 
+// A directory removed while the shell was not running (by a program it
+// ran, or by hand) must not come back as a window on nothing: the start
+// moves the window up to what is left.
+TEST_F(Dirs, AWindowOnADirectoryGoneSinceTheLastStartMovesUp)
+{
+    make();
+    set(MODE_DEL, "C:\\A\\SUB\\GONE", "C:\\GONE\\DEEPER");
+    run("snap " + M.snap("gone") + "\nclick 125 975\n");
+    std::vector<std::string> ini = M.settings();
+    EXPECT_EQ(ini[DIR1], "C:\\A\\SUB");
+    EXPECT_EQ(ini[DIR2], "C:\\");
+}
+
 TEST_F(Dirs, CopyModeOnATreeRowCopiesWhatIsInsideAndRefusesItself)
 {
     make();
