@@ -93,12 +93,15 @@ int menu(int n)
             if (MacroRecording && GuiHooks.WriteChoice) GuiHooks.WriteChoice(choice);
             return choice;
         }
-        // No choice left where one is needed: playback stops and the user
-        // answers this menu instead.
-        MacroPlaying = false;
-        MacroEditing = false;
-        savesettings();
-        redrawmainbar();
+        // No choice left where one is needed: playback stops (the hook has
+        // stopped it already after a bad line) and the user answers this
+        // menu instead.
+        if (MacroPlaying || MacroEditing) {
+            MacroPlaying = false;
+            MacroEditing = false;
+            savesettings();
+            redrawmainbar();
+        }
     }
     int choice = popup(-1, -1, n, menutext(), menuface(), true);
     if (MacroRecording && GuiHooks.WriteChoice) GuiHooks.WriteChoice(choice);

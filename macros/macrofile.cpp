@@ -58,6 +58,14 @@ static bool nextline(LineReader &r, std::string &line)
     }
 }
 
+// Playback ends (saved) before the user is told, so the state on disk is
+// right whatever happens while the message waits.
+static void stopbad(const std::string &text)
+{
+    endmacroplay();
+    macronote(text);
+}
+
 void macronote(const std::string &text)
 {
     LineBuffer kept;
@@ -88,7 +96,7 @@ int macroread(int count, int32_t *values, int *read)
     *read = 0;
     LineReader r;
     if (dosopen(r.File, MacroName.c_str(), OPEN_READ) != DOSE_OK) {
-        macronote("Macro stopped: cannot read " + MacroName);
+        stopbad("Macro stopped: cannot read " + MacroName);
         return MACRO_BAD;
     }
     std::string line;
@@ -99,7 +107,7 @@ int macroread(int count, int32_t *values, int *read)
         if (!nextline(r, line)) {
             result = MACRO_END;
         } else if (!macronumber(line, values[*read])) {
-            macronote("Macro stopped: line " + std::to_string(MacroStep + 1) + " of " + MacroName +
+            stopbad("Macro stopped: line " + std::to_string(MacroStep + 1) + " of " + MacroName +
                       " is not a number");
             result = MACRO_BAD;
         } else {
@@ -109,7 +117,7 @@ int macroread(int count, int32_t *values, int *read)
     }
     dosclose(r.File);
     if (r.Failed && result != MACRO_BAD) {
-        macronote("Macro stopped: cannot read " + MacroName);
+        stopbad("Macro stopped: cannot read " + MacroName);
         result = MACRO_BAD;
     }
     return result;

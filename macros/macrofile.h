@@ -11,7 +11,7 @@
 enum {
     MACRO_OK,      // the numbers were read
     MACRO_END,     // the file ends (or ends inside a line) before them
-    MACRO_BAD,     // a line is not a number; the user has been told
+    MACRO_BAD,     // a line is not a number: playback has ended and the user been told
 };
 
 // Reads count numbers starting at line MacroStep into values and moves

@@ -34,6 +34,7 @@ bool readchoice(int n, int &choice)
     if (macroread(1, &value, &read) != MACRO_OK) return false;
     if (value < 1 || value > n) {
         MacroStep = step;
+        endmacroplay();
         macronote("Macro stopped: line " + std::to_string(step + 1) + " of " + MacroName +
                   " is no choice of 1.." + std::to_string(n));
         return false;

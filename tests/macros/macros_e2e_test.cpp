@@ -156,8 +156,8 @@ enum { CHANGE = 5, FORWARD = 6, BACK = 7, QUITEDIT = 8 };
 
 // Forward acts on the click shown, back returns to the click shown before,
 // a change replaces just that click's three lines and acts on the new
-// one, and the file's end (its last record, or a record cut off) ends
-// editing.  The clicks land on empty rows of the tree: a click the shell
+// one, and the file's end (its last record, or a record cut off) or a
+// line that is no number ends editing.  The clicks land on empty rows of the tree: a click the shell
 // answers with a button's press would let the script's next click in
 // before the shell has finished (the script can wait only for a program
 // that waits for input, and a press sound after the look at the buttons
@@ -174,6 +174,8 @@ TEST(MacrosE2e, TheEditorStepsAndChangesAClick)
              editor(100, CHANGE) + click(100, 380),
          t1 + t2 + rec(100, 380) + stop},
         {"cut inside a record", t1 + "125\r\n97", editor(100, FORWARD), t1 + "125\r\n97"},
+        // told in one line, which waits for a click: the state is saved first
+        {"a word", t1 + "x\r\n", editor(100, FORWARD), t1 + "x\r\n"},
     };
     for (const Case &c : cases) {
         WinMachine m;
