@@ -44,7 +44,7 @@ void emptytrash()
     // DEL asks "Are you sure" for *.*: the answer comes from a file.
     std::string answer = HomeDir + "tmp.dat";
     DosFile f;
-    IOCHECK(doscreatewhole(f, answer.c_str()));
+    IOCHECK(doscreatewhole(f, answer.c_str(), DOSNEW_SCRATCH));
     IOCHECK(doswriteln(f, "y"));
     IOCHECK(dosclose(f));
     doscommand("/c del " + addbackslash(trashdir()) + "*.* < " + answer + " > nul");

@@ -68,7 +68,7 @@ void graffree(GrafImage &image)
 void grafwrite(const std::string &name, const GrafImage &image)
 {
     DosFile f;
-    int rc = doscreatewhole(f, name.c_str(), DOSNEW_PRIVATE);   // the screen may show private text
+    int rc = doscreatewhole(f, name.c_str(), DOSNEW_PRIVATE | DOSNEW_SCRATCH);   // the screen may show private text
     if (rc != DOSE_OK) runerror(rc, FILE_SCREENSAVE, 1);
     rc = doswrite(f, image.Data, image.Size);
     if (rc != DOSE_OK) {

@@ -225,7 +225,7 @@ static bool writetreefile(const std::string &name, const std::vector<uint8_t> &b
 {
     DosFile f;
     // whole or not at all, and never through a link planted in a drive's root
-    if (doscreatewhole(f, name.c_str()) != DOSE_OK)
+    if (doscreatewhole(f, name.c_str(), DOSNEW_SCRATCH) != DOSE_OK)
         return false;
     int rc = doswrite(f, bytes.data(), (uint32_t)bytes.size());
     if (rc != DOSE_OK)

@@ -171,8 +171,11 @@ bool doscopytempname(const std::string &hostname);
 // dosappendown appends to an existing plain file only (a link is refused,
 // DOSE_ACCESSDENIED) and creates a missing one exclusively.  DOSNEW_PRIVATE
 // makes a new file owner-only whatever the umask, for files that may hold
-// secrets or private text.
-enum { DOSNEW_PRIVATE = 1 };
+// secrets or private text.  DOSNEW_SCRATCH is for a cache or work file
+// whose reader checks it (tree caches, strips, answer files): still whole
+// and renamed in, but not flushed, so a busy disk's fsync does not hold up
+// every redraw.
+enum { DOSNEW_PRIVATE = 1, DOSNEW_SCRATCH = 2 };
 int doscreatewhole(DosFile &f, const char *path, int flags = 0);
 int dosappendown(DosFile &f, const char *path, int flags = 0);
 // Drops what a doscreatewhole handle has written: the old file stays.

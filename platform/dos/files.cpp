@@ -121,6 +121,7 @@ int dosappend(DosFile &f, const char *path)
 // written and the name it replaces.
 struct PendingWhole {
     int Fd = -1;
+    bool Sync = true;
     std::string Temp, Final, Dir;
 };
 enum { PENDING_MAX = 16 };
@@ -164,6 +165,7 @@ int doscreatewhole(DosFile &f, const char *path, int flags)
     f.Fd = fd;
     f.Mode = OPEN_READWRITE;
     slot->Fd = fd;
+    slot->Sync = !(flags & DOSNEW_SCRATCH);
     slot->Temp = temp;
     slot->Final = hostjoin(e.Dir, e.Name);
     slot->Dir = e.Dir;
@@ -185,7 +187,7 @@ void dosabandon(DosFile &f)
 static int commitwhole(DosFile &f, PendingWhole &w)
 {
     dosfileevent();
-    int r = fsync(f.Fd) == 0 || errno == EINVAL || errno == EROFS ? DOSE_OK : DOSE_DISKFULL;
+    int r = !w.Sync || fsync(f.Fd) == 0 || errno == EINVAL || errno == EROFS ? DOSE_OK : DOSE_DISKFULL;
     if (close(f.Fd) != 0 && r == DOSE_OK) r = DOSE_DISKFULL;
     OpenFiles--;
     w.Fd = -1;
