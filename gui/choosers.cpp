@@ -161,16 +161,18 @@ std::string askdir(const std::string &prompt, const std::string &initial)
 
 // ---- drives ----
 
-// The ready drives from C on.  When they do not all fit after Cancel, A: and
-// B:, the list comes in pages of 21 with "More..." as the last entry.
-enum { DRIVEFIRSTLINE = 4, DRIVESPERPAGE = 21 };
+// The ready drives from C on.  A popup of lines 0..23 is the tallest the
+// screen holds (40 units a line and 60 of frame); when the drives do not all
+// fit after Cancel, A: and B:, they come in pages of 19 with "More..." as
+// the last entry.
+enum { DRIVEFIRSTLINE = 4, DRIVELASTLINE = 23, DRIVESPERPAGE = DRIVELASTLINE - DRIVEFIRSTLINE };
 
 char pickdrive(const std::string &prompt, int textcolor, int face, bool sound)
 {
     std::string ready;
     for (int d = 3; d <= 26; d++)
         if (dosdiskfree(d) != -1) ready += char('A' + d - 1);
-    bool paged = int(ready.size()) > int(LINES) - int(DRIVEFIRSTLINE);
+    bool paged = int(ready.size()) > DRIVELASTLINE - DRIVEFIRSTLINE + 1;
     size_t first = 0;
     for (;;) {
         Lines[0] = prompt;

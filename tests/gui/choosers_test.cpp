@@ -189,7 +189,7 @@ TEST_F(Choosers, PickdriveListsReadyDrives)
     cancel.finish();
 }
 
-// 24 ready drives do not fit: pages of 21 with "More...".
+// 24 ready drives do not fit: pages of 19 with "More...".
 TEST_F(Choosers, PickdriveWithMoreDrivesThanLines)
 {
     DosKernelState *k = doskernel();
@@ -198,18 +198,53 @@ TEST_F(Choosers, PickdriveWithMoreDrivesThanLines)
         ASSERT_TRUE(dosparsedrive(k->Drives[d - 'A'], d, Dir, error)) << error;
     std::vector<std::string> p1, p2, p3;
     FakeUser user;
-    choose(user, 25, 25, &p1);
-    choose(user, 7, 7, &p2);
-    choose(user, 25, 25, &p3);
-    choose(user, 7, 6);
+    choose(user, 23, 23, &p1);
+    choose(user, 9, 9, &p2);
+    choose(user, 23, 23, &p3);
+    choose(user, 9, 8);
     user.start();
     EXPECT_EQ(askdrive("Drive?"), 'Z');
     EXPECT_EQ(user.finish(), 0u);
     EXPECT_EQ(p1[4], "C:");
-    EXPECT_EQ(p1[24], "W:");
-    EXPECT_EQ(p1[25], "More...");
-    EXPECT_EQ(slice(p2, 1, 7), (std::vector<std::string>{"Cancel", "A:", "B:", "X:", "Y:", "Z:", "More..."}));
+    EXPECT_EQ(p1[22], "U:");
+    EXPECT_EQ(p1[23], "More...");
+    EXPECT_EQ(slice(p2, 1, 9),
+              (std::vector<std::string>{"Cancel", "A:", "B:", "V:", "W:", "X:", "Y:", "Z:", "More..."}));
     EXPECT_EQ(p3[4], "C:");
+}
+
+// However many drives answer, the chooser's popup stays on the screen: its
+// frame never reaches the top or bottom pixel row, and the prompt's line is
+// whole.  20 drives are the most one page shows.
+TEST_F(Choosers, PickdriveFitsTheScreen)
+{
+    struct Case {
+        char Last;   // drives C: .. Last: answer
+        int N;       // the first page's last line
+    } cases[] = {{'V', 23}, {'W', 23}, {'X', 23}, {'Z', 23}, {'P', 17}};
+    DosKernelState *k = doskernel();
+    std::string error;
+    for (const Case &c : cases) {
+        for (char d = 'D'; d <= 'Z'; d++)
+            ASSERT_TRUE(d > c.Last ? dosparsedrive(k->Drives[d - 'A'], d, Dir + "/missing", error)
+                                   : dosparsedrive(k->Drives[d - 'A'], d, Dir, error))
+                << error;
+        int top = -1, bottom = -1;
+        std::vector<std::string> lines;
+        FakeUser user;
+        user.check([&] {
+            top = vpixel(500, 0);
+            bottom = pixel(320, 479);
+        });
+        choose(user, c.N, 1, &lines);
+        user.start();
+        EXPECT_EQ(askdrive("Drive?"), ' ') << c.Last;
+        EXPECT_EQ(user.finish(), 0u) << c.Last;
+        EXPECT_EQ(top, 0) << c.Last;
+        EXPECT_EQ(bottom, 0) << c.Last;
+        EXPECT_EQ(lines[c.N + 1], "") << c.Last;
+        EXPECT_EQ(lines[c.N], c.Last == 'V' ? "V:" : c.N == 23 ? "More..." : "P:") << c.Last;
+    }
 }
 
 TEST_F(Choosers, AskdrivedirCancelledAtTheDrive)
