@@ -277,8 +277,9 @@ static std::string fonttext(int font, const std::string &text)
     return t;
 }
 
-void saygraf3d(int x, int y, int color, int font, int size, int direction, int hjust,
-               int vjust, int multx, int divx, int multy, int divy, const std::string &text)
+// saygraf3d at a pixel of the current viewport.
+static void say3d(int px, int py, int color, int font, int size, int direction, int hjust,
+                  int vjust, int multx, int divx, int multy, int divy, const std::string &text)
 {
     settextstyle(font, direction, size);
     int code = graphresult();
@@ -286,7 +287,6 @@ void saygraf3d(int x, int y, int color, int font, int size, int direction, int h
         grapherror("saygraf3d settextstyle:", code);
         pcexit(0);
     }
-    int px = scalex(x), py = scaley(y);
     settextjustify(hjust, vjust);
     code = graphresult();
     if (code != grOk) {
@@ -299,6 +299,42 @@ void saygraf3d(int x, int y, int color, int font, int size, int direction, int h
     outtextxy(px + 1, py + 1, t.c_str());
     setcolor(color);
     outtextxy(px, py, t.c_str());
+}
+
+void saygraf3d(int x, int y, int color, int font, int size, int direction, int hjust,
+               int vjust, int multx, int divx, int multy, int divy, const std::string &text)
+{
+    say3d(scalex(x), scaley(y), color, font, size, direction, hjust, vjust, multx, divx, multy, divy, text);
+}
+
+std::string cuttext(const std::string &text, int width, int font, int size)
+{
+    auto wide = [&](size_t n) {
+        return graftextwidth(text.substr(0, n), font, size, HORIZ_DIR, LEFT_TEXT, TOP_TEXT, 1, 1, 1, 1);
+    };
+    if (wide(text.size()) <= width) return text;
+    // A longer start is never narrower, so the longest start that fits is
+    // found by halving.
+    size_t lo = 0, hi = text.size();   // wide(lo) fits, wide(hi) does not
+    while (hi - lo > 1) {
+        size_t mid = lo + (hi - lo) / 2;
+        if (wide(mid) <= width)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return text.substr(0, lo);
+}
+
+void saygraf3din(int x1, int y1, int x2, int y2, int x, int y, int color, int font, int size,
+                 int vjust, const std::string &text)
+{
+    std::string shown = cuttext(text, x2 - x, font, size);
+    if (shown.empty()) return;
+    int left = scalex(x1), top = scaley(y1);
+    setviewport(left, top, scalex(x2), scaley(y2), 1);
+    say3d(scalex(x) - left, scaley(y) - top, color, font, size, HORIZ_DIR, LEFT_TEXT, vjust, 1, 1, 1, 1, shown);
+    resetview();
 }
 
 void saygraf(int x, int y, int color, int font, int size, int direction, int hjust,

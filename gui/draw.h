@@ -48,6 +48,14 @@ void saygraf3d(int x, int y, int color, int font, int size, int direction, int h
 // The same without the shadow.
 void saygraf(int x, int y, int color, int font, int size, int direction, int hjust,
              int vjust, int multx, int divx, int multy, int divy, const std::string &text);
+// The longest start of text (whole characters) at most width units wide.
+std::string cuttext(const std::string &text, int width, int font, int size);
+// Left-justified saygraf3d at (x, y) kept inside the box (x1,y1)-(x2,y2):
+// cut to the whole characters that end by x2, and clipped to the box so no
+// descender or shadow falls on its edge.  The whole screen is the viewport
+// again afterwards.
+void saygraf3din(int x1, int y1, int x2, int y2, int x, int y, int color, int font, int size,
+                 int vjust, const std::string &text);
 // Width of text in virtual units.
 int graftextwidth(const std::string &text, int font, int size, int direction, int hjust,
                   int vjust, int multx, int divx, int multy, int divy);

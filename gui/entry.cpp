@@ -164,8 +164,9 @@ static std::string editfield(const std::string &initial, const std::string &prom
     StripTable save = {};
     stripsave(15, 335, 985, 465, save);
     box3d(20, 340, 980, 460, 2, face, false);
-    saygraf3d(30, 350, textcolor, TEXTFONT, TEXTSIZE, HORIZ_DIR, LEFT_TEXT, TOP_TEXT, 1, 1, 1, 1,
-              prompt);
+    // A prompt wider than the box is cut at its edge: beyond it the strip
+    // saved above would not take it away again.
+    saygraf3din(22, 342, 970, 395, 30, 350, textcolor, TEXTFONT, TEXTSIZE, TOP_TEXT, prompt);
 
     LineEditor e = {initial.substr(0, EDIT_MAXLEN), 0, true, masked, textcolor, face, cursorfg, cursorbg};
     e.Pos = startpos(e.Text);

@@ -93,6 +93,24 @@ TEST_F(Entry, EditlineDiscardsKeysTypedBeforeAndRestores)
     EXPECT_EQ(screen(), before);
 }
 
+// A prompt wider than the box (a deep directory before the command line's
+// ">") is cut at the box, so Esc leaves the screen as it was.
+TEST_F(Entry, ALongPromptStaysInsideTheBox)
+{
+    starfield();
+    std::vector<uint8_t> before = screen();
+    std::string prompt = "C:\\";
+    while (prompt.size() < 200) prompt += "LONGNAME\\";
+    prompt += ">";
+    FakeUser user;
+    user.type("dir");
+    user.key(K_ESC);
+    user.start();
+    EXPECT_EQ(editline("", prompt, 14, 7, 15, 4), "");
+    EXPECT_EQ(user.finish(), 0u);
+    EXPECT_EQ(screen(), before);
+}
+
 // The cursor cell: cursorbg with the character in cursorfg when inserting,
 // the two swapped when overwriting.
 TEST_F(Entry, CursorColours)
