@@ -202,10 +202,16 @@ std::string shownlabel(char drive)
     return label;
 }
 
-static void saytitle(int x, int y, const std::string &text)
+// Title texts stay inside the title box's face, left of right: a long
+// path ends short of the label, and no descender reaches the bevel.
+static void saytitle(int s, int x, int y, int right, const std::string &text)
 {
-    saygraf3d(x, y, Colors[CS_WINDOWTITLETEXT], TEXTFONT, TEXTSIZE, 0, 0, 1, 1, 1, 1, 1, text);
+    const LayoutGeometry &g = geometry();
+    int bx = g.TitleX + slotx(s), by = g.TitleY + sloty(s);
+    saygraf3din(bx + 5, by + 5, right, by + 45, x, y, Colors[CS_WINDOWTITLETEXT], TEXTFONT, TEXTSIZE, 1, text);
 }
+
+enum { LABELGAP = 10 };   // between the end of a path and the volume label
 
 void drawstatus(int s)
 {
@@ -217,17 +223,17 @@ void drawstatus(int s)
 
     if (ViewLayout == LAYOUT_TWO && DisplayKind[s] == SHOW_CONTENTS) {
         if (!w.ContentsFile.empty())
-            saytitle(bx + 15, by + 25, addbackslash(w.Dir) + w.ContentsFile);
+            saytitle(s, bx + 15, by + 25, boxright - 5, addbackslash(w.Dir) + w.ContentsFile);
         return;
     }
     char drive = w.Dir.empty() ? 'C' : w.Dir[0];
     int labelx = g.LabelX + slotx(s);
-    saytitle(bx + 15, by + 13, addbackslash(w.Dir) + w.Filespec);
     std::string label = shownlabel(drive);
+    saytitle(s, bx + 15, by + 13, label.empty() ? boxright - 5 : labelx - LABELGAP, addbackslash(w.Dir) + w.Filespec);
     if (!label.empty())
-        saytitle(labelx, by + 13, label);
+        saytitle(s, labelx, by + 13, boxright - 5, label);
     int drivenum = (drive >= 'a' ? drive - 'a' : drive - 'A') + 1;
-    saytitle(bx + 15, by + 32, fitfields(statustext(s, dosdiskfree(drivenum)), boxright - 5 - (bx + 15)));
+    saytitle(s, bx + 15, by + 32, boxright - 5, fitfields(statustext(s, dosdiskfree(drivenum)), boxright - 5 - (bx + 15)));
 }
 
 // Whole space-separated fields only: on a narrow title box a figure that

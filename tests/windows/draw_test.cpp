@@ -394,3 +394,55 @@ TEST_F(Screens, TheStatusLineIsNeverCutMidFigure)
             EXPECT_EQ(shown, line.substr(0, line.rfind(' ')));
     }
 }
+
+// Title texts end at their box: a path too long for the two-window title
+// stops short of the volume label and of the other window, and the status
+// line's descenders keep off the box's bottom bevel.
+TEST_F(Screens, TitleTextsStayInTheirBox)
+{
+    std::vector<std::string> dirs;
+    std::string rel, deep = "G:";
+    for (int i = 0; i < 12; i++) {
+        rel += "ABCDEFGH/";
+        deep += "\\ABCDEFGH";
+        dirs.push_back(rel);
+    }
+    dirs.push_back(rel + "LAST.TXT");
+    dirs.push_back("ABCDEFGH/LAST.TXT");
+    std::string g = makefolder(dirs);
+    mapdrive('G', g, "label=VOLUME");
+    ViewLayout = LAYOUT_TWO;
+    DisplayKind[1] = DisplayKind[2] = SHOW_FILES;
+    // The path's row from the label on to the other window's title, the
+    // left title drawn last, as drawn after a path that fits.  (The status
+    // row below has the free space of the host's disk, which may change.)
+    auto titles = [&](const std::string &dir) {
+        Windows[filerec(1)].Dir = dir;
+        drawscreen();
+        drawstatus(1);
+        std::vector<int> seen;
+        for (int y = 103; y <= 122; y++)
+            for (int x = 377; x < 1000; x++)
+                seen.push_back(vpixel(x, y));
+        return seen;
+    };
+    std::vector<int> fits = titles("G:\\ABCDEFGH"), cut = titles(deep);
+    EXPECT_GT(vcount(385, 105, 495, 125, Colors[CS_WINDOWTITLETEXT]), 0) << "the label";
+    for (size_t i = 0; i < fits.size(); i++)
+        if (fits[i] != cut[i]) {
+            ADD_FAILURE() << "differs at (" << 377 + i % 623 << "," << 103 + i / 623 << ")";
+            break;
+        }
+
+    // The status line's bottom bevel in the four-window layout: one colour
+    // from end to end, as at its right end where no text reaches.
+    ViewLayout = LAYOUT_FOUR;
+    Windows[filerec(1)].Dir = "G:\\ABCDEFGH";
+    drawscreen();
+    int bevel = vpixel(994, 97);
+    for (int y = scaley(95) + 1; y <= scaley(97); y++)
+        for (int x = scalex(303); x <= scalex(994); x++)
+            EXPECT_EQ(vpixel(unscalex(x) + 1, unscaley(y) + 1), bevel) << x << "," << y;
+    unmapdrive('G');
+    removefolder(g);
+}
