@@ -65,6 +65,8 @@ static int64_t nowus()
     return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
+static uint32_t IdleSleeps;   // sleeps entered, for pcidlesleeps
+
 static std::atomic_ref<uint32_t> word(uint32_t &w) { return sharedword(w); }
 
 void pcpollbegin()
@@ -126,6 +128,7 @@ static void idlewait(bool brief)
         long sleepus = now - StreakStartUs > IDLE_LONG_AFTER_US ? IDLE_LONG_SLEEP_US : IDLE_SLEEP_US;
         if (longwait) sleepus = untilnextsecond();
         if (!roundtoclock) {
+            IdleSleeps++;
             word(s->IdleWaiting).store(1, std::memory_order_release);
             if (word(s->InputSeq).load(std::memory_order_acquire) == seq) {
                 timespec ts = {sleepus / 1000000, (sleepus % 1000000) * 1000L};
@@ -147,6 +150,7 @@ static void idlewait(bool brief)
 }
 
 void pcidle() { idlewait(false); }
+uint32_t pcidlesleeps() { return IdleSleeps; }
 void pcidlebrief() { idlewait(true); }
 
 void pcbusy()

@@ -61,6 +61,9 @@ void pcidle();
 // The same, never longer than 20 ms: for a loop that also waits for
 // something no input event announces (a host program's output).
 void pcidlebrief();
+// How many times this process's idle waits have gone to sleep (for tests of
+// which polls sleep; a count, so no test has to time a loop).
+uint32_t pcidlesleeps();
 // Called by a poll that did find something: the program is busy again.
 void pcbusy();
 

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "pc.h"
 
 namespace {
@@ -239,16 +241,25 @@ TEST(Idle, DelayPacedPollLoopKeepsItsTime)
     s->RealMem[BDA_KBD_HEAD] = s->RealMem[BDA_KBD_TAIL];
     s->RealMem[BDA_KBD_HEAD + 1] = s->RealMem[BDA_KBD_TAIL + 1];
     s->MouseButtons = 0;
-    auto start = std::chrono::steady_clock::now();
+    uint32_t before = 0;
     for (int i = 0; i < 500; i++) {
+        if (i == 1)
+            before = pcidlesleeps();   // from the first delay on, the loop paces itself
         MouseRegs r{3, 0, 0, 0};
         mouseint(r);
         if (keypressed()) break;
         delay(1);
     }
-    auto took = std::chrono::steady_clock::now() - start;
-    // about 0.5 s; with sleeping polls it took 3 s and more
-    EXPECT_LT(took, std::chrono::milliseconds(1500)) << "500 passes of 1 ms";
+    // With sleeping polls each pass took several times its millisecond.
+    EXPECT_EQ(pcidlesleeps() - before, 0u) << "500 passes of 1 ms";
+    // The same polls without the delay, once the last delay is long past, are
+    // a program that only polls: it sleeps (so the count above means something).
+    usleep(60000);
+    for (int i = 0; i < 20; i++) {
+        MouseRegs r{3, 0, 0, 0};
+        mouseint(r);
+    }
+    EXPECT_GT(pcidlesleeps() - before, 0u);
 }
 
 } // namespace
