@@ -50,10 +50,12 @@ int dosdelete(const char *path)
     return DOSE_OK;
 }
 
-int dosrename(const char *from, const char *to)
+// What a rename and a replace both check first: the source exists, the
+// target is a name on the same writable drive, neither is a device or a
+// root.  Fills both host entries.
+static int locatepair(const char *from, const char *to, HostEntry &ef, HostEntry &et)
 {
     DosPath pf, pt;
-    HostEntry ef, et;
     int r = doslocate(from, pf, ef);
     if (r) return r;
     if ((r = dosparsepath(to, pt))) return r;
@@ -61,7 +63,14 @@ int dosrename(const char *from, const char *to)
     if (isdevice(pf) || isdevice(pt) || pf.Parts.empty() || pt.Parts.empty()) return DOSE_ACCESSDENIED;
     if (!ef.Exists) return DOSE_FILENOTFOUND;
     if ((r = dosresolve(pt, et))) return r;
-    if ((r = doswritable(pf.Drive))) return r;
+    return doswritable(pf.Drive);
+}
+
+int dosrename(const char *from, const char *to)
+{
+    HostEntry ef, et;
+    int r = locatepair(from, to, ef, et);
+    if (r) return r;
     if (et.Exists || et.Short.empty()) return DOSE_ACCESSDENIED;
     // DOS renames a directory only in place; moving one is MOVE's business
     if (ef.IsDir && !ef.IsLink && et.Dir != ef.Dir) return DOSE_ACCESSDENIED;
@@ -84,16 +93,9 @@ int dosrename(const char *from, const char *to)
 
 int dosreplace(const char *from, const char *to)
 {
-    DosPath pf, pt;
     HostEntry ef, et;
-    int r = doslocate(from, pf, ef);
+    int r = locatepair(from, to, ef, et);
     if (r) return r;
-    if ((r = dosparsepath(to, pt))) return r;
-    if (pt.Drive != pf.Drive) return DOSE_NOTSAMEDEVICE;
-    if (isdevice(pf) || isdevice(pt) || pf.Parts.empty() || pt.Parts.empty()) return DOSE_ACCESSDENIED;
-    if (!ef.Exists) return DOSE_FILENOTFOUND;
-    if ((r = dosresolve(pt, et))) return r;
-    if ((r = doswritable(pf.Drive))) return r;
     if (ef.IsDir) return DOSE_ACCESSDENIED;
     std::string src = hostjoin(ef.Dir, ef.Name), dst = hostjoin(et.Dir, et.Name);
     if (et.Exists) {
