@@ -28,7 +28,16 @@ static std::string dropword(const std::string &tail)
 
 static void usage()
 {
-    sayline("Runs as one of: MOVE XCOPY DELTREE CHKDSK FORMAT SMARTDRV LOADFIX LH MEM REBOOT");
+    std::string names;
+    for (int i = 0; i < ZProgramCount; i++) names += std::string(" ") + ZPrograms[i].Name;
+    sayline("Runs as one of:" + names);
+}
+
+const ZProgram *findzprogram(const std::string &name)
+{
+    for (int i = 0; i < ZProgramCount; i++)
+        if (name == ZPrograms[i].Name) return &ZPrograms[i];
+    return nullptr;
 }
 
 int main(int argc, char **argv)
@@ -39,25 +48,24 @@ int main(int argc, char **argv)
     if (name == "DOSPROGS") {
         if (argc < 2) {
             usage();
-            return 1;
+            pcexit(1);
         }
         name = programname(argv[1]);
         tail = dropword(tail);
     }
-    Words w = splitargs(tail);
-    int code;
-    if (name == "MOVE") code = progmove(w);
-    else if (name == "XCOPY") code = progxcopy(w);
-    else if (name == "DELTREE") code = progdeltree(w);
-    else if (name == "CHKDSK") code = progchkdsk(w);
-    else if (name == "FORMAT") code = progformat(w);
-    else if (name == "SMARTDRV") code = progsmartdrv(w);
-    else if (name == "LOADFIX" || name == "LH" || name == "LOADHIGH") code = progloadfix(tail);
-    else if (name == "MEM") code = progmem(w);
-    else if (name == "REBOOT") code = progreboot(w);
-    else {
+    const ZProgram *prog = findzprogram(name);
+    if (!prog) {
         usage();
-        code = 1;
+        pcexit(1);
     }
-    pcexit(code);
+    Words w = splitargs(tail);
+    // "/?" anywhere asks for the program's help, as DOS's programs do; a
+    // program that has none yet says so rather than running
+    for (const std::string &word : w) {
+        if (word != "/?") continue;
+        if (prog->Help && *prog->Help) say(prog->Help);
+        else sayline(std::string("No help for ") + prog->Name + ".");
+        pcexit(0);
+    }
+    pcexit(prog->RunTail ? prog->RunTail(tail) : prog->Run(w));
 }

@@ -19,6 +19,19 @@ int progloadfix(const std::string &tail);
 int progmem(const Words &w);
 int progreboot(const Words &w);
 
+// One program of drive Z:.  Run takes the split words; RunTail, where set,
+// takes the command tail as typed (LOADFIX hands it on to another program).
+// Help is what "/?" prints, in DOS's layout.
+struct ZProgram {
+    const char *Name;
+    int (*Run)(const Words &w);
+    int (*RunTail)(const std::string &tail);
+    const char *Help;
+};
+extern const ZProgram ZPrograms[];
+extern const int ZProgramCount;
+const ZProgram *findzprogram(const std::string &name);
+
 // ---- shared by the programs (tree.cpp) ----
 
 struct Entry {
