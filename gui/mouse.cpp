@@ -4,10 +4,13 @@
 #include "graphics.h"
 #include "pc.h"
 
+bool ClickPlayed;
+
 static MouseRegs mousecall(uint16_t function, uint16_t cx = 0, uint16_t dx = 0)
 {
     MouseRegs r = {function, 0, cx, dx};
     mouseint(r);
+    if (function == 0x0003 && r.bx != 0) ClickPlayed = false;
     return r;
 }
 
@@ -41,6 +44,7 @@ MouseState readmouse()
 // loops cost no processor time while the user does nothing.
 void waitrelease()
 {
+    if (ClickPlayed) return;
     while (mousebuttons() != 0) {
     }
 }

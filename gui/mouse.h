@@ -35,6 +35,11 @@ MouseState readmouse();
 
 // Polls until no button is down.
 void waitrelease();
+// The click being acted on came from a macro, not the mouse: no button is
+// held, so waitrelease has nothing to wait for, and it must not look at the
+// mouse, which would tell the machine the shell is idle in the middle of a
+// played click.  The next real button press clears it.
+extern bool ClickPlayed;
 // Waits for a button to go down (after the buttons were released, when
 // releasefirst is true), with the pointer shown while waiting.  The buttons
 // are still down on return.

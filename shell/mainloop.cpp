@@ -160,16 +160,24 @@ void recordclick(int x, int y, int button)
 // in between.
 static bool nextclick(int &x, int &y, int &button)
 {
-    if (MacroEditing) return !macroeditor(x, y, button);
+    if (MacroEditing) {
+        // the editor's own popup takes real clicks; the click it hands on is played
+        bool act = !macroeditor(x, y, button);
+        ClickPlayed = true;
+        return act;
+    }
     if (MacroPlaying) {
+        ClickPlayed = true;
         if (!readclick(x, y, button)) return true;
         if (MacroPlaying) {
             MacroPlaying = false;
             drawmainbar();
             savesettings();
         }
+        ClickPlayed = false;
         return false;
     }
+    ClickPlayed = false;
     VPoint p = idlewait();
     x = p.X;
     y = p.Y;

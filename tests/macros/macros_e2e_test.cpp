@@ -111,12 +111,11 @@ TEST(MacrosE2e, RecordedOnOneMachinePlaysTheSameOnAnother)
     run = a.run(click(500, 500) + "snap " + a.snap("recorded") + "\n");
     ASSERT_EQ(run.Status, 0) << run.Output;
 
-    // Played on a fresh machine with the same files, the run left out: a
-    // played macro keeps the shell busy, and the script can wait only for
-    // a program that waits for input (it would type the pause's key too
-    // early).  Instead the machine starts the chain by a command line and
-    // turns off after it; the macro quits to DOS before its Stop, and the
-    // next boot goes on playing at the line after the Quit menu's choice.
+    // Played on a fresh machine with the same files, the run left out (the
+    // next test plays one): the macro quits to DOS before its Stop, the
+    // machine started the chain by a command line and turns off after it,
+    // and the next boot goes on playing at the line after the Quit menu's
+    // choice.
     WinMachine b;
     fixture(b);
     std::string played = head + tail + rec(550, 25) + "2\r\n" + rec(625, 25);
@@ -149,6 +148,29 @@ TEST(MacrosE2e, RecordedOnOneMachinePlaysTheSameOnAnother)
     EXPECT_TRUE(samescreen(e2ereadpng(a.snap("recorded")), e2ereadpng(b.snap("played")), where)) << where;
 }
 
+// A played macro keeps the shell busy to the machine: a played click has
+// no button to wait for, so the press animations do not look at the mouse,
+// and the script's key for the pause reaches COMMAND.COM's PAUSE, not the
+// shell.  The macro runs RUN.BAT through the run dialog with a pause, the
+// chain starts the shell again, and playback goes on to the Stop record.
+TEST(MacrosE2e, PlaybackRunsACommandThroughTheChainAndItsPause)
+{
+    WinMachine m;
+    fixture(m);
+    std::string mac = rec(75, 975) + rec(25, 975) + rec(600, 160) + rec(550, 25) + "7\r\n" +
+                      rec(600, 160) + "11\r\n12\r\n" + rec(75, 975) + rec(625, 25);
+    ASSERT_TRUE(e2ewritefile(m.Home + "/DEMO.MAC", mac));
+    E2eRun run = m.run(click(500, 500) + playfirst() + "key Enter\n");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(e2ereadfile(findhost(m.C, "RAN.TXT")), "ran\r\n") << run.Output;
+    std::vector<std::string> ini = m.settings();
+    ASSERT_EQ(ini.size(), 66u);
+    EXPECT_EQ(ini[43], "2") << "the mode change after the run was played";
+    EXPECT_EQ(ini[49], "C:\\DOS\\SUB");
+    EXPECT_EQ(ini[45], "f") << "the Stop record ended playback";
+    EXPECT_EQ(ini[47], std::to_string(std::count(mac.begin(), mac.end(), '\n')));
+}
+
 // The editor's popup for a click at x: right of the click up to x 500,
 // else left of it; entry i of its eight lines.
 static std::string editor(int x, int i) { return click(x <= 500 ? 620 : 120, 320 + 40 * i + 20); }
@@ -157,11 +179,7 @@ enum { CHANGE = 5, FORWARD = 6, BACK = 7, QUITEDIT = 8 };
 // Forward acts on the click shown, back returns to the click shown before,
 // a change replaces just that click's three lines and acts on the new
 // one, and the file's end (its last record, or a record cut off) or a
-// line that is no number ends editing.  The clicks land on empty rows of the tree: a click the shell
-// answers with a button's press would let the script's next click in
-// before the shell has finished (the script can wait only for a program
-// that waits for input, and a press sound after the look at the buttons
-// counts as that wait).
+// line that is no number ends editing.
 TEST(MacrosE2e, TheEditorStepsAndChangesAClick)
 {
     const std::string t1 = rec(100, 400), t2 = rec(100, 420), t3 = rec(100, 440), stop = rec(625, 25);
@@ -188,4 +206,23 @@ TEST(MacrosE2e, TheEditorStepsAndChangesAClick)
         ASSERT_EQ(ini.size(), 66u);
         EXPECT_EQ(ini[48], "f") << c.Name << ": editing ended with the file";
     }
+}
+
+// Clicks the editor hands on that press a button (the mode buttons here)
+// keep the shell busy to the machine until they are done, so the script's
+// next click reaches the editor's popup; "* Quit" ends editing, acts on
+// the click it showed and leaves the file alone.
+TEST(MacrosE2e, TheEditorActsOnButtonClicksAndQuits)
+{
+    WinMachine m;
+    fixture(m);
+    std::string file = rec(25, 975) + rec(75, 975) + rec(25, 975) + rec(625, 25);
+    ASSERT_TRUE(e2ewritefile(m.Home + "/EDIT.MAC", file));
+    E2eRun r = m.run(click(500, 500) + editfirst() + editor(25, FORWARD) + editor(75, QUITEDIT));
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    EXPECT_EQ(e2ereadfile(findhost(m.Home, "EDIT.MAC")), file);
+    std::vector<std::string> ini = m.settings();
+    ASSERT_EQ(ini.size(), 66u);
+    EXPECT_EQ(ini[48], "f") << "editing ended";
+    EXPECT_EQ(ini[43], "2") << "both shown clicks acted on: Run, then Copy";
 }
