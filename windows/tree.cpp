@@ -188,10 +188,10 @@ static int sortsubtree(TreeArray *old, int count, int k, TreeArray *out, int *po
     return e;
 }
 
-void sorttree(int slot)
+void sorttree(int slot) { sortentries(slottree(slot), Windows[treerec(slot)].Count); }
+
+void sortentries(TreeArray *t, int count)
 {
-    TreeArray *t = slottree(slot);
-    int count = Windows[treerec(slot)].Count;
     if (count < 2)
         return;
     std::vector<TreeEntry> copy(t->Entry, t->Entry + count);
@@ -206,7 +206,7 @@ void sorttree(int slot)
 // ---- the cache file ----
 
 // The entries as the file holds them: 15 bytes each, field by field.
-static void packtree(TreeArray *t, int n, std::vector<uint8_t> &bytes)
+void packtree(TreeArray *t, int n, std::vector<uint8_t> &bytes)
 {
     bytes.resize((size_t)n * TREE_RECORD);
     for (int k = 1; k <= n; k++) {
@@ -258,21 +258,52 @@ static bool fileexists(const std::string &name)
     return rc == DOSE_OK && !(s.Attr & (FA_DIRECTORY | FA_VOLUMEID));
 }
 
+// A name a scan could have stored: the root is "\", every other entry one
+// DOS directory name.  A damaged cache must not turn a row into another
+// path (".." or "DOS\TEMP" in one name, or an empty one: the drive's
+// current directory).
+static bool goodname(const uint8_t *name, bool root)
+{
+    std::string n = namestr(name);
+    if (root)
+        return n == "\\";
+    if (n.empty() || n == "." || n == "..")
+        return false;
+    for (unsigned char c : n)
+        if (c < 0x20 || strchr("\\/:*?\"<>|", c))
+            return false;
+    return true;
+}
+
 // A tree read from a file must keep the invariants every walk relies on:
 // entry 1 the root at depth 0, no other entry at depth 0, and no entry more
 // than one level below the one before it.
-static bool treevalid(TreeArray *t, int n)
+bool treevalid(TreeArray *t, int n)
 {
     if (n < 1 || treeat(t, 1).Depth != 0)
         return false;
     for (int k = 1; k <= n; k++) {
         const TreeEntry &e = treeat(t, k);
-        if (e.Name[0] > NAME_MAX12)
+        if (e.Name[0] > NAME_MAX12 || !goodname(e.Name, k == 1))
             return false;
         if (k > 1 && (e.Depth == 0 || e.Depth > treeat(t, k - 1).Depth + 1))
             return false;
     }
     return true;
+}
+
+bool unpacktree(const uint8_t *bytes, uint32_t n, TreeArray *t)
+{
+    if (n > TREE_MAX)
+        return false;
+    for (uint32_t k = 1; k <= n; k++) {
+        const uint8_t *b = &bytes[(size_t)(k - 1) * TREE_RECORD];
+        TreeEntry &e = treeat(t, (int)k);
+        memcpy(e.Name, b, 13);
+        e.Depth = b[13];
+        e.Tagged = 0;   // tags live only in memory
+    }
+    return treevalid(t, (int)n);
 }
 
 // Reads a cache file; returns false when it is damaged or cannot be read
@@ -295,14 +326,7 @@ static bool readtreefile(int slot, const std::string &name)
     dosclose(f);
     if (rc != DOSE_OK || got != bytes.size() || size % TREE_RECORD != 0)
         return false;
-    for (uint32_t k = 1; k <= n; k++) {
-        const uint8_t *b = &bytes[(size_t)(k - 1) * TREE_RECORD];
-        TreeEntry &e = treeat(t, (int)k);
-        memcpy(e.Name, b, 13);
-        e.Depth = b[13];
-        e.Tagged = 0;   // tags live only in memory
-    }
-    if (!treevalid(t, (int)n))
+    if (!unpacktree(bytes.data(), n, t))
         return false;
     w.Count = (int16_t)n;
     w.Top = 0;

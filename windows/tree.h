@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum {
     TREE_MAX = 4300,          // entries a TreeArray holds
@@ -44,6 +45,17 @@ void readtree(int slot);
 void sorttree(int slot);
 // Write the cache file: the drive's root, else the home directory.
 void savetree(int slot);
+// sorttree's work on any tree of count entries.
+void sortentries(TreeArray *t, int count);
+
+// The cache file's records (15 bytes each: the name as 13 bytes, depth,
+// tag) and back.  unpacktree fills t from n records and is true only when
+// they make a tree every walk can trust (treevalid).
+void packtree(TreeArray *t, int n, std::vector<uint8_t> &bytes);
+bool unpacktree(const uint8_t *bytes, uint32_t n, TreeArray *t);
+// Entry 1 the root at depth 0, no other entry at depth 0, no entry more
+// than one level below the one before it, no name longer than 12.
+bool treevalid(TreeArray *t, int n);
 
 // The path of entry k without the drive: "\" or "\DOS\TEMP".
 std::string treepath(TreeArray *tree, int k);

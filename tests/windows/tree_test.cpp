@@ -10,6 +10,7 @@
 #include "dos.h"
 #include "fixture.h"
 #include "windows/notice.h"
+#include "windows/tree.h"
 
 typedef std::vector<std::string> Rows;
 
@@ -221,6 +222,34 @@ TEST_F(TreeDrives, ADamagedOrUnreadableCacheIsReadAgainFromTheDrive)
         unmapdrive('E');
         removefolder(Folder);
         Folder.clear();
+    }
+}
+
+// A record's name must be one a scan could have stored, or a row would
+// lead somewhere else than its folder (the parent, a deeper path, the
+// drive's current directory).
+TEST(TreeCache, OnlyNamesAScanStoresAreTrusted)
+{
+    auto record = [](const std::string &name, int depth) {
+        std::string r(15, '\0');
+        r[0] = char(name.size());
+        r.replace(1, name.size(), name);
+        r[13] = char(depth);
+        return r;
+    };
+    const struct {
+        std::string Root, Child;
+        bool Valid;
+    } cases[] = {
+        {"\\", "DOS", true},   {"\\", "A~1.B$", true},  {"", "DOS", false},
+        {"X", "DOS", false},    {"\\", "", false},       {"\\", "..", false},
+        {"\\", ".", false},     {"\\", "DOS\\TEMP", false}, {"\\", "C:", false},
+        {"\\", "A\x01B", false}, {"\\", "A*", false},
+    };
+    static TreeArray t;
+    for (const auto &c : cases) {
+        std::string bytes = record(c.Root, 0) + record(c.Child, 1);
+        EXPECT_EQ(unpacktree((const uint8_t *)bytes.data(), 2, &t), c.Valid) << "[" << c.Root << "] [" << c.Child << "]";
     }
 }
 
