@@ -4,6 +4,7 @@
 // handed to an internal command or to a program found DOS's way.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ extern bool VerifyOn;
 extern bool BreakOn;
 extern bool Interactive;         // the line being run was typed at the prompt
 extern bool BreakPending;        // Ctrl+C / Ctrl+Break seen (SIGINT or the keyboard)
+extern volatile sig_atomic_t BreakSignal;   // set by the SIGINT handler
 
 // ---- lines (line.cpp) ----
 

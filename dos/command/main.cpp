@@ -17,17 +17,6 @@
 #include "hostrun.h"
 #include "pc.h"
 
-std::vector<BatchFrame> Batches;
-bool EchoOn = true;
-bool EchoBeforeBatch = true;
-int ErrorLevel = 0;
-bool ExitRequested = false;
-bool Permanent = false;
-bool VerifyOn = false;
-bool BreakOn = false;
-bool Interactive = false;
-volatile sig_atomic_t BreakSignal = 0;
-bool BreakPending = false;
 
 struct Options {
     bool Permanent = false;
@@ -115,14 +104,6 @@ static void runautoexec()
     if (!dosexists(autoexec)) return;
     startbatch(autoexec, {autoexec}, false);
     while (!Batches.empty() && !ExitRequested) stepbatch();
-}
-
-void checkbreaksignal()
-{
-    if (BreakSignal) {
-        BreakSignal = 0;
-        BreakPending = true;
-    }
 }
 
 static void promptloop()

@@ -1,0 +1,3 @@
+goto
+goto :nowhere
+%%%9%
