@@ -1,6 +1,7 @@
 // Saving screen areas in twelve strips, on the heap or in strip files.
 #include <unistd.h>
 
+#include "../dos/killpoints.h"
 #include "dos.h"
 #include "graphics.h"
 #include "gui/draw.h"
@@ -123,6 +124,47 @@ TEST_F(ScreenSave, ReadOnlyStripFileStaysMissingStripLeavesTheScreen)
     EXPECT_EQ(vpixel(500, (top + bottom) / 2), 3) << "the read-only strip is still restored";
     EXPECT_EQ(vpixel(500, 999), 3);
     dossetattr("popup4.tmp", FA_ARCHIVE);
+}
+
+// A file's bytes through the DOS layer ("" when it cannot be opened).
+static std::string dosbytes(const std::string &name)
+{
+    DosFile f;
+    if (dosopen(f, name.c_str(), OPEN_READ) != DOSE_OK) return "";
+    uint32_t size = 0;
+    dosfilesize(f, &size);
+    std::string bytes(size, '\0');
+    uint32_t got = 0;
+    dosread(f, bytes.data(), size, &got);
+    dosclose(f);
+    bytes.resize(got);
+    return bytes;
+}
+
+// Killed at any file event of a save to files, every strip file there is
+// is a whole strip: the restore after it puts back what it finds and never
+// reads half an image.
+TEST_F(ScreenSave, KilledAtAnyFileEventEveryStripFileIsWhole)
+{
+    starfield();
+    stripsavefiles(0, 0, 1000, 1000, "ref");
+    std::vector<std::string> ref(STRIPS);
+    for (int i = 0; i < STRIPS; i++) ref[i] = dosbytes(stripfilename("ref", i));
+    int kills = killateach(
+        [&] {
+            for (int i = 0; i < STRIPS; i++) dosdelete(stripfilename("popup", i).c_str());
+        },
+        [] { stripsavefiles(0, 0, 1000, 1000, "popup"); },
+        [&](int n, bool) {
+            for (int i = 0; i < STRIPS; i++) {
+                std::string name = stripfilename("popup", i);
+                if (dossize(name) < 0) continue;
+                EXPECT_EQ(dosbytes(name), ref[i]) << "strip " << i << ", kill at event " << n;
+            }
+            striprestorefiles(0, 0, 1000, 1000, "popup");
+        });
+    EXPECT_GE(kills, STRIPS);
+    striprestorefiles(0, 0, 1000, 1000, "ref");
 }
 
 TEST_F(ScreenSave, ImagesThroughFiles)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../dos/killpoints.h"
 #include "base/settings.h"
 #include "base/winstate.h"
 #include "dos.h"
@@ -251,6 +252,26 @@ TEST(TreeCache, OnlyNamesAScanStoresAreTrusted)
         std::string bytes = record(c.Root, 0) + record(c.Child, 1);
         EXPECT_EQ(unpacktree((const uint8_t *)bytes.data(), 2, &t), c.Valid) << "[" << c.Root << "] [" << c.Child << "]";
     }
+}
+
+// Killed at any file event of a rescan, the drive's cache is the old tree
+// or the new one, never a part of either.
+TEST_F(TreeDrives, KilledAtAnyFileEventTheCacheIsTheOldTreeOrTheNew)
+{
+    drive({"GOOD/", "GOOD/DEEP/"});
+    readtree(1);
+    std::string old = hostfile("vtxtree.dat");
+    ASSERT_EQ(mkdir((Folder + "/NEW").c_str(), 0755), 0);
+    readtree(1);
+    std::string now = hostfile("vtxtree.dat");
+    ASSERT_NE(old, now);
+    int kills = killateach([&] { std::ofstream(Folder + "/vtxtree.dat", std::ios::binary) << old; },
+                           [] { readtree(1); },
+                           [&](int n, bool) {
+                               std::string left = hostfile("vtxtree.dat");
+                               EXPECT_TRUE(left == old || left == now) << "kill at event " << n;
+                           });
+    EXPECT_GE(kills, 2);
 }
 
 TEST_F(TreeDrives, LinkedFoldersNeverLoop)
