@@ -6,8 +6,10 @@
 #include "commands/copy.h"
 #include "commands/datafile.h"
 #include "commands/delete.h"
+#include "commands/dirmenu.h"
 #include "commands/dirops.h"
 #include "commands/rundialog.h"
+#include "commands/tofloppy.h"
 #include "gui/draw.h"
 #include "gui/mouse.h"
 
@@ -16,18 +18,18 @@ ClickModeEntry ClickModes[MODE_COUNT + 1] = {
     {"Run", treerun, runmode},
     {"Copy", copydir, copyfile},
     {"Del", removedir, deletefile},
-    {"Move", nullptr, nullptr},
+    {"Move", movedir, nullptr},
     {"View", nullptr, viewmode},
-    {"Ren", nullptr, nullptr},
-    {"Prnt", nullptr, nullptr},
-    {"Note", nullptr, nullptr},
-    {"LHA", nullptr, nullptr},
-    {"Zip", nullptr, nullptr},
+    {"Ren", renamedir, nullptr},
+    {"Prnt", printdir, nullptr},
+    {"Note", notedir, nullptr},
+    {"LHA", lhadirmode, nullptr},
+    {"Zip", zipdirmode, nullptr},
     {"Wipe", nullptr, nullptr},
     {"Xcpy", nullptr, nullptr},
-    {"2Flp", nullptr, nullptr},
+    {"2Flp", floppydirmode, nullptr},
     {"Edit", nullptr, editmode},
-    {"ARJ", nullptr, nullptr},
+    {"ARJ", arjdirmode, nullptr},
     {"", nullptr, nullptr},
     {"", nullptr, nullptr},
     {"", nullptr, nullptr},

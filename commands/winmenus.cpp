@@ -2,8 +2,10 @@
 // is written; a click on them plays the press and does nothing more.
 #include "commands/winmenus.h"
 
+#include "commands/diskmenu.h"
+#include "commands/dirmenu.h"
 #include "commands/drivemenu.h"
 #include "commands/tagging.h"
 #include "commands/viewmenu.h"
 
-WinMenuProc WinMenus[WB_COUNT] = {changedrive, nullptr, nullptr, nullptr, tagmenu, viewmenu};
+WinMenuProc WinMenus[WB_COUNT] = {changedrive, diskmenu, dirmenu, nullptr, tagmenu, viewmenu};

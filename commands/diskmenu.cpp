@@ -1,0 +1,246 @@
+// The Disk menu.  Chkdsk, Read Tree and Format are the shell's own steps;
+// every other entry runs the DOS program of its name (the user's DOS
+// directory first, then this machine's drive Z:) on the window's drive, or
+// shows what the shell computes itself, or says why the purpose cannot
+// exist on a drive that is a host folder.
+#include "commands/diskmenu.h"
+
+#include <cstdio>
+
+#include "base/chain.h"
+#include "base/paths.h"
+#include "base/settings.h"
+#include "base/winstate.h"
+#include "commands/dirinfo.h"
+#include "commands/dosprog.h"
+#include "commands/print.h"
+#include "commands/refresh.h"
+#include "dos.h"
+#include "gui/checks.h"
+#include "gui/choosers.h"
+#include "gui/popup.h"
+#include "viewer/shofil.h"
+#include "windows/layout.h"
+#include "windows/notice.h"
+#include "windows/tree.h"
+
+static const char *const DiskTexts[DISK_COUNT] = {
+    "Chkdsk", "Dblspace", "Defrag", "Diskcomp", "Diskcopy", "Fdisk", "Format", "Label", "MS Backup",
+    "Print tree", "Read Tree", "Restore", "Space available", "Sys", "Unformat", "Usage", "Cancel",
+};
+
+// The other slot shows a directory (its files or its tree): the entries
+// that need a second drive are offered.
+static bool otherdirshown(int slot)
+{
+    if (ViewLayout == LAYOUT_FOUR) return true;
+    return ViewLayout == LAYOUT_TWO && DisplayKind[otherslot(slot)] != SHOW_CONTENTS;
+}
+
+int disklines(int slot, int ids[DISK_COUNT])
+{
+    bool full = otherdirshown(slot);
+    Lines[0] = "Disk...";
+    int n = 0;
+    for (int e = 0; e < DISK_COUNT; e++) {
+        if (!full && (e == DISK_DISKCOMP || e == DISK_DISKCOPY || e == DISK_SYS)) continue;
+        ids[n] = e;
+        Lines[++n] = DiskTexts[e];
+    }
+    return n;
+}
+
+void diskmenu(int slot)
+{
+    int ids[DISK_COUNT];
+    int n = disklines(slot, ids);
+    diskaction(slot, ids[menu(n) - 1]);
+}
+
+void rereadtree(int slot)
+{
+    beginredraw();
+    readtree(slot);
+    if (treewinshown(slot)) drawtreewin(slot);
+    refreshothertree(slot);
+    endredraw();
+}
+
+// ---- helpers ----
+
+static std::string drivearg(char d) { return std::string(1, d) + ":"; }
+static int drivenumber(char d) { return upcase(std::string(1, d))[0] - 'A' + 1; }
+
+// A program of the user's DOS directory only: the purposes drive Z: has no
+// program for.
+static std::string realdosprogram(const std::string &name)
+{
+    std::string path = finddosprogram(name);
+    return path.compare(0, 3, "Z:\\") == 0 ? "" : path;
+}
+
+// The drive the other window shows, or one the user picks when there is
+// no other window or it shows this drive too; ' ' for Cancel.
+static char seconddrive(int slot, const std::string &prompt)
+{
+    char mine = slotdrive(slot);
+    if (otherdirshown(slot) && slotdrive(otherslot(slot)) != mine) return slotdrive(otherslot(slot));
+    char d = askdrive(prompt);
+    return d == ' ' || d == 0 ? ' ' : d;
+}
+
+// ---- the entries ----
+
+static void chkdsk(int slot) { runcommand(true, DosDir, "chkdsk " + drivearg(slotdrive(slot))); }
+
+static void dblspace(int slot)
+{
+    std::string prog = realdosprogram("dblspace");
+    if (!prog.empty()) runcommand(true, slotdir(slot), prog);
+    cannothere("Dblspace", "Drive " + drivearg(slotdrive(slot)) + " is a folder of the host: its files are stored",
+               "by the host's file system, which compresses them if it is set up to (btrfs, zfs).");
+}
+
+static void defrag(int slot)
+{
+    std::string prog = realdosprogram("defrag");
+    if (!prog.empty()) runcommand(true, slotdir(slot), prog + " " + drivearg(slotdrive(slot)));
+    cannothere("Defrag", "Drive " + drivearg(slotdrive(slot)) + " is a folder of the host: it has no clusters to defragment.",
+               "The host's file system places its files itself.");
+}
+
+static void fdisk(int slot)
+{
+    std::string prog = realdosprogram("fdisk");
+    if (!prog.empty()) runcommand(true, slotdir(slot), prog);
+    cannothere("Fdisk", "The drives of this machine are host folders and disk images, not partitions.",
+               "Drives are added in ventrix.cfg (or with --drive) instead.");
+}
+
+static void twodrives(int slot, const std::string &prog, const std::string &prompt)
+{
+    char other = seconddrive(slot, prompt);
+    if (other == ' ') return;
+    rundosprogram(prog, drivearg(slotdrive(slot)) + " " + drivearg(other), slotdir(slot));
+}
+
+static void format(int slot) { rundosprogram("format", drivearg(slotdrive(slot)), slotdir(slot)); }
+
+static void label(int slot) { rundosprogram("label", drivearg(slotdrive(slot)), slotdir(slot)); }
+
+static void unformat(int slot) { rundosprogram("unformat", drivearg(slotdrive(slot)), slotdir(slot)); }
+
+static void sys(int slot)
+{
+    char other = seconddrive(slot, "Copy DOS to which drive?");
+    if (other == ' ') return;
+    rundosprogram("sys", drivearg(slotdrive(slot)) + "\\ " + drivearg(other), slotdir(slot));
+}
+
+// MS Backup of the user's DOS, else BACKUP of this machine: the window's
+// directory with all below it onto another drive.
+static void msbackup(int slot)
+{
+    std::string prog = realdosprogram("msbackup");
+    if (!prog.empty()) runcommand(true, slotdir(slot), prog);
+    char to = seconddrive(slot, "Back up " + slotdir(slot) + " to which drive?");
+    if (to == ' ') return;
+    rundosprogram("backup", addbackslash(slotdir(slot)) + "*.* " + drivearg(to) + " /S", slotdir(slot));
+}
+
+// Restores the backup on the window's drive to the drive it was made of.
+static void restore(int slot)
+{
+    std::string prog = realdosprogram("msbackup");
+    if (!prog.empty()) runcommand(true, slotdir(slot), prog);
+    char to = seconddrive(slot, "Restore from " + drivearg(slotdrive(slot)) + " onto which drive?");
+    if (to == ' ') return;
+    rundosprogram("restore", drivearg(slotdrive(slot)) + " " + drivearg(to) + "\\*.* /S", slotdir(slot));
+}
+
+static void printtree(int slot)
+{
+    if (!drivecheck(slotdrive(slot))) return;
+    printtext(treelines(slot));
+}
+
+static void space(int slot)
+{
+    char d = slotdrive(slot);
+    if (!drivecheck(d)) return;
+    int64_t total = dosdisksize(drivenumber(d)), free = dosdiskfree(drivenumber(d));
+    if (total < 0 || free < 0) {
+        tell("Drive " + drivearg(d) + " gives no figures");
+        return;
+    }
+    std::string label = dosvolumelabel(d);
+    Lines[0] = "Space available on drive " + drivearg(d) + (label.empty() ? "" : " (" + label + ")");
+    Lines[1] = "Total: " + groupdigits(total) + " bytes";
+    Lines[2] = "Used:  " + groupdigits(total - free) + " bytes";
+    Lines[3] = "Free:  " + groupdigits(free) + " bytes";
+    message(3);
+}
+
+// One line of the usage report: files, bytes, the share of the disk and
+// the directory.
+static std::string usageline(int64_t files, int64_t bytes, int64_t total, const std::string &dir)
+{
+    char buf[400];
+    double share = total > 0 ? 100.0 * (double)bytes / (double)total : 0.0;
+    snprintf(buf, sizeof buf, "%9s %17s %8.2f%%  %s", groupdigits(files).c_str(), groupdigits(bytes).c_str(), share,
+             dir.c_str());
+    return buf;
+}
+
+static void usage(int slot)
+{
+    char d = slotdrive(slot);
+    if (!drivecheck(d)) return;
+    showworking();
+    int64_t total = dosdisksize(drivenumber(d));
+    std::vector<std::string> lines;
+    std::string label = dosvolumelabel(d);
+    lines.push_back("Usage of drive " + drivearg(d) + (label.empty() ? "" : " (" + label + ")") + ", " +
+                    groupdigits(total < 0 ? 0 : total) + " bytes in all");
+    lines.push_back("");
+    lines.push_back("    Files             Bytes  of disk  Directory");
+    TreeArray *tree = slottree(slot);
+    int count = Windows[treerec(slot)].Count;
+    int64_t files = 0, bytes = 0;
+    for (int k = 1; k <= count; k++) {
+        std::string dir = drivearg(d) + treepath(tree, k);
+        DirFigures f = dirfigures(dir, false);
+        files += f.Files;
+        bytes += f.Bytes;
+        lines.push_back(usageline(f.Files, f.Bytes, total, dir));
+    }
+    lines.push_back("");
+    lines.push_back(usageline(files, bytes, total, "all directories"));
+    if (TreeIncomplete[slot]) lines.push_back("(the tree holds only the first " + inttostr(TREE_MAX) + " directories)");
+    hideworking();
+    std::string path = writereport("usage.txt", lines);
+    if (!path.empty()) viewfile(path, false);
+}
+
+void diskaction(int slot, int entry)
+{
+    switch (entry) {
+    case DISK_CHKDSK: chkdsk(slot); break;
+    case DISK_DBLSPACE: dblspace(slot); break;
+    case DISK_DEFRAG: defrag(slot); break;
+    case DISK_DISKCOMP: twodrives(slot, "diskcomp", "Compare with the disk in which drive?"); break;
+    case DISK_DISKCOPY: twodrives(slot, "diskcopy", "Copy the disk to which drive?"); break;
+    case DISK_FDISK: fdisk(slot); break;
+    case DISK_FORMAT: format(slot); break;
+    case DISK_LABEL: label(slot); break;
+    case DISK_MSBACKUP: msbackup(slot); break;
+    case DISK_PRINTTREE: printtree(slot); break;
+    case DISK_READTREE: rereadtree(slot); break;
+    case DISK_RESTORE: restore(slot); break;
+    case DISK_SPACE: space(slot); break;
+    case DISK_SYS: sys(slot); break;
+    case DISK_UNFORMAT: unformat(slot); break;
+    case DISK_USAGE: usage(slot); break;
+    default: break;
+    }
+}

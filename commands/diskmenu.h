@@ -1,0 +1,23 @@
+// The Disk menu of a window: DOS's disk commands on the window's drive
+// (and, where one is named, the other window's drive), the drive's tree
+// read again, and the drive's figures.
+#pragma once
+
+#include <string>
+
+// The menu's entries, whichever variant shows them.
+enum DiskEntry {
+    DISK_CHKDSK, DISK_DBLSPACE, DISK_DEFRAG, DISK_DISKCOMP, DISK_DISKCOPY, DISK_FDISK, DISK_FORMAT,
+    DISK_LABEL, DISK_MSBACKUP, DISK_PRINTTREE, DISK_READTREE, DISK_RESTORE, DISK_SPACE, DISK_SYS,
+    DISK_UNFORMAT, DISK_USAGE, DISK_CANCEL, DISK_COUNT
+};
+// The full menu (a second directory is shown) or the short one: the
+// entries in order into ids, their texts into Lines 1..n and the title
+// into Lines 0; returns n.
+int disklines(int slot, int ids[DISK_COUNT]);
+// The Disk button of slot's menubar.
+void diskmenu(int slot);
+// Read Tree: the drive scanned again, both trees kept true to it.
+void rereadtree(int slot);
+// One entry's action on slot.
+void diskaction(int slot, int entry);
