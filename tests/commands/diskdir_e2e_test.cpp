@@ -1,0 +1,284 @@
+// The Disk and Dir menus and the tree rows' modes through the shell's own
+// main loop on the headless machine: Read Tree with both windows on one
+// drive and in one window, the figures and listings printed into the
+// spool file, notes in descript.ion, directories moved, renamed, copied
+// and spread over floppies, the reports the viewer shows.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "e2ewin.h"
+
+// Four windows: slot 1 above, slot 2 below; row r of a tree has its middle
+// at y = 120 + 20r, plus 450 for slot 2.
+static std::string treerow(int slot, int r, const char *button = "")
+{
+    return "click 100 " + std::to_string(120 + 20 * r + 450 * (slot - 1)) + (*button ? " " : "") + button + "\n";
+}
+// Entry i of a centred menu of n entries.
+static std::string entry(int i, int n) { return "click 500 " + std::to_string(500 - 20 * n + 40 * i) + "\n"; }
+static std::string disk(int slot) { return "click 75 " + std::to_string(75 + 450 * (slot - 1)) + "\n"; }
+static std::string dir(int slot) { return "click 125 " + std::to_string(75 + 450 * (slot - 1)) + "\n"; }
+static const char TITLE[] = "click 500 500\n";
+// A click on the Run mode button: the settings are saved.
+static const char SAVE[] = "click 25 975\n";
+// A message box taken away: a click below the last tree row.
+static const char OKAY[] = "click 200 470\n";
+
+static std::string hostcase(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    std::string dir = path.substr(0, slash);
+    if (hostsize(dir) < 0 && dir.size() > 1) dir = hostcase(dir);
+    return findhost(dir, path.substr(slash + 1));
+}
+static bool exists(const std::string &path) { return hostsize(hostcase(path)) >= 0; }
+static std::string content(const std::string &path) { return e2ereadfile(hostcase(path)); }
+
+struct Setting {
+    int Line;
+    const char *Value;
+};
+enum { VIEWLAYOUT = 40, KIND1 = 41, KIND2 = 42, MODE = 43, DIR1 = 49, DIR2 = 50, CONFIRMOVERWRITES = 34 };
+enum { MODE_RUN = 1, MODE_MOVE = 4, MODE_REN = 6, MODE_PRNT = 7, MODE_NOTE = 8, MODE_2FLP = 13 };
+
+// The tree of C: is \, AAA, BBB, VENTRIX, TRASH: rows 0..4.
+struct DiskDir : ::testing::Test {
+    WinMachine M;
+    void SetUp() override
+    {
+        E2eRun first = M.firstboot();
+        ASSERT_EQ(first.Status, 0) << first.Output;
+        mkdirs({"AAA", "BBB"});
+        file("AAA/ONE.TXT", std::string(1000, 'a'));
+        file("AAA/TWO.TXT", std::string(1000, 'b'));
+    }
+    void drive(const std::string &option)
+    {
+        M.Args.push_back("--drive");
+        M.Args.push_back(option);
+    }
+    void mkdirs(const std::vector<std::string> &dirs)
+    {
+        for (const std::string &d : dirs) mkdir((M.C + "/" + d).c_str(), 0755);
+        unlink(findhost(M.C, "vtxtree.dat").c_str());
+    }
+    void file(const std::string &path, const std::string &text) { ASSERT_TRUE(e2ewritefile(M.C + "/" + path, text)); }
+    void set(int mode, const std::string &dir1, const std::string &dir2, const std::vector<Setting> &more = {})
+    {
+        std::vector<std::string> ini = M.settings();
+        ASSERT_EQ(ini.size(), 66u);
+        ini[VIEWLAYOUT] = "1";
+        ini[KIND1] = ini[KIND2] = "1";
+        ini[MODE] = std::to_string(mode);
+        ini[DIR1] = dir1;
+        ini[DIR2] = dir2;
+        for (const Setting &s : more) ini[s.Line] = s.Value;
+        ASSERT_TRUE(M.setsettings(ini));
+    }
+    E2eRun run(const std::string &steps)
+    {
+        E2eRun r = M.run(TITLE + steps);
+        EXPECT_EQ(r.Status, 0) << r.Output;
+        return r;
+    }
+    std::string printed() { return e2ereadfile(M.Path + "/lpt1.prn"); }
+    void unprint() { unlink((M.Path + "/lpt1.prn").c_str()); }
+};
+
+// ---- Read Tree ----
+
+TEST_F(DiskDir, ReadTreeUpdatesBothTreesOnOneDrive)
+{
+    set(MODE_RUN, "C:\\", "C:\\");
+    run("");   // the tree cache is written with AAA and BBB
+    mkdir((M.C + "/ABC").c_str(), 0755);   // row 2 once the tree is read again
+    // Without Read Tree the cached tree has BBB in row 2.
+    run(treerow(2, 2) + SAVE);
+    EXPECT_EQ(M.settings()[DIR2], "C:\\BBB");
+    set(MODE_RUN, "C:\\", "C:\\");
+    run(disk(1) + entry(11, 17) + treerow(2, 2) + SAVE);
+    EXPECT_EQ(M.settings()[DIR2], "C:\\ABC") << "the lower tree took the new tree from the cache";
+    EXPECT_NE(content(M.C + "/vtxtree.dat").find("ABC"), std::string::npos);
+}
+
+TEST_F(DiskDir, ReadTreeInOneWindow)
+{
+    set(MODE_RUN, "C:\\", "C:\\", {{VIEWLAYOUT, "2"}, {KIND1, "2"}});
+    run("");
+    mkdir((M.C + "/ABC").c_str(), 0755);
+    // one window, its tree: the short menu (14 entries), Read Tree 9th;
+    // then row 2 of the tree (y = 110 + 40 .. 170)
+    run(disk(1) + entry(9, 14) + "click 100 160\n" + SAVE);
+    EXPECT_EQ(M.settings()[DIR1], "C:\\ABC");
+}
+
+// ---- figures and listings printed ----
+
+TEST_F(DiskDir, SpaceAvailableUsageAndPrintTree)
+{
+    set(MODE_RUN, "C:\\", "C:\\");
+    unprint();
+    // Space available, printed from its message box with P
+    run(disk(1) + entry(13, 17) + "type p\n" + OKAY);
+    std::string p = printed();
+    EXPECT_NE(p.find("Space available on drive C:"), std::string::npos) << p;
+    EXPECT_NE(p.find("Total: "), std::string::npos) << p;
+    EXPECT_NE(p.find("Free:  "), std::string::npos) << p;
+
+    unprint();
+    run(disk(1) + entry(10, 17));
+    p = printed();
+    EXPECT_NE(p.find("C:\\\r\n\xC3\xC4\xC4\xC4" "AAA\r\n\xC3\xC4\xC4\xC4" "BBB\r\n\xC0\xC4\xC4\xC4" "VENTRIX\r\n    \xC0\xC4\xC4\xC4"
+                     "TRASH\r\n"),
+              std::string::npos)
+        << p;
+    EXPECT_EQ(p.back(), '\f') << "the job ends with a form feed";
+
+    run(disk(1) + entry(16, 17));
+    std::string usage = content(M.Home + "/usage.txt");
+    EXPECT_NE(usage.find("        2             2,000"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("C:\\AAA\r\n"), std::string::npos) << usage;
+}
+
+TEST_F(DiskDir, PrntModeAndPrintFilesAndSize)
+{
+    set(MODE_PRNT, "C:\\", "C:\\");
+    unprint();
+    run(treerow(1, 1));
+    std::string p = printed();
+    EXPECT_NE(p.find(" Directory of C:\\AAA\r\n"), std::string::npos) << p;
+    EXPECT_NE(p.find("ONE      TXT         1,000 "), std::string::npos) << p;
+    EXPECT_NE(p.find("        2 file(s)          2,000 bytes"), std::string::npos) << p;
+
+    // Print files of the tagged AAA and BBB: two listings, two jobs.
+    unprint();
+    set(MODE_RUN, "C:\\", "C:\\");
+    run(treerow(1, 1, "right") + treerow(1, 2, "right") + dir(1) + entry(9, 17));
+    p = printed();
+    EXPECT_NE(p.find(" Directory of C:\\AAA\r\n"), std::string::npos) << p;
+    EXPECT_NE(p.find(" Directory of C:\\BBB\r\n"), std::string::npos) << p;
+
+    // Size of the window's own directory (nothing tagged), printed with P.
+    unprint();
+    set(MODE_RUN, "C:\\AAA", "C:\\");
+    run(dir(1) + entry(13, 17) + "type p\n" + OKAY);
+    p = printed();
+    EXPECT_NE(p.find("C:\\AAA: 2 files, 2,000 bytes"), std::string::npos) << p;
+    EXPECT_NE(p.find("Bytes free on drive C: "), std::string::npos) << p;
+}
+
+// ---- notes ----
+
+TEST_F(DiskDir, NoteModeAndTheNotesEntryWriteDescriptIon)
+{
+    set(MODE_NOTE, "C:\\", "C:\\");
+    // the note dialog: (no note), Edit, Remove, Done
+    run(treerow(1, 1) + entry(2, 4) + "type letters to keep\nkey Enter\n" + entry(4, 4));
+    EXPECT_EQ(content(M.C + "/descript.ion"), "AAA letters to keep\r\n");
+
+    // Notes of the tagged AAA and BBB: Next after the first, Done after the last
+    set(MODE_RUN, "C:\\", "C:\\");
+    run(treerow(1, 1, "right") + treerow(1, 2, "right") + dir(1) + entry(8, 17) + entry(3, 5) + entry(4, 5) +
+        entry(2, 4) + "type bee\nkey Enter\n" + entry(4, 4));
+    EXPECT_EQ(content(M.C + "/descript.ion"), "BBB bee\r\n") << "AAA's note removed, BBB's written";
+}
+
+// ---- moving and renaming ----
+
+TEST_F(DiskDir, MoveModeCarriesTheDirectoryAndItsNote)
+{
+    file("descript.ion", "AAA the a's\r\n");
+    set(MODE_MOVE, "C:\\", "C:\\BBB");
+    run(treerow(1, 1) + entry(2, 2));   // Cancel
+    EXPECT_TRUE(exists(M.C + "/AAA/ONE.TXT"));
+    run(treerow(1, 1) + entry(1, 2));
+    EXPECT_FALSE(exists(M.C + "/AAA"));
+    EXPECT_EQ(content(M.C + "/BBB/AAA/ONE.TXT"), std::string(1000, 'a'));
+    EXPECT_EQ(content(M.C + "/BBB/AAA/TWO.TXT"), std::string(1000, 'b'));
+    EXPECT_EQ(content(M.C + "/BBB/descript.ion"), "AAA the a's\r\n");
+    EXPECT_FALSE(exists(M.C + "/descript.ion"));
+
+    // Into another drive, and a window inside it follows.
+    mkdir((M.C + "/DDRIVE").c_str(), 0755);
+    drive("D=" + M.C + "/DDRIVE");
+    set(MODE_MOVE, "C:\\BBB\\AAA", "D:\\");
+    run(treerow(1, 2) + entry(1, 2) + SAVE);   // the tree as cached: \ BBB AAA VENTRIX TRASH
+    EXPECT_FALSE(exists(M.C + "/BBB/AAA"));
+    EXPECT_EQ(content(M.C + "/DDRIVE/AAA/ONE.TXT"), std::string(1000, 'a'));
+    EXPECT_EQ(M.settings()[DIR1], "D:\\AAA") << "the window went along";
+}
+
+TEST_F(DiskDir, MovingADirectoryIntoItselfOrOntoATakenNameIsRefused)
+{
+    mkdirs({"BBB/AAA"});
+    set(MODE_MOVE, "C:\\", "C:\\BBB");
+    run(treerow(1, 1) + OKAY);   // that name is already in use
+    EXPECT_TRUE(exists(M.C + "/AAA/ONE.TXT"));
+    set(MODE_MOVE, "C:\\", "C:\\BBB\\AAA");
+    run(treerow(1, 2) + OKAY);   // BBB into its own AAA
+    EXPECT_TRUE(exists(M.C + "/BBB/AAA"));
+}
+
+TEST_F(DiskDir, RenModeAndRenameTheTagged)
+{
+    file("descript.ion", "AAA noted\r\n");
+    set(MODE_REN, "C:\\AAA", "C:\\");
+    run(treerow(1, 1) + "type newname\nkey Enter\n" + SAVE);
+    EXPECT_FALSE(exists(M.C + "/AAA"));
+    EXPECT_TRUE(exists(M.C + "/NEWNAME/ONE.TXT"));
+    EXPECT_EQ(content(M.C + "/descript.ion"), "NEWNAME noted\r\n");
+    EXPECT_EQ(M.settings()[DIR1], "C:\\NEWNAME");
+
+    // Rename of the tagged: a taken name is refused, an empty one ends it.
+    // rows: \ BBB NEWNAME VENTRIX
+    set(MODE_RUN, "C:\\", "C:\\");
+    run(treerow(1, 1, "right") + treerow(1, 2, "right") + dir(1) + entry(11, 17) + "type newname\nkey Enter\n" + OKAY +
+        "type x.y\nkey Enter\n");
+    EXPECT_TRUE(exists(M.C + "/BBB"));
+    EXPECT_TRUE(exists(M.C + "/X.Y/ONE.TXT"));
+}
+
+TEST_F(DiskDir, CopyTheTaggedUnderTheirOwnNames)
+{
+    mkdirs({"DST"});
+    // rows: \ AAA BBB DST VENTRIX
+    set(MODE_RUN, "C:\\", "C:\\DST");
+    file("BBB/B.TXT", "bee");
+    run(treerow(1, 1, "right") + treerow(1, 2, "right") + dir(1) + entry(4, 17) + entry(1, 3) + entry(1, 3));
+    EXPECT_EQ(content(M.C + "/DST/AAA/ONE.TXT"), std::string(1000, 'a'));
+    EXPECT_EQ(content(M.C + "/DST/BBB/B.TXT"), "bee");
+    EXPECT_TRUE(exists(M.C + "/AAA/ONE.TXT")) << "a copy keeps the source";
+}
+
+// ---- compare ----
+
+TEST_F(DiskDir, CompareShowsWhatDiffers)
+{
+    file("BBB/ONE.TXT", std::string(1000, 'a'));
+    file("BBB/TWO.TXT", std::string(999, 'b') + "c");
+    set(MODE_RUN, "C:\\AAA", "C:\\BBB");
+    run(dir(1) + entry(3, 17));
+    std::string report = content(M.Home + "/compare.txt");
+    EXPECT_EQ(report.substr(0, report.find('\r')), "C:\\AAA and C:\\BBB differ");
+    EXPECT_NE(report.find("Different (1):\r\n    TWO.TXT (same size, other bytes)"), std::string::npos) << report;
+    EXPECT_NE(report.find("The same (1):\r\n    ONE.TXT"), std::string::npos) << report;
+}
+
+// ---- floppies ----
+
+TEST_F(DiskDir, TwoFlpCopiesTheDirectoryToTheFloppy)
+{
+    std::string a = M.Dir + "/floppy";
+    mkdir(a.c_str(), 0755);
+    drive("A=" + a + ",floppy");
+    mkdirs({"AAA/SUB"});
+    file("AAA/SUB/THREE.TXT", "three");
+    set(MODE_2FLP, "C:\\", "C:\\");
+    // drive A:, then Ok for the first disk, then the summary
+    run(treerow(1, 1) + entry(1, 3) + entry(1, 2) + OKAY);
+    EXPECT_EQ(content(a + "/AAA/ONE.TXT"), std::string(1000, 'a'));
+    EXPECT_EQ(content(a + "/AAA/SUB/THREE.TXT"), "three");
+}
