@@ -161,6 +161,34 @@ static const BuiltinEntry Builtins[] = {
     {"VER", cmdver},       {"VERIFY", cmdverify},
 };
 
+// "/?" asks an internal command for its help.  Commands whose tail is text
+// for something else (ECHO's message, IF's and FOR's command, LH's program)
+// take it only as their first word, so "echo a /?" still echoes and
+// "lh mem /?" asks MEM; the others take it anywhere, as their switches.
+static bool helpfirstonly(const std::string &name)
+{
+    static const char *const TextTails[] = {"CALL", "ECHO", "FOR", "GOTO", "IF", "LH", "LOADHIGH",
+                                            "PATH", "PROMPT", "REM", "SET"};
+    for (const char *t : TextTails)
+        if (name == t) return true;
+    return false;
+}
+
+bool builtinhelp(const std::string &name, const std::string &tail)
+{
+    std::vector<std::string> words = splitargs(tail);
+    bool asked = false;
+    for (size_t i = 0; i < words.size() && !asked; i++) {
+        asked = words[i] == "/?";
+        if (helpfirstonly(name)) break;
+    }
+    if (!asked) return false;
+    const char *text = internalhelp(name);
+    if (text) say(text);
+    else sayline("No help for " + name + ".");
+    return true;
+}
+
 Builtin findbuiltin(const std::string &name)
 {
     for (const BuiltinEntry &b : Builtins)

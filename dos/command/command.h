@@ -98,6 +98,9 @@ void runexternal(const std::string &name, const std::string &tail, bool call);
 
 typedef void (*Builtin)(const std::string &tail);
 Builtin findbuiltin(const std::string &name);
+// True when the tail asks the internal command for its help ("/?"), which
+// has then been printed instead of running the command.
+bool builtinhelp(const std::string &name, const std::string &tail);
 void changedrive(char letter);
 
 void cmdcd(const std::string &tail);

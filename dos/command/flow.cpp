@@ -13,7 +13,7 @@ void cmdcall(const std::string &tail)
     splitcommand(trim(tail), name, rest);
     if (name.empty()) return;
     if (Builtin b = findbuiltin(upcase(name))) {
-        b(rest);
+        if (!builtinhelp(upcase(name), rest)) b(rest);
         return;
     }
     runexternal(name, rest, true);

@@ -77,7 +77,7 @@ void runcommand(const std::string &line)
         return;
     }
     if (Builtin b = findbuiltin(upcase(name))) {
-        b(tail);
+        if (!builtinhelp(upcase(name), tail)) b(tail);
         return;
     }
     runexternal(name, tail, false);

@@ -95,3 +95,15 @@ std::string doserroron(int code, const std::string &path);
 // The line for a copy's source that could not be read, naming it: "File not
 // found - NAME" (it went away) or "Access denied - NAME".
 std::string copysourcetext(int code, const std::string &path);
+
+// ---- help texts ----
+
+// COMMAND.COM's internal commands and what "/?" after each prints (HELP of
+// drive Z: shows the same); the other names of a command share its text.
+struct CommandHelp {
+    const char *Name;
+    const char *Text;
+};
+extern const CommandHelp InternalHelp[];
+extern const int InternalHelpCount;
+const char *internalhelp(const std::string &name);   // nullptr when none

@@ -87,3 +87,17 @@ int progchkdsk(const Words &w)
     sayline(line(heap < conventional ? heap : conventional, "bytes free"));
     return 0;
 }
+
+// What "/?" prints.
+const char ChkdskHelp[] =
+    "Reports on a disk: its space, what its files take and what is free.\n"
+    "\n"
+    "CHKDSK [drive:] [/F] [/V]\n"
+    "\n"
+    "  drive:   The drive to report on; the current drive when none is given.\n"
+    "  /F       Accepted: the host keeps its file system in order, so there is\n"
+    "           nothing for CHKDSK to mend.\n"
+    "  /V       Shows the path of every file and directory as it is counted.\n"
+    "\n"
+    "Space is counted in whole allocation units of the host's file system.\n"
+    "Links are counted as entries and never entered.\n";

@@ -64,3 +64,15 @@ int progdeltree(const Words &w)
     }
     return failures ? 1 : 0;
 }
+
+// What "/?" prints.
+const char DeltreeHelp[] =
+    "Deletes a directory with all its files and subdirectories, or files.\n"
+    "\n"
+    "DELTREE [/Y] [drive:]path [[drive:]path[...]]\n"
+    "\n"
+    "  /Y             Deletes without asking first.\n"
+    "  [drive:]path   The directory or file to delete (wildcards allowed).\n"
+    "\n"
+    "Files are deleted whatever their attributes.  A link is deleted as the\n"
+    "link: the directory or file it leads to stays.\n";

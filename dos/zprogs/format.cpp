@@ -180,3 +180,20 @@ int progformat(const Words &w)
     }
     return 0;
 }
+
+// What "/?" prints.
+const char FormatHelp[] =
+    "Formats a floppy disk.\n"
+    "\n"
+    "FORMAT drive: [/V[:label]] [/Q] [/U] [/F:size] [/S]\n"
+    "\n"
+    "  /V:label   The volume label; without it FORMAT asks for one.\n"
+    "  /Q         Formats quickly.\n"
+    "  /U         Formats without first checking the disk's old format.\n"
+    "  /F:size    The size of the disk: 160, 180, 320, 360, 720, 1.2, 1.44 or\n"
+    "             2.88 (K or M may follow); 1.44 MB when none is given.\n"
+    "  /S         Copies the command interpreter onto the disk.\n"
+    "\n"
+    "Everything on the disk is removed after the questions.  FORMAT formats\n"
+    "only floppy drives: a fixed drive is a folder of the host and is refused.\n"
+    "/B, /C, /T:, /N:, /1, /4 and /8 are accepted and choose nothing here.\n";

@@ -60,9 +60,10 @@ int main(int argc, char **argv)
     }
     Words w = splitargs(tail);
     // "/?" anywhere asks for the program's help, as DOS's programs do; a
-    // program that has none yet says so rather than running
-    for (const std::string &word : w) {
-        if (word != "/?") continue;
+    // program that has none yet says so rather than running.  One that
+    // runs another program (LH mem /?) takes it only as its first word.
+    for (size_t i = 0; i < w.size() && !(prog->RunTail && i > 0); i++) {
+        if (w[i] != "/?") continue;
         if (prog->Help && *prog->Help) say(prog->Help);
         else sayline(std::string("No help for ") + prog->Name + ".");
         pcexit(0);

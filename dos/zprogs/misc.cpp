@@ -95,3 +95,61 @@ int progreboot(const Words &w)
     sayline("The machine did not restart");
     return 1;
 }
+
+// What "/?" prints.
+const char LoadfixHelp[] =
+    "Runs a program; kept for programs that once had to load above 64K.\n"
+    "\n"
+    "LOADFIX [drive:][path]filename [parameters]\n"
+    "\n"
+    "  parameters   What the program gets on its command line.\n"
+    "\n"
+    "This machine's memory is one flat space: the program runs as it would\n"
+    "without LOADFIX.\n";
+
+// What "/?" prints.
+const char LoadhighHelp[] =
+    "Runs a program; kept for batch files written for upper memory.\n"
+    "\n"
+    "LOADHIGH [/L:region[,minsize][;...]] [/S] [drive:][path]filename [parameters]\n"
+    "LH [/L:region[,minsize][;...]] [/S] [drive:][path]filename [parameters]\n"
+    "\n"
+    "  /L:region   Accepted: this machine's memory is one flat space, so there\n"
+    "  /S          are no upper memory regions to choose.\n"
+    "  parameters  What the program gets on its command line.\n";
+
+// What "/?" prints.
+const char MemHelp[] =
+    "Shows how much memory is used and free.\n"
+    "\n"
+    "MEM [/CLASSIFY | /DEBUG | /FREE | /MODULE name] [/PAGE]\n"
+    "\n"
+    "This machine has one flat memory: every form shows the same summary of\n"
+    "conventional memory, from what the machine lets a program take.  The\n"
+    "switches (and /C, /D, /F, /M, /P) are accepted for batch files that use\n"
+    "them.\n";
+
+// What "/?" prints.
+const char RebootHelp[] =
+    "Restarts the machine.\n"
+    "\n"
+    "REBOOT 1 | 2\n"
+    "\n"
+    "  1   A warm start: every program ends and the machine boots again.\n"
+    "  2   A cold start: the same, as if the power had been off.\n"
+    "\n"
+    "What programs wrote is put on the disk first.  The machine's clock and\n"
+    "its drives stay as they are.\n";
+
+// What "/?" prints.
+const char SmartdrvHelp[] =
+    "Writes back the disk cache and reports on it.\n"
+    "\n"
+    "SMARTDRV [/C] [other switches]\n"
+    "\n"
+    "  /C   Writes back the cache and says nothing.\n"
+    "\n"
+    "The host caches every disk, so there is no cache to install or size: the\n"
+    "other switches (/R, /F, /N, /L, /V, /Q, /S, /X, /U, /E:, /B:) and drive\n"
+    "letters are accepted and choose nothing.  Without /C SMARTDRV writes back\n"
+    "and says so.\n";

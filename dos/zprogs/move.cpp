@@ -122,3 +122,18 @@ int progmove(const Words &w)
     }
     return failures ? 1 : 0;
 }
+
+// What "/?" prints.
+const char MoveHelp[] =
+    "Moves files to another directory, or renames a file or a directory.\n"
+    "\n"
+    "MOVE [/Y | /-Y] [drive:][path]filename1[,...] destination\n"
+    "\n"
+    "  filename1     The file or files to move (wildcards allowed).\n"
+    "  destination   A directory for the files, or a new name for one file or\n"
+    "                directory.\n"
+    "  /Y            Replaces a file of the same name without asking.\n"
+    "  /-Y           Asks before replacing a file of the same name.\n"
+    "\n"
+    "Within a drive the files are renamed; across drives they are copied and\n"
+    "then removed.  A link is moved as the link itself.\n";

@@ -3,16 +3,18 @@
 #include "zprogs.h"
 
 const ZProgram ZPrograms[] = {
-    {"CHKDSK", progchkdsk, nullptr, ""},
-    {"DELTREE", progdeltree, nullptr, ""},
-    {"FORMAT", progformat, nullptr, ""},
-    {"LH", nullptr, progloadfix, ""},
-    {"LOADFIX", nullptr, progloadfix, ""},
-    {"LOADHIGH", nullptr, progloadfix, ""},
-    {"MEM", progmem, nullptr, ""},
-    {"MOVE", progmove, nullptr, ""},
-    {"REBOOT", progreboot, nullptr, ""},
-    {"SMARTDRV", progsmartdrv, nullptr, ""},
-    {"XCOPY", progxcopy, nullptr, ""},
+    {"CHKDSK", progchkdsk, nullptr, ChkdskHelp},
+    {"DELTREE", progdeltree, nullptr, DeltreeHelp},
+    {"FASTHELP", progfasthelp, nullptr, FasthelpHelp},
+    {"FORMAT", progformat, nullptr, FormatHelp},
+    {"HELP", proghelp, nullptr, HelpHelp},
+    {"LH", nullptr, progloadfix, LoadhighHelp},
+    {"LOADFIX", nullptr, progloadfix, LoadfixHelp},
+    {"LOADHIGH", nullptr, progloadfix, LoadhighHelp},
+    {"MEM", progmem, nullptr, MemHelp},
+    {"MOVE", progmove, nullptr, MoveHelp},
+    {"REBOOT", progreboot, nullptr, RebootHelp},
+    {"SMARTDRV", progsmartdrv, nullptr, SmartdrvHelp},
+    {"XCOPY", progxcopy, nullptr, XcopyHelp},
 };
 const int ZProgramCount = sizeof ZPrograms / sizeof ZPrograms[0];

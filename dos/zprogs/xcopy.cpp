@@ -197,3 +197,25 @@ int progxcopy(const Words &w)
     if (o.Error != DOSE_OK || o.Skipped) return 5;
     return o.Copied == 0 && !o.Empties ? 1 : 0;
 }
+
+// What "/?" prints.
+const char XcopyHelp[] =
+    "Copies files, and with /S or /E whole directory trees.\n"
+    "\n"
+    "XCOPY source [destination] [/S] [/E] [/V] [/P] [/W] [/H] [/Y | /-Y]\n"
+    "\n"
+    "  source        The directory or files to copy (wildcards allowed).\n"
+    "  destination   Where the copies go; the current directory when none is\n"
+    "                given.  A directory that is missing is made.\n"
+    "  /S            Copies the subdirectories that hold files as well.\n"
+    "  /E            Copies every subdirectory, empty ones too.\n"
+    "  /V            Reads every copy back to check it.\n"
+    "  /P            Asks before copying each file.\n"
+    "  /W            Waits for a key before it starts.\n"
+    "  /H            Copies hidden and system files too.\n"
+    "  /Y            Replaces a file of the same name without asking.\n"
+    "  /-Y           Asks before replacing a file of the same name.\n"
+    "\n"
+    "/A, /M and /D:date are accepted and copy every file.  A directory is never\n"
+    "copied into itself, and a link that leads back up the tree is not\n"
+    "followed.\n";

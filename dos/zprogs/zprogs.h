@@ -18,6 +18,12 @@ int progsmartdrv(const Words &w);
 int progloadfix(const std::string &tail);
 int progmem(const Words &w);
 int progreboot(const Words &w);
+int proghelp(const Words &w);
+int progfasthelp(const Words &w);
+
+// What "/?" prints for each of them, beside the program.
+extern const char ChkdskHelp[], DeltreeHelp[], FormatHelp[], LoadfixHelp[], LoadhighHelp[], MemHelp[],
+    MoveHelp[], RebootHelp[], SmartdrvHelp[], XcopyHelp[], HelpHelp[], FasthelpHelp[];
 
 // One program of drive Z:.  Run takes the split words; RunTail, where set,
 // takes the command tail as typed (LOADFIX hands it on to another program).

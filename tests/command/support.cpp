@@ -14,7 +14,8 @@
 namespace fs = std::filesystem;
 
 static const char *Programs[] = {"MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "CHKDSK.EXE", "FORMAT.COM",
-                                 "SMARTDRV.EXE", "LOADFIX.COM", "MEM.EXE", "REBOOT.COM"};
+                                 "SMARTDRV.EXE", "LOADFIX.COM", "MEM.EXE", "REBOOT.COM",
+                                 "HELP.COM", "FASTHELP.EXE"};
 
 DosBox makebox()
 {
