@@ -5,7 +5,6 @@
 
 // Menus of the main menubar.
 void utilsmenu();
-void helpmenu();
 
 // The job scheduler's poll: runs a due job (and then does not return).
 void schedpoll();

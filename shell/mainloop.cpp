@@ -11,6 +11,7 @@
 #include "commands/modes.h"
 #include "gui/blank.h"
 #include "gui/mouse.h"
+#include "help/helpmenu.h"
 #include "macros/editor.h"
 #include "macros/macromenu.h"
 #include "macros/records.h"
