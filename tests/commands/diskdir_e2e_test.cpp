@@ -282,3 +282,76 @@ TEST_F(DiskDir, TwoFlpCopiesTheDirectoryToTheFloppy)
     EXPECT_EQ(content(a + "/AAA/ONE.TXT"), std::string(1000, 'a'));
     EXPECT_EQ(content(a + "/AAA/SUB/THREE.TXT"), "three");
 }
+
+// ---- the entries that run a DOS program ----
+
+// A stand-in for a DOS program of the user's DOS directory: a Linux script
+// (shell built-ins only) that appends its name and arguments to a log.
+static std::string fakeprogram(const std::string &name, const std::string &log)
+{
+    return "#!/bin/sh\nprintf '%s' '" + name + "' >> '" + log + "'\nfor a in \"$@\"; do printf ' %s' \"$a\" >> '" + log +
+           "'; done\necho >> '" + log + "'\n";
+}
+
+TEST_F(DiskDir, EntriesRunTheProgramOfTheDosDirectoryThroughTheChain)
+{
+    std::string dos = M.C + "/DOS", log = M.Dir + "/programs.log", ddir = M.Dir + "/ddrive";
+    mkdir(dos.c_str(), 0755);
+    mkdir(ddir.c_str(), 0755);
+    drive("D=" + ddir);
+    struct Case {
+        int Entry;          // in the full Disk menu
+        const char *Program;
+        const char *Args;   // with C: and D: as the host folders they name
+    } cases[] = {
+        {1, "CHKDSK.COM", "C:"},          {2, "DBLSPACE.EXE", ""},     {3, "DEFRAG.EXE", "C:"},
+        {4, "DISKCOMP.COM", "C: D:"},     {5, "DISKCOPY.COM", "C: D:"}, {6, "FDISK.EXE", ""},
+        {8, "LABEL.EXE", "C:"},           {9, "MSBACKUP.EXE", ""},     {14, "SYS.COM", "C:\\ D:"},
+        {15, "UNFORMAT.COM", "C:"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Program);
+        std::string prog = dos + "/" + c.Program;
+        ASSERT_TRUE(e2ewritefile(prog, fakeprogram(std::string(c.Program).substr(0, std::string(c.Program).find('.')), log)));
+        chmod(prog.c_str(), 0755);
+        unlink(log.c_str());
+        set(MODE_RUN, "C:\\", "D:\\", {{0, "C:\\DOS\\"}});
+        // the program runs, its pause takes a key, the shell comes back
+        run(disk(1) + entry(c.Entry, 17) + "key Enter\n");
+        std::string want = std::string(c.Program).substr(0, std::string(c.Program).find('.'));
+        std::string args = c.Args;
+        for (size_t at; (at = args.find("C:")) != std::string::npos;) args.replace(at, 2, "@C");
+        for (size_t at; (at = args.find("D:")) != std::string::npos;) args.replace(at, 2, "@D");
+        std::string got = e2ereadfile(log);
+        ASSERT_FALSE(got.empty()) << "the program did not run";
+        EXPECT_EQ(got.substr(0, want.size()), want) << got;
+        // the drives reach a host program as the host folders they name
+        size_t words = 0;
+        for (char ch : got) words += ch == ' ';
+        size_t wantwords = 0;
+        for (char ch : std::string(c.Args)) wantwords += ch == ':';
+        EXPECT_EQ(words, wantwords) << got;
+        if (std::string(c.Args).find("D:") != std::string::npos) EXPECT_NE(got.find(ddir), std::string::npos) << got;
+        unlink(prog.c_str());
+    }
+}
+
+TEST_F(DiskDir, WithoutTheProgramTheEntrySaysWhyAndNothingRuns)
+{
+    // The DOS directory has none of them; drive Z: has no DoubleSpace,
+    // defragmenter, fdisk or MS Backup of its own.
+    std::string dos = M.C + "/DOS";
+    mkdir(dos.c_str(), 0755);
+    for (int e : {2, 3, 6}) {
+        SCOPED_TRACE(e);
+        set(MODE_RUN, "C:\\", "C:\\", {{0, "C:\\DOS\\"}});
+        run(disk(1) + entry(e, 17) + "snap " + M.snap("told") + "\n" + OKAY + "snap " + M.snap("after") + "\n");
+        E2eImage told = e2ereadpng(M.snap("told")), after = e2ereadpng(M.snap("after"));
+        ASSERT_TRUE(told.Ok && after.Ok);
+        int changed = 0;
+        for (int y = 200; y < 280; y++)
+            for (int x = 100; x < 540; x++) changed += e2epixel(told, x, y) != e2epixel(after, x, y);
+        EXPECT_GT(changed, 2000) << "a message was shown in the middle of the screen";
+        EXPECT_FALSE(exists(M.Home + "/temp.bat") && content(M.Home + "/temp.bat").size() > 0) << "nothing was run";
+    }
+}
