@@ -27,6 +27,16 @@ struct MachineOptions {
 // False with a message when the command line is wrong; Help set for --help.
 bool parseoptions(int argc, char **argv, MachineOptions &o, bool &help, std::string &error);
 std::string usagetext();
+// The whole of --help: usage, options, script steps, files, exit status
+// (usage.cpp).  The tables are what the manual page is written from too.
+std::string helptext();
+struct UsageItem {
+    const char *Form;   // "--scale N", "click X Y [BUTTON]"
+    const char *Text;   // lines of at most 72 characters
+};
+extern const UsageItem MachineOptionsHelp[], ScriptStepsHelp[];
+extern const int MachineOptionsHelpCount, ScriptStepsHelpCount;
+extern const char ScriptRulesHelp[], ExitStatusHelp[], WindowHelp[], FilesHelp[];
 std::string defaultmachinedir();
 
 // ---- scripts ----

@@ -271,7 +271,7 @@ int main(int argc, char **argv)
         return 2;
     }
     if (help) {
-        fputs(usagetext().c_str(), stdout);
+        fputs(helptext().c_str(), stdout);
         return 0;
     }
     if (!m.Options.ScriptFile.empty()) {

@@ -5,14 +5,6 @@
 
 #include "machine.h"
 
-std::string usagetext()
-{
-    return "usage: ventrix [--machine DIR] [--drive X=PATH[,ro][,floppy][,label=NAME]]...\n"
-           "               [--headless] [--script FILE] [--mute] [--scale N] [--fullscreen]\n"
-           "               [-c COMMAND]...\n"
-           "       test options: --exec PATH [ARGS...]  --idle-timeout SECONDS\n";
-}
-
 std::string defaultmachinedir()
 {
     const char *xdg = getenv("XDG_DATA_HOME");

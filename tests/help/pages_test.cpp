@@ -167,14 +167,16 @@ static std::string readall(const std::string &path)
 
 // The manual in docs/ is what the pages say: a change to a page that is
 // not carried into it (ninja manual) fails here.
-TEST(HelpPages, DocsManualIsWrittenFromThePages)
+TEST(HelpPages, DocsManualAndManPageAreWrittenFromTheSources)
 {
-    std::string out = testing::TempDir() + "/MANUAL.md";
-    std::string cmd = std::string(MANUAL_BIN) + " " + out;
+    std::string out = testing::TempDir() + "/MANUAL.md", man = testing::TempDir() + "/ventrix.1";
+    std::string cmd = std::string(MANUAL_BIN) + " " + out + " " + man;
     ASSERT_EQ(system(cmd.c_str()), 0);
     std::string made = readall(out), kept = readall(std::string(SOURCE_DIR) + "/docs/MANUAL.md");
     ASSERT_FALSE(made.empty());
     EXPECT_EQ(kept, made) << "docs/MANUAL.md differs from the help pages: run `ninja -C build manual`";
+    EXPECT_EQ(readall(std::string(SOURCE_DIR) + "/docs/ventrix.1"), readall(man))
+        << "docs/ventrix.1 differs from ventrix --help: run `ninja -C build manual`";
     for (int i = 0; i < HelpScreenCount; i++)
         for (int l = 0; l < HelpScreens[i].Count; l++)
             EXPECT_NE(made.find(std::string(HelpScreens[i].Text[l]) + "\n"), std::string::npos);
