@@ -12,6 +12,7 @@ const ZProgram ZPrograms[] = {
     {"LOADFIX", nullptr, progloadfix, LoadfixHelp},
     {"LOADHIGH", nullptr, progloadfix, LoadhighHelp},
     {"MEM", progmem, nullptr, MemHelp},
+    {"MOUNT", nullptr, progmount, MountHelp},
     {"MOVE", progmove, nullptr, MoveHelp},
     {"REBOOT", progreboot, nullptr, RebootHelp},
     {"SMARTDRV", progsmartdrv, nullptr, SmartdrvHelp},

@@ -20,10 +20,12 @@ int progmem(const Words &w);
 int progreboot(const Words &w);
 int proghelp(const Words &w);
 int progfasthelp(const Words &w);
+int progmount(const std::string &tail);
 
 // What "/?" prints for each of them, beside the program.
 extern const char ChkdskHelp[], DeltreeHelp[], FormatHelp[], LoadfixHelp[], LoadhighHelp[], MemHelp[],
-    MoveHelp[], RebootHelp[], SmartdrvHelp[], XcopyHelp[], HelpHelp[], FasthelpHelp[];
+    MoveHelp[], RebootHelp[], SmartdrvHelp[], XcopyHelp[], HelpHelp[], FasthelpHelp[],
+    MountHelp[];
 
 // One program of drive Z:.  Run takes the split words; RunTail, where set,
 // takes the command tail as typed (LOADFIX hands it on to another program).

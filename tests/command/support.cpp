@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 static const char *Programs[] = {"MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "CHKDSK.EXE", "FORMAT.COM",
                                  "SMARTDRV.EXE", "LOADFIX.COM", "MEM.EXE", "REBOOT.COM",
-                                 "HELP.COM", "FASTHELP.EXE"};
+                                 "HELP.COM", "FASTHELP.EXE", "MOUNT.COM"};
 
 DosBox makebox()
 {

@@ -1,0 +1,71 @@
+// MOUNT on the headless machine: a host folder mapped as a drive is there
+// for every later program of the run (COMMAND.COM and the Z: programs),
+// MOUNT lists it, -u takes it away again, and the refusals say why and
+// change nothing.  A restart goes back to the configuration.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e.h"
+
+namespace fs = std::filesystem;
+
+static std::string lowerfile(const std::string &dir, const std::string &name)
+{
+    std::string text = e2ereadfile(dir + "/" + name);
+    if (!text.empty()) return text;
+    std::string low = name;
+    for (char &c : low) c = char(std::tolower(uint8_t(c)));
+    return e2ereadfile(dir + "/" + low);
+}
+
+TEST(MountE2e, AFolderMountedIsADriveUntilUnmounted)
+{
+    std::string dir = e2emakedir();
+    ASSERT_FALSE(dir.empty());
+    std::string c = dir + "/c", data = dir + "/my data";
+    fs::create_directories(c);
+    fs::create_directories(data + "/SUB");
+    ASSERT_TRUE(e2ewritefile(data + "/HELLO.TXT", "hello\r\n"));
+    ASSERT_TRUE(e2ewritefile(dir + "/afile", "x"));
+    std::vector<std::string> args = {"--headless", "--machine", dir + "/m", "--drive", "C=" + c};
+    for (const std::string &line : {
+             "mount d \"" + data + "\" -label stuff > m1.txt",
+             std::string("type d:\\hello.txt > t1.txt"),
+             std::string("z:\\xcopy d:\\ c:\\copy /s > nul"),
+             std::string("mount > m2.txt"),
+             "mount d " + dir + " > m3.txt",      // already mounted
+             "mount e " + dir + "/afile > m4.txt",  // a file
+             std::string("mount e relative > m5.txt"),
+             std::string("mount z /tmp > m6.txt"),
+             std::string("mount -u c > m7.txt"),  // the current drive
+             std::string("mount -u d > m8.txt"),
+             std::string("dir d:\\ > m9.txt"),
+             std::string("exit")}) {
+        args.push_back("-c");
+        args.push_back(line);
+    }
+    E2eRun run = e2eventrix(args, "", 60000);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(lowerfile(c, "M1.TXT"), "Drive D: is mounted as " + data + "\r\n");
+    EXPECT_EQ(lowerfile(c, "T1.TXT"), "hello\r\n");
+    EXPECT_EQ(lowerfile(c + "/copy", "HELLO.TXT"), "hello\r\n");
+    EXPECT_NE(lowerfile(c, "M2.TXT").find("Drive C: is mounted as " + c + "\r\n"), std::string::npos);
+    EXPECT_NE(lowerfile(c, "M2.TXT").find("Drive D: is mounted as " + data + "\r\n"), std::string::npos);
+    EXPECT_EQ(lowerfile(c, "M3.TXT"), "Drive D: is already mounted as " + data + ": MOUNT -u D first\r\n");
+    EXPECT_EQ(lowerfile(c, "M4.TXT"), dir + "/afile is a file, not a folder\r\n");
+    EXPECT_EQ(lowerfile(c, "M5.TXT"), "Give the host folder as a full path, starting with / or ~\r\n");
+    EXPECT_EQ(lowerfile(c, "M6.TXT"), "Drive Z: is the machine's own drive of DOS programs and cannot be mounted\r\n");
+    EXPECT_EQ(lowerfile(c, "M7.TXT"), "Drive C: is the current drive: change to another drive first\r\n");
+    EXPECT_EQ(lowerfile(c, "M8.TXT"), "Drive D: has been unmounted\r\n");
+    EXPECT_EQ(lowerfile(c, "M9.TXT").find("HELLO"), std::string::npos);
+    EXPECT_EQ(e2ereadfile(data + "/HELLO.TXT"), "hello\r\n") << "unmounting leaves the folder alone";
+
+    // a new run starts from the configuration: D: is not there
+    E2eRun again = e2eventrix({"--headless", "--machine", dir + "/m", "--drive", "C=" + c, "-c",
+                               "mount > m10.txt", "-c", "exit"},
+                              "", 60000);
+    ASSERT_EQ(again.Status, 0) << again.Output;
+    EXPECT_EQ(lowerfile(c, "M10.TXT").find("Drive D:"), std::string::npos);
+    e2eremovedir(dir);
+}
