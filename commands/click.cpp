@@ -346,3 +346,132 @@ static void act(const ClickHit &h, HitFinder find, int x, int y, int button)
 void clickfour(int x, int y, int button) { act(hitfour(x, y), hitfour, x, y, button); }
 void clickone(int x, int y, int button) { act(hitone(x, y), hitone, x, y, button); }
 void clicktwo(int x, int y, int button) { act(hittwo(x, y), hittwo, x, y, button); }
+
+// ---- the points the wheel and the keyboard click ----
+
+bool listshown(int s, int list)
+{
+    if (s < 1 || s > 2)
+        return false;
+    switch (ViewLayout) {
+    case LAYOUT_FOUR: return list == LIST_TREE || list == LIST_FILES;
+    case LAYOUT_ONE:
+        if (s != 1)
+            return false;
+        return DisplayKind[1] == SHOW_TREE ? list == LIST_TREE : list == LIST_FILES;
+    case LAYOUT_TWO:
+        if (DisplayKind[s] == SHOW_TREE) return list == LIST_TREE;
+        if (DisplayKind[s] == SHOW_CONTENTS) return list == LIST_CONTENTS;
+        return list == LIST_FILES;
+    }
+    return false;
+}
+
+// The window of a list: its frame and its scroll column, the arrows' full
+// height.
+static bool inlistwindow(int x, int y, int s, int list)
+{
+    int dx = slotx(s), dy = sloty(s);
+    if (list == LIST_CONTENTS) {
+        const ContentsPlace &c = Contents;
+        return inbox(x, y, c.FrameX1 + dx, c.ScrollUp, c.ScrollX + 50 + dx, c.ButtonY + 50);
+    }
+    const ListPlace &l = list == LIST_TREE ? geometry().Tree : geometry().Files;
+    return inbox(x, y, l.FrameX1 + dx, l.ScrollUp + dy, l.ScrollX + 50 + dx, l.ScrollDown + 50 + dy);
+}
+
+int listat(int x, int y, int *slot)
+{
+    for (int s = 1; s <= 2; s++)
+        for (int list = LIST_TREE; list <= LIST_CONTENTS; list++)
+            if (listshown(s, list) && inlistwindow(x, y, s, list)) {
+                *slot = s;
+                return list;
+            }
+    return LIST_NONE;
+}
+
+static ClickHit hitnow(int x, int y)
+{
+    switch (ViewLayout) {
+    case LAYOUT_FOUR: return hitfour(x, y);
+    case LAYOUT_ONE: return hitone(x, y);
+    case LAYOUT_TWO: return hittwo(x, y);
+    }
+    return NOHIT;
+}
+
+bool scrollpoint(int s, int list, int step, bool columns, int *x, int *y)
+{
+    if (!listshown(s, list))
+        return false;
+    int kind, cx, up, down, thumb;
+    int dx = slotx(s), dy = sloty(s);
+    if (list == LIST_CONTENTS && columns) {
+        const ContentsPlace &c = Contents;
+        kind = HIT_COLUMNS;
+        int left = dx + c.LeftX, right = dx + c.RightX, h = contentshthumb(s);
+        switch (step) {
+        case SCROLL_LINEUP: *x = left + 25; break;
+        case SCROLL_LINEDOWN: *x = right + 25; break;
+        case SCROLL_PAGEUP: *x = left + 50 + h / 2; break;
+        default: *x = (left + 50 + h + right) / 2; break;
+        }
+        *y = c.ButtonY + 25;
+    } else {
+        if (list == LIST_CONTENTS) {
+            kind = HIT_CONTENTS;
+            cx = dx + Contents.ScrollX, up = Contents.ScrollUp, down = Contents.ScrollDown;
+            thumb = contentsvthumb(s);
+        } else {
+            const ListPlace &l = list == LIST_TREE ? geometry().Tree : geometry().Files;
+            kind = list == LIST_TREE ? HIT_TREE : HIT_FILES;
+            cx = dx + l.ScrollX, up = dy + l.ScrollUp, down = dy + l.ScrollDown;
+            thumb = list == LIST_TREE ? treethumb(s) : filethumb(s);
+        }
+        *x = cx + 25;
+        switch (step) {
+        case SCROLL_LINEUP: *y = up + 25; break;
+        case SCROLL_LINEDOWN: *y = down + 25; break;
+        case SCROLL_PAGEUP: *y = up + 50 + thumb / 2; break;
+        default: *y = (up + 90 + thumb + down) / 2; break;
+        }
+    }
+    ClickHit h = hitnow(*x, *y);
+    return h.Kind == kind && h.Slot == s && h.Arg == step;
+}
+
+bool rowpoint(int s, int list, int k, int *x, int *y)
+{
+    if (!listshown(s, list) || (list != LIST_TREE && list != LIST_FILES))
+        return false;
+    const LayoutGeometry &g = geometry();
+    bool tree = list == LIST_TREE;
+    const WindowState &w = Windows[tree ? treerec(s) : filerec(s)];
+    int n = k - w.Top - 1;
+    int visible = tree ? treevisible() : filevisible(s);
+    if (k < 1 || k > w.Count || n < 0 || n >= visible)
+        return false;
+    int width = tree ? g.ColumnWidth : w.FileDisplay == 2 ? g.NameWidth : g.ColumnWidth;
+    const ListPlace &l = tree ? g.Tree : g.Files;
+    int col = n / g.Rows, row = n % g.Rows;
+    *x = l.RowX + slotx(s) + width * col + std::min(width / 2, 100);
+    *y = l.RowY + sloty(s) + ROW_HEIGHT * row + ROW_HEIGHT / 2;
+    ClickHit h = hitnow(*x, *y);
+    if (h.Kind != (tree ? HIT_TREEROW : HIT_FILEROW) || h.Slot != s)
+        return false;
+    return tree || fileat(*x, *y, s) == k - 1;
+}
+
+bool winbarpoint(int s, int b, int *x, int *y)
+{
+    if (s < 1 || s > 2 || (ViewLayout != LAYOUT_FOUR && ViewLayout != LAYOUT_ONE && ViewLayout != LAYOUT_TWO))
+        return false;
+    if (ViewLayout == LAYOUT_ONE && s != 1)
+        return false;
+    const LayoutGeometry &g = geometry();
+    *x = g.WinbarX + slotx(s) + 50 * b + 25;
+    *y = g.WinbarY + sloty(s) + 25;
+    ClickHit h = hitnow(*x, *y);
+    return h.Kind == HIT_MENU && h.Slot == s && h.Arg == b;
+}

@@ -37,3 +37,25 @@ void scrolltree(int slot, int step);
 void scrollfiles(int slot, int step);
 void scrollcontents(int slot, int step);    // vertical
 void scrollcolumns(int slot, int step);     // horizontal: LINEUP = left
+
+// ---- what the wheel and the keyboard click ----
+
+// The lists a window shows, for the wheel and the keyboard: they find the
+// window under a point and the point of its controls and rows, so what they
+// do is an ordinary click that macros record and replay.
+enum { LIST_NONE, LIST_TREE, LIST_FILES, LIST_CONTENTS };
+// The list window under a point of the current layout (its frame with the
+// scroll column), LIST_NONE when there is none; *slot is its slot.
+int listat(int x, int y, int *slot);
+// Whether slot s shows a list of that kind in the current layout.
+bool listshown(int s, int list);
+// The point of a scroll control of slot s's list (step SCROLL_...; for a
+// contents view SCROLL_LINEUP and SCROLL_LINEDOWN are its vertical arrows,
+// and columns true takes the horizontal ones).  False when the control is
+// not there to click (a page region the thumb covers): the click the point
+// makes is checked against the layout's own hit test.
+bool scrollpoint(int s, int list, int step, bool columns, int *x, int *y);
+// The point of entry k (1-based, visible) of slot s's tree or file list.
+bool rowpoint(int s, int list, int k, int *x, int *y);
+// The point of window menubar button b of slot s; false when not shown.
+bool winbarpoint(int s, int b, int *x, int *y);

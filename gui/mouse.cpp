@@ -1,16 +1,34 @@
 // The mouse driver (int 33h) in virtual units, the waits and the hit tests.
 #include "gui/mouse.h"
 
+#include <algorithm>
+
 #include "graphics.h"
 #include "pc.h"
 
 bool ClickPlayed;
 
+// Wheel notches the driver reported and nobody has taken yet, with the
+// pointer where the last of them was read.  The driver hands out notches
+// with every position call, so each call must keep them here, whoever made
+// it, or a scroll loop's look at the buttons would eat them.
+static int WheelNotches;
+static int WheelX, WheelY;
+
 static MouseRegs mousecall(uint16_t function, uint16_t cx = 0, uint16_t dx = 0)
 {
     MouseRegs r = {function, 0, cx, dx};
     mouseint(r);
-    if (function == 0x0003 && r.bx != 0) ClickPlayed = false;
+    if (function == 0x0003) {
+        int n = mousewheel(r);
+        if (n != 0) {
+            WheelNotches = std::clamp(WheelNotches + n, -1000, 1000);
+            WheelX = r.cx;
+            WheelY = r.dx;
+        }
+        r.bx &= 0x00FF;   // the buttons; the high byte was the wheel
+        if (r.bx != 0) ClickPlayed = false;
+    }
     return r;
 }
 
@@ -19,6 +37,10 @@ bool mousepresent() { return mousecall(0x0021).ax == 0xFFFF; }
 void mousereset(bool setranges)
 {
     mousecall(0x0000);
+    // The wheel extension, where the driver has it: notches come in BH of
+    // every position call from now on (a driver without it leaves BH 0).
+    mousecall(0x0011);
+    WheelNotches = 0;
     if (!setranges) return;
     mousecall(0x0007, 0, uint16_t(getmaxx() - 1));
     mousecall(0x0008, 0, uint16_t(getmaxy() - 1));
@@ -60,10 +82,20 @@ VPoint waitclick(bool releasefirst)
         r = mousecall(0x0003);
     } while (r.bx == 0);
     hidepointer();
+    WheelNotches = 0;   // turned over a dialog that does not scroll
     return {unscalex(r.cx), unscaley(r.dx)};
 }
 
 bool waitclickorkey(VPoint *at, uint16_t *key)
+{
+    int notches;
+    int got;
+    do got = waitinput(at, key, &notches);
+    while (got == INPUT_WHEEL);
+    return got == INPUT_CLICK;
+}
+
+int waitinput(VPoint *at, uint16_t *key, int *notches)
 {
     waitrelease();
     showpointer();
@@ -71,16 +103,32 @@ bool waitclickorkey(VPoint *at, uint16_t *key)
         MouseState m = readmouse();
         if (m.Buttons != 0) {
             hidepointer();
+            WheelNotches = 0;
             *at = {m.X, m.Y};
-            return true;
+            return INPUT_CLICK;
+        }
+        if (WheelNotches != 0) {
+            hidepointer();
+            *at = {unscalex(WheelX), unscaley(WheelY)};
+            *notches = takewheel();
+            return INPUT_WHEEL;
         }
         if (keypressed()) {
             hidepointer();
             *key = biosreadkey();
-            return false;
+            return INPUT_KEY;
         }
     }
 }
+
+int takewheel()
+{
+    int n = WheelNotches;
+    WheelNotches = 0;
+    return n;
+}
+
+VPoint wheelpoint() { return {unscalex(WheelX), unscaley(WheelY)}; }
 
 // The look at the buffer (keyinbuffer) does not count as a poll: a flush
 // must not mark the program as waiting, or a key that arrives just then (a

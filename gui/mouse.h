@@ -49,6 +49,17 @@ VPoint waitclick(bool releasefirst);
 // *at, the buttons still down) or a key (false, the key in *key), with the
 // pointer shown while waiting.
 bool waitclickorkey(VPoint *at, uint16_t *key);
+// The same wait that also returns when the wheel turns: INPUT_CLICK (the
+// point in *at), INPUT_KEY (*key) or INPUT_WHEEL (the notches in *notches,
+// positive towards the end of a list, and the pointer's point in *at).
+enum { INPUT_CLICK, INPUT_KEY, INPUT_WHEEL };
+int waitinput(VPoint *at, uint16_t *key, int *notches);
+// The wheel: every position call keeps the notches the driver reports;
+// takewheel hands them out once (0 when none) and wheelpoint is where the
+// pointer was when the last of them came.  The waits for a click alone
+// (waitclick, waitclickorkey) drop notches turned over their dialog.
+int takewheel();
+VPoint wheelpoint();
 // Discards every key waiting in the keyboard buffer.
 void flushkeys();
 // Rectangle tests, all bounds inclusive.  (bx, by) is the top-left corner the

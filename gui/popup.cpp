@@ -44,6 +44,54 @@ static int popupentry(VPoint p, int x, int y, int w, int n)
     return 0;
 }
 
+// The entry Esc chooses: the one named "Cancel" or "Done" (blanks and
+// case aside); 0 when the popup has none, and Esc then does nothing.
+static int escapeentry(int n)
+{
+    for (int i = 1; i <= n; i++) {
+        std::string t = upcase(trim(Lines[i]));
+        if (t == "CANCEL" || t == "DONE") return i;
+    }
+    return 0;
+}
+
+// The keyboard's highlight on an entry: a frame where the press animation
+// draws its box, taken away in the face colour.
+static void entrymark(int x, int y, int w, int i, int color)
+{
+    int top = y + 40 * i;
+    linegraf(x + 5, top + 5, x + w - 5, top + 5, color, 0, 1);
+    linegraf(x + 5, top + 35, x + w - 5, top + 35, color, 0, 1);
+    linegraf(x + 5, top + 5, x + 5, top + 35, color, 0, 1);
+    linegraf(x + w - 5, top + 5, x + w - 5, top + 35, color, 0, 1);
+}
+
+// A key in a popup: the arrows, PgUp/PgDn and Home/End move the highlight
+// (the first one shows it), Enter chooses the highlighted entry, Esc the
+// Cancel or Done entry.  Returns the entry chosen, 0 while none is.
+static int popupkey(uint16_t key, int x, int y, int w, int n, int textcolor, int face, int &marked)
+{
+    uint8_t c = uint8_t(key & 0xFF);
+    int scan = key >> 8;
+    if (c == 13) return marked;
+    if (c == 27) return escapeentry(n);
+    if (c != 0 && c != 0xE0) return 0;
+    int next = marked;
+    switch (scan) {
+    case SC_UP: next = marked == 0 ? n : marked == 1 ? n : marked - 1; break;
+    case SC_DOWN: next = marked == 0 ? 1 : marked == n ? 1 : marked + 1; break;
+    case SC_HOME: case SC_PGUP: next = 1; break;
+    case SC_END: case SC_PGDN: next = n; break;
+    default: return 0;
+    }
+    if (next != marked) {
+        if (marked != 0) entrymark(x, y, w, marked, face);
+        marked = next;
+        entrymark(x, y, w, marked, textcolor);
+    }
+    return 0;
+}
+
 int popup(int x, int y, int n, int textcolor, int face, bool sound)
 {
     n = std::clamp(n, 1, LINES - 1);
@@ -58,8 +106,16 @@ int popup(int x, int y, int n, int textcolor, int face, bool sound)
     linetext(x + 10, y + 14, textcolor, Lines[0]);
     for (int i = 1; i <= n; i++) linetext(x + 10, y + 40 * i + 15, textcolor, Lines[i]);
 
-    int chosen = 0;
-    while (chosen == 0) chosen = popupentry(waitclick(true), x, y, w, n);
+    int chosen = 0, marked = 0;
+    while (chosen == 0) {
+        VPoint p;
+        uint16_t key;
+        if (waitclickorkey(&p, &key))
+            chosen = popupentry(p, x, y, w, n);
+        else
+            chosen = popupkey(key, x, y, w, n, textcolor, face, marked);
+    }
+    if (marked != 0 && marked != chosen) entrymark(x, y, w, marked, face);
 
     int top = y + 40 * chosen;
     box3d(x + 5, top + 5, x + w - 5, top + 35, 2, face, true);
@@ -175,7 +231,8 @@ static void promptline(int x, int y, int w, int m, int textcolor, int face, cons
     linetext(x + 5, y + 40 * m + 20, textcolor, text);
 }
 
-// Until a button goes down, P prints the message (not the prompt).
+// Until a button goes down (or Enter or Esc, the keyboard's way to go on),
+// P prints the message (not the prompt).
 // The stale keys go before the wait for the release, so a key typed while
 // the box is up is never taken for one of them.
 static void waitmessage(int x, int y, int w, int n, int textcolor, int face)
@@ -188,6 +245,7 @@ static void waitmessage(int x, int y, int w, int n, int textcolor, int face)
         if (!keypressed()) continue;
         uint16_t key = biosreadkey();
         char c = char(key & 0xFF);
+        if (c == 13 || c == 27) break;   // the keyboard's click
         if (c != 'P' && c != 'p') continue;
         bool wasnotready = notready;
         notready = !printprn(n);

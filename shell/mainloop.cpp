@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "base/winstate.h"
 #include "commands/click.h"
+#include "commands/keyboard.h"
 #include "commands/modes.h"
 #include "gui/blank.h"
 #include "gui/mouse.h"
@@ -67,8 +68,31 @@ static void updateclock()
     showpointer();
 }
 
+// A key of the keyboard's map, read and acted on: true with the click it
+// stands for.  Any other key opens the command line with what was typed.
+static bool servekey(const MouseState &m, KeyClick &c)
+{
+    uint16_t key = biospeekkey();
+    if (key == 0 || !keyisours(key, highlightshown())) {
+        typecommand();
+        return false;
+    }
+    biosreadkey();
+    return keyaction(key, m.X, m.Y, c) == KEYS_CLICK || keypending(c);
+}
+
+static VPoint owedclick(const KeyClick &c)
+{
+    IdleButtons = c.Button;
+    return {c.X, c.Y};
+}
+
 VPoint idlewait()
 {
+    // A scroll the keys or the wheel still owe comes first, as the clicks
+    // of a macro do: nothing the user does comes in between.
+    KeyClick owed;
+    if (keypending(owed)) return owedclick(owed);
     IdleTimer timer;
     // The wait starts now: the first look at the mouse may already sleep
     // (a still pointer idles the program), and time passing in that sleep
@@ -81,7 +105,9 @@ VPoint idlewait()
     while (m.Buttons == 0) {
         if (keypressed()) {
             hidepointer();
-            typecommand();
+            bool click = servekey(m, owed);
+            restarttimer(timer, m);
+            if (click) return owedclick(owed);
             showpointer();
         }
         // A delay of 0 would blank again the moment the user came back,
@@ -90,6 +116,7 @@ VPoint idlewait()
             hidepointer();
             blankscreen();
             waitrelease();
+            takewheel();   // turned to wake the screen, not to scroll
             showpointer();
             restarttimer(timer, readmouse());
         }
@@ -97,6 +124,15 @@ VPoint idlewait()
         schedpoll();
         m = readmouse();
         if (m.X != timer.X || m.Y != timer.Y) restarttimer(timer, m);
+        if (int notches = takewheel()) {
+            VPoint at = wheelpoint();
+            keywheel(notches, at.X, at.Y);
+            restarttimer(timer, m);
+            if (m.Buttons == 0 && keypending(owed)) {
+                hidepointer();
+                return owedclick(owed);
+            }
+        }
     }
     hidepointer();
     IdleButtons = m.Buttons;
@@ -194,5 +230,6 @@ void mainloop()
         if (!nextclick(x, y, button)) continue;
         if (MacroRecording) recordclick(x, y, button);
         if (dispatchclick(x, y, button)) return;
+        keysafterclick();
     }
 }

@@ -76,6 +76,10 @@ void drawfilewin(int s);
 void drawfilerows(int s);
 void drawfilerow(int k, int s);
 void drawcontentswin(int s);
+// The keyboard's highlight: a frame just inside the band of tree row k or
+// the cell of file entry k of slot s.  The row's own redraw takes it away.
+void drawtreemark(int s, int k);
+void drawfilemark(int k, int s);
 // Only the text lines and the two thumbs of a contents view.
 void drawcontentsrows(int s);
 void drawstatus(int s);

@@ -111,6 +111,21 @@ void drawtreerow(int s, int k)
             linegraf(x + 30 * i - 12, y + 3, x + 30 * i - 12, y + 21, color, 0, 1);
 }
 
+static void frame(int x1, int y1, int x2, int y2, int color)
+{
+    linegraf(x1, y1, x2, y1, color, 0, 1);
+    linegraf(x1, y2, x2, y2, color, 0, 1);
+    linegraf(x1, y1, x1, y2, color, 0, 1);
+    linegraf(x2, y1, x2, y2, color, 0, 1);
+}
+
+void drawtreemark(int s, int k)
+{
+    int x, y;
+    treerowat(s, k - Windows[treerec(s)].Top - 1, &x, &y);
+    frame(x + 11, y + 4, x + 439, y + 20, Colors[CS_DIRECTORYTEXT]);
+}
+
 void drawtreerows(int s)
 {
     const WindowState &w = Windows[treerec(s)];
@@ -193,6 +208,13 @@ void drawfilerow(int k, int s)
         fillgraf(c.BoxX1, c.BoxY1, c.BoxX2, c.BoxY2, Colors[CS_TAGGEDDATABACK], 1);
         saycentred(c.NumX, c.NumY, Colors[CS_TAGGEDDATATEXT], std::to_string(e.SeqNumber));
     }
+}
+
+void drawfilemark(int k, int s)
+{
+    FileCell c;
+    filecell(s, k - Windows[filerec(s)].Top - 1, c);
+    frame(c.X1 + 1, c.Y1 + 1, c.X2 - 1, c.Y2 - 1, Colors[CS_DATAFILETEXT]);
 }
 
 void drawfilerows(int s)
