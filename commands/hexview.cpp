@@ -1,6 +1,8 @@
 // The hex viewer: its screen, its page and its buttons.
 #include "commands/hexview.h"
 
+#include <cstdlib>
+
 #include <cstdio>
 
 #include "base/settings.h"
@@ -134,7 +136,16 @@ void hexvu(const std::string &path)
     for (;;) {
         VPoint p;
         uint16_t key;
-        if (waitclickorkey(&p, &key)) {
+        int notches;
+        int got = waitinput(&p, &key, &notches);
+        if (got == INPUT_WHEEL) {
+            // A notch is a page, the step of the Up and Dn buttons.
+            uint64_t size = filesize(path), next = offset;
+            for (int i = 0; i < std::abs(notches); i++) next = hexstep(next, size, notches < 0 ? -1 : 1);
+            if (next != offset) drawhexpage(path, offset = next);
+            continue;
+        }
+        if (got == INPUT_CLICK) {
             int b = hexbuttonat(p);
             if (b == HB_EXIT) {
                 press50(900, 225, text, face, "Exit", true);

@@ -2,6 +2,7 @@
 #include "gui/entry.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/settings.h"
 #include "graphics.h"
@@ -158,8 +159,31 @@ static int startpos(const std::string &text)
     return after <= EDIT_LASTCELL ? after : 75;
 }
 
+// Up and Down through earlier lines, as the DOS prompt does: Up the one
+// before, Down the one after, and past the newest the line being typed.
+struct LineHistory {
+    const std::vector<std::string> *Lines;
+    size_t At;           // Lines->size() is the line being typed
+    std::string Typed;   // kept while an earlier line shows
+};
+
+static bool historykey(LineEditor &e, LineHistory &h, int scan)
+{
+    if (!h.Lines || (scan != SC_UP && scan != SC_DOWN)) return false;
+    size_t n = h.Lines->size();
+    if (scan == SC_UP && h.At == 0) return true;
+    if (scan == SC_DOWN && h.At >= n) return true;
+    if (h.At == n) h.Typed = e.Text;
+    h.At += scan == SC_UP ? -1 : 1;
+    e.Text = (h.At == n ? h.Typed : (*h.Lines)[h.At]).substr(0, EDIT_MAXLEN);
+    e.Pos = startpos(e.Text);
+    drawtext(e);
+    return true;
+}
+
 static std::string editfield(const std::string &initial, const std::string &prompt, int textcolor,
-                             int face, int cursorfg, int cursorbg, bool masked)
+                             int face, int cursorfg, int cursorbg, bool masked,
+                             const std::vector<std::string> *history = nullptr)
 {
     StripTable save = {};
     stripsave(15, 335, 985, 465, save);
@@ -173,6 +197,7 @@ static std::string editfield(const std::string &initial, const std::string &prom
     drawtext(e);
     drawcursor(e);
     flushkeys();
+    LineHistory h = {history, history ? history->size() : 0, ""};
 
     std::string result;
     for (;;) {
@@ -184,7 +209,8 @@ static std::string editfield(const std::string &initial, const std::string &prom
         }
         if (c == 27) break;
         removecursor(e);
-        if (c == 0)
+        if (c == 0 && historykey(e, h, scan)) {
+        } else if (c == 0)
             extendedkey(e, scan);
         else
             editkey(e, c);
@@ -198,6 +224,12 @@ std::string editline(const std::string &initial, const std::string &prompt, int 
                      int face, int cursorfg, int cursorbg)
 {
     return editfield(initial, prompt, textcolor, face, cursorfg, cursorbg, false);
+}
+
+std::string editcommand(const std::string &initial, const std::string &prompt, int textcolor, int face,
+                        int cursorfg, int cursorbg, const std::vector<std::string> &history)
+{
+    return editfield(initial, prompt, textcolor, face, cursorfg, cursorbg, false, &history);
 }
 
 std::string askline(const std::string &prompt)

@@ -5,12 +5,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The one-line editor on its grid of 10 units a character: character i has
 // the cell (10i + 20, 400)-(10i + 30, 450).  Enter returns the text, Esc an
 // empty text.
 std::string editline(const std::string &initial, const std::string &prompt, int textcolor,
                      int face, int cursorfg, int cursorbg);
+// editline with Up and Down through earlier lines (oldest first), as the
+// DOS prompt's history.
+std::string editcommand(const std::string &initial, const std::string &prompt, int textcolor, int face,
+                        int cursorfg, int cursorbg, const std::vector<std::string> &history);
 // editline with an empty start in the menu colours: the usual text prompt.
 std::string askline(const std::string &prompt);
 // askline showing every character as "*"; the real text is returned.

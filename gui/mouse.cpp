@@ -15,11 +15,29 @@ bool ClickPlayed;
 static int WheelNotches;
 static int WheelX, WheelY;
 
+// A click the keyboard or the wheel made is acted on with the mouse at
+// rest: its handler's looks at the buttons (a held scroll arrow, a held
+// row, the wait for the release) are answered "released, where it was"
+// without asking the driver, so no look counts as the program waiting and
+// nothing the user does next is taken for part of that click.  The first
+// wait for the user shows the pointer, and that ends it; so does the 64th
+// answer, so a loop that waits for a press without showing the pointer
+// still gets the real mouse.
+static int MouseStill;   // answers left
+static uint16_t LastX, LastY;
+
 static MouseRegs mousecall(uint16_t function, uint16_t cx = 0, uint16_t dx = 0)
 {
+    if (function == 0x0001) MouseStill = 0;
+    if (function == 0x0003 && MouseStill > 0) {
+        MouseStill--;
+        return {0, 0, LastX, LastY};
+    }
     MouseRegs r = {function, 0, cx, dx};
     mouseint(r);
     if (function == 0x0003) {
+        LastX = r.cx;
+        LastY = r.dx;
         int n = mousewheel(r);
         if (n != 0) {
             WheelNotches = std::clamp(WheelNotches + n, -1000, 1000);
@@ -120,6 +138,8 @@ int waitinput(VPoint *at, uint16_t *key, int *notches)
         }
     }
 }
+
+void mousestill(bool on) { MouseStill = on ? 64 : 0; }
 
 int takewheel()
 {

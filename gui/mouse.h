@@ -60,6 +60,10 @@ int waitinput(VPoint *at, uint16_t *key, int *notches);
 // (waitclick, waitclickorkey) drop notches turned over their dialog.
 int takewheel();
 VPoint wheelpoint();
+// While a click made by the keyboard or the wheel is acted on: the position
+// calls answer "no button, where the pointer was" without asking the
+// driver, until the next wait for the user shows the pointer.
+void mousestill(bool on);
 // Discards every key waiting in the keyboard buffer.
 void flushkeys();
 // Rectangle tests, all bounds inclusive.  (bx, by) is the top-left corner the

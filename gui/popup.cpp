@@ -112,8 +112,8 @@ int popup(int x, int y, int n, int textcolor, int face, bool sound)
         uint16_t key;
         if (waitclickorkey(&p, &key))
             chosen = popupentry(p, x, y, w, n);
-        else
-            chosen = popupkey(key, x, y, w, n, textcolor, face, marked);
+        else if ((chosen = popupkey(key, x, y, w, n, textcolor, face, marked)) != 0)
+            mousestill(true);   // chosen by a key: no button to wait for
     }
     if (marked != 0 && marked != chosen) entrymark(x, y, w, marked, face);
 
@@ -245,7 +245,10 @@ static void waitmessage(int x, int y, int w, int n, int textcolor, int face)
         if (!keypressed()) continue;
         uint16_t key = biosreadkey();
         char c = char(key & 0xFF);
-        if (c == 13 || c == 27) break;   // the keyboard's click
+        if (c == 13 || c == 27) {   // the keyboard's click: no button to wait for
+            mousestill(true);
+            break;
+        }
         if (c != 'P' && c != 'p') continue;
         bool wasnotready = notready;
         notready = !printprn(n);

@@ -81,9 +81,14 @@ static bool servekey(const MouseState &m, KeyClick &c)
     return keyaction(key, m.X, m.Y, c) == KEYS_CLICK || keypending(c);
 }
 
+// A click of the keys or the wheel is acted on with the mouse at rest
+// (gui/mouse.h: mousestill).
+static bool ClickOwed;
+
 static VPoint owedclick(const KeyClick &c)
 {
     IdleButtons = c.Button;
+    ClickOwed = true;
     return {c.X, c.Y};
 }
 
@@ -205,7 +210,10 @@ static bool nextclick(int &x, int &y, int &button)
     }
     if (MacroPlaying) {
         ClickPlayed = true;
-        if (!readclick(x, y, button)) return true;
+        if (!readclick(x, y, button)) {
+            ClickOwed = true;   // a played click is made without the mouse, as the keys' are
+            return true;
+        }
         if (MacroPlaying) {
             MacroPlaying = false;
             drawmainbar();
@@ -229,7 +237,11 @@ void mainloop()
         int x, y, button;
         if (!nextclick(x, y, button)) continue;
         if (MacroRecording) recordclick(x, y, button);
-        if (dispatchclick(x, y, button)) return;
+        mousestill(ClickOwed);
+        ClickOwed = false;
+        bool quit = dispatchclick(x, y, button);
+        mousestill(false);
+        if (quit) return;
         keysafterclick();
     }
 }

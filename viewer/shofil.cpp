@@ -292,8 +292,14 @@ static void runviewer(int x1, int y1, int x2, int y2, int textcolor, int backcol
         for (;;) {
             VPoint p;
             uint16_t key;
-            bool click = waitclickorkey(&p, &key);
-            if (click ? !viewerclick(v, p) : !viewerkey(v, key)) break;
+            int notches;
+            int got = waitinput(&p, &key, &notches);
+            // The wheel over the window moves the text as its arrows do.
+            if (got == INPUT_WHEEL) {
+                if (inbox(p.X, p.Y, x1, y1, x2, y2)) scrollto(v, v.Top + int64_t(SCROLLSTEP) * notches, v.Left, false);
+                continue;
+            }
+            if (got == INPUT_CLICK ? !viewerclick(v, p) : !viewerkey(v, key)) break;
         }
     }
     arearestore(save);

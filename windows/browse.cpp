@@ -263,6 +263,32 @@ static void holdstep(int x, int y, int textcolor, int buttoncolor, const char *l
         releasesound();
 }
 
+// The wheel over a list: each notch the step of its UP and DN buttons.
+static void wheellist(int &top, int count, int notches, void (*redraw)(int top, void *ctx), void *ctx)
+{
+    int limit = std::max(count - LIST_ROWS, 0);
+    int next = notches > 0 ? std::min(top + LIST_STEP * notches, limit) : std::max(top + LIST_STEP * notches, 0);
+    if ((notches > 0 && next <= top) || (notches < 0 && next >= top)) return;
+    top = next;
+    redraw(top, ctx);
+}
+
+// A click, or the wheel turned over a rectangle of the dialog: the
+// wheel's notches then come in *notches, 0 for a click.
+static VPoint browsewait(int *notches)
+{
+    for (;;) {
+        VPoint p;
+        uint16_t key;
+        int got = waitinput(&p, &key, notches);
+        if (got == INPUT_CLICK) {
+            *notches = 0;
+            return p;
+        }
+        if (got == INPUT_WHEEL) return p;
+    }
+}
+
 // The drive button: the drive chooser, then Retry while the drive is not
 // ready.  The new letter, or 0 when the user keeps the old drive.
 static char choosedrive(int x, int y, char drive, int textcolor, int buttoncolor, bool playclicks)
@@ -336,7 +362,12 @@ std::string gtfrtr(const std::string &title, int textcolor, int buttoncolor, cha
 
     std::string result;
     for (;;) {
-        VPoint p = waitclick(true);
+        int notches;
+        VPoint p = browsewait(&notches);
+        if (notches != 0) {
+            if (inbox(p.X, p.Y, 310, 200, 630, 820)) wheellist(d.Top, nodecount(d.Tree), notches, drawtreedialoglist, &d);
+            continue;
+        }
         if (hit50(p.X, p.Y, 640, 200)) {
             if (!drivechange)
                 continue;
@@ -563,7 +594,15 @@ std::string gtfrt2(const std::string &title, const std::string &initialpath, int
 
     std::string result;
     for (;;) {
-        VPoint p = waitclick(true);
+        int notches;
+        VPoint p = browsewait(&notches);
+        if (notches != 0) {
+            if (inbox(p.X, p.Y, 210, 200, 530, 820))
+                wheellist(d.LeftTop, leftcount(d), notches, drawleft, &d);
+            else if (inbox(p.X, p.Y, 600, 200, 740, 820))
+                wheellist(d.RightTop, (int)d.Names.size(), notches, drawright, &d);
+            continue;
+        }
         if (hit50(p.X, p.Y, 540, 200)) {
             if (!drivechange)
                 continue;

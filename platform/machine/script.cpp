@@ -58,6 +58,19 @@ uint16_t keybyname(const std::string &name)
         if (n >= 1 && n <= 10 && name == (name.substr(0, 1) + std::to_string(n)))
             return uint16_t((SC_F1 + n - 1) << 8);
     }
+    // Shift-, Ctrl- and Alt-F1..F10 as the keyboard gives them
+    static const struct {
+        const char *Prefix;
+        int Base;
+    } FKeys[] = {{"Shift-F", 0x54}, {"Ctrl-F", 0x5E}, {"Alt-F", 0x68}};
+    for (const auto &f : FKeys) {
+        size_t len = strlen(f.Prefix);
+        if (name.size() > len && name.size() <= len + 2 && strncasecmp(name.c_str(), f.Prefix, len) == 0 &&
+            isdigit(uint8_t(name[len]))) {
+            int n = atoi(name.c_str() + len);
+            if (n >= 1 && n <= 10 && name.substr(len) == std::to_string(n)) return uint16_t((f.Base + n - 1) << 8);
+        }
+    }
     // Alt-X and Ctrl-X for letters; Alt-digits as the keyboard gives them
     if (name.size() == 5 && strncasecmp(name.c_str(), "Alt-", 4) == 0) {
         uint8_t c = uint8_t(tolower(uint8_t(name[4])));

@@ -139,6 +139,8 @@ TEST(Script, KeyNames)
         {"F11", 0x8500}, {"F12", 0x8600}, {"Alt-X", 0x2D00}, {"alt-q", 0x1000},
         {"Alt-1", 0x7800}, {"Alt-0", 0x8100}, {"Ctrl-C", 0x2E03}, {"a", 0x1E61},
         {"Z", 0x2C5A}, {"?", 0x353F}, {"F0", 0}, {"F01", 0}, {"Alt-", 0}, {"", 0},
+        {"Shift-F1", 0x5400}, {"shift-f10", 0x5D00}, {"Ctrl-F1", 0x5E00}, {"Ctrl-F10", 0x6700},
+        {"Alt-F4", 0x6B00}, {"Shift-F11", 0}, {"Ctrl-F0", 0}, {"Alt-F01", 0}, {"Alt-F", 0x2100},
     };
     for (const Case &c : cases) EXPECT_EQ(keybyname(c.Name), c.Key) << c.Name;
 }

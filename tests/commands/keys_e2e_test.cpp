@@ -1,0 +1,210 @@
+// The keyboard and the wheel through the shell's own main loop on the
+// headless machine: what they do is a click, so each case checks that the
+// keys or notches left the same state (or the same screen) as the clicks
+// they stand for, and that a macro recorded from keys holds those clicks
+// and plays back the same on another machine.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "e2ewin.h"
+
+static std::string click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+static std::string key(const std::string &name) { return "key " + name + "\n"; }
+static std::string keys(std::initializer_list<const char *> names)
+{
+    std::string s;
+    for (const char *n : names) s += key(n);
+    return s;
+}
+// A recorded click of the keys: their points are virtual values already.
+static std::string rec(int x, int y, int button = 1)
+{
+    return std::to_string(x) + "\r\n" + std::to_string(y) + "\r\n" + std::to_string(button) + "\r\n";
+}
+
+// The centre of entry i of a centred popup of n entries.
+static std::string entry(int n, int i) { return click(500, 500 - 20 * n + 40 * i); }
+
+static const std::string Title = click(500, 500);
+static const std::string CopyMode = click(75, 975);
+
+// Four windows in Run mode on C:\DOS, which holds D01..D30: its file list
+// is "\", "..", D01..D30 (32 entries, 19 shown), and the tree \, DOS,
+// D01..D30, VENTRIX.
+static void fixture(WinMachine &m, const char *layout = "1")
+{
+    E2eRun first = m.firstboot();
+    ASSERT_EQ(first.Status, 0) << first.Output;
+    ASSERT_EQ(mkdir((m.C + "/DOS").c_str(), 0755), 0);
+    for (int i = 1; i <= 30; i++) {
+        char name[8];
+        snprintf(name, sizeof name, "D%02d", i);
+        ASSERT_EQ(mkdir((m.C + "/DOS/" + name).c_str(), 0755), 0);
+    }
+    unlink(findhost(m.C, "vtxtree.dat").c_str());   // the tree is read again with them
+    std::vector<std::string> ini = m.settings();
+    ASSERT_EQ(ini.size(), 66u);
+    ini[40] = layout;
+    ini[43] = "1";   // Run
+    ini[49] = ini[50] = "C:\\DOS";
+    ASSERT_TRUE(m.setsettings(ini));
+}
+
+// Each case: steps after the title, then a mode click that saves the
+// settings; slot 1's directory tells which row was clicked.
+struct DirCase {
+    const char *What;
+    std::string Steps;
+    const char *Dir1;
+    const char *Dir2 = "C:\\DOS";
+};
+
+static void rundircases(WinMachine &m, const std::vector<DirCase> &cases)
+{
+    for (const DirCase &c : cases) {
+        std::vector<std::string> ini = m.settings();
+        ASSERT_EQ(ini.size(), 66u);
+        ini[43] = "1";
+        ini[49] = ini[50] = "C:\\DOS";
+        ASSERT_TRUE(m.setsettings(ini));
+        E2eRun run = m.run(Title + c.Steps + CopyMode);
+        ASSERT_EQ(run.Status, 0) << c.What << "\n" << run.Output;
+        std::vector<std::string> saved = m.settings();
+        ASSERT_EQ(saved.size(), 66u);
+        EXPECT_EQ(saved[49], c.Dir1) << c.What;
+        EXPECT_EQ(saved[50], c.Dir2) << c.What;
+        EXPECT_EQ(saved[43], "2") << c.What;
+    }
+}
+
+// Rows of slot 1's lists in four windows: row r of the files at y = 120 + 20r,
+// of the tree likewise.
+static std::string filerow(int r) { return click(600, 120 + 20 * r); }
+static std::string treerow(int r) { return click(200, 120 + 20 * r); }
+
+TEST(KeysE2e, TheWheelScrollsTheListUnderThePointerByTheLineStep)
+{
+    WinMachine m;
+    fixture(m);
+    rundircases(m, {
+        // two notches: Top 10, row 0 is entry 11 (D09)
+        {"files down", "wheel 700 300 2\n" + filerow(0), "C:\\DOS\\D09"},
+        // three notches stop at Top 13, two back give Top 3: entry 4 (D02)
+        {"files down and up", "wheel 700 300 3\nwheel 700 300 -2\n" + filerow(0), "C:\\DOS\\D02"},
+        // past the end: Top stops at 32 - 19 = 13, row 0 is entry 14 (D12)
+        {"files past the end", "wheel 700 300 50\n" + filerow(0), "C:\\DOS\\D12"},
+        {"files up at the top", "wheel 700 300 -3\n" + filerow(2), "C:\\DOS\\D01"},
+        // the tree: one notch, row 0 is entry 6 (\ DOS D01 D02 D03 D04)
+        {"tree", "wheel 200 300 1\n" + treerow(0), "C:\\DOS\\D04"},
+        // slot 2's file list scrolls, slot 1's stays
+        {"other slot", "wheel 700 750 4\n" + filerow(2), "C:\\DOS\\D01"},
+    });
+}
+
+TEST(KeysE2e, KeysMoveTheHighlightAndEnterAndInsertClickItsRow)
+{
+    WinMachine m;
+    fixture(m);
+    rundircases(m, {
+        // the first arrow shows the highlight on the first visible row
+        {"show and enter", "move 700 300\n" + keys({"Down", "Down", "Down", "Enter"}), "C:\\DOS\\D01"},
+        // End scrolls the list by its arrow until D30 shows
+        {"end", "move 700 300\n" + keys({"Down", "End", "Enter"}), "C:\\DOS\\D30"},
+        {"end then home", "move 700 300\n" + keys({"Down", "End", "Home", "Down", "Down", "Enter"}),
+         "C:\\DOS\\D01"},
+        {"page down", "move 700 300\n" + keys({"Down", "PgDn", "Enter"}), "C:\\DOS\\D18"},
+        // Esc hides it: Enter then opens the command line, Esc closes it
+        {"esc", "move 700 300\n" + keys({"Down", "Down", "Esc", "Enter", "Esc"}), "C:\\DOS"},
+        // Tab from slot 1's files to slot 2's tree: its third row is D01
+        {"tab", "move 700 300\n" + keys({"Down", "Tab", "Down", "Down", "Enter"}), "C:\\DOS", "C:\\DOS\\D01"},
+        {"shift-tab", "move 700 300\n" + keys({"Down", "Shift-Tab", "Down", "Down", "Enter"}), "C:\\DOS\\D01"},
+        {"tree", "move 200 300\n" + keys({"Down", "Down", "Down", "Enter"}), "C:\\DOS\\D01"},
+        // the highlight stays in view after the wheel moved its list
+        {"wheel then enter", "move 700 300\n" + key("Down") + "wheel 700 300 2\n" + key("Enter"),
+         "C:\\DOS\\D09"},
+    });
+}
+
+// F-keys and Alt letters reach their buttons, Esc chooses a popup's
+// Cancel, and the arrows and Enter choose its entries: each turned into the
+// clicks and choices a macro records.  The macro made from keys then plays
+// back on another machine to the same state.
+TEST(KeysE2e, AMacroRecordedFromKeysHoldsTheirClicksAndPlaysBackTheSame)
+{
+    WinMachine a;
+    fixture(a);
+    std::string script = Title;
+    script += keys({"Alt-M", "Down", "Enter"}) + "type KEYS\nkey Enter\n";   // Macros: Record
+    script += "move 700 300\n" + keys({"Down", "End", "Enter"});             // into D30
+    script += keys({"F10", "Esc"});                                           // Quit: Cancel
+    script += keys({"Shift-F2"});                                             // Copy mode
+    script += keys({"Alt-V", "Down", "Down", "Enter"});                       // View: 2 windows
+    script += click(625, 25);                                                 // Stop
+    E2eRun run = a.run(script);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+
+    std::vector<std::string> ini = a.settings();
+    ASSERT_EQ(ini.size(), 66u);
+    EXPECT_EQ(ini[49], "C:\\DOS\\D30");
+    EXPECT_EQ(ini[43], "2");
+    EXPECT_EQ(ini[40], "3");
+    EXPECT_EQ(ini[44], "f") << "recording ended";
+    // End: three clicks on the file list's line-down arrow (Top 5, 10, 13),
+    // then Enter on entry 32, the last row.
+    std::string steps = rec(975, 475) + rec(975, 475) + rec(975, 475) + rec(600, 480);
+    steps += rec(550, 25) + "7\r\n" + rec(75, 975) + rec(275, 75) + "2\r\n";
+    std::string mac = e2ereadfile(findhost(a.Home, "KEYS.MAC"));
+    ASSERT_GE(mac.size(), steps.size());
+    EXPECT_EQ(mac.substr(0, steps.size()), steps);
+
+    WinMachine b;
+    fixture(b);
+    ASSERT_TRUE(e2ewritefile(b.Home + "/KEYS.MAC", mac));
+    // Macros: Playback, the chooser's third entry (after More... and Cancel)
+    run = b.run(Title + click(250, 25) + entry(4, 2) + entry(3, 3));
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::vector<std::string> played = b.settings();
+    ASSERT_EQ(played.size(), 66u);
+    EXPECT_EQ(played[49], "C:\\DOS\\D30");
+    EXPECT_EQ(played[43], "2");
+    EXPECT_EQ(played[40], "3");
+    EXPECT_EQ(played[45], "f") << "playback ended at the Stop click";
+}
+
+// A popup through the keys: the arrows wrap, Home and End go to the ends,
+// Enter takes the highlighted entry and nothing before an arrow; Esc takes
+// Cancel.  The Quit menu's entries end in Cancel (7).
+TEST(KeysE2e, APopupIsDrivenByArrowsEnterAndEsc)
+{
+    WinMachine m;
+    fixture(m);
+    struct Case {
+        const char *What;
+        std::string Keys;
+        const char *Layout;
+    } cases[] = {
+        // View (four windows): 1 window, 2 windows, 4 windows, All, Names, Filespec, Cancel
+        {"down down enter", keys({"Alt-V", "Down", "Down", "Enter"}), "3"},
+        {"the first up is the last entry", keys({"Alt-V", "Up", "Up", "Up", "Up", "Up", "Up", "Enter"}), "3"},
+        {"down past the end wraps", keys({"Alt-V", "End", "Down", "Enter"}), "2"},
+        {"end then up", keys({"Alt-V", "End", "Up", "Up", "Up", "Up", "Enter"}), "1"},
+        {"enter before an arrow does nothing", keys({"Alt-V", "Enter", "Home", "Enter"}), "2"},
+        {"esc is Cancel", keys({"Alt-V", "Esc"}), "1"},
+        {"a click still chooses", key("Alt-V") + entry(7, 2), "3"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> ini = m.settings();
+        ASSERT_EQ(ini.size(), 66u);
+        ini[40] = "1";
+        ASSERT_TRUE(m.setsettings(ini));
+        E2eRun run = m.run(Title + "move 700 300\n" + c.Keys + CopyMode);
+        ASSERT_EQ(run.Status, 0) << c.What << "\n" << run.Output;
+        std::vector<std::string> saved = m.settings();
+        ASSERT_EQ(saved.size(), 66u);
+        EXPECT_EQ(saved[40], c.Layout) << c.What;
+    }
+}
