@@ -53,6 +53,16 @@ std::vector<int> middle(const std::string &png)
     return v;
 }
 
+// A click as a macro records it: the virtual point the driver gives back
+// for the pixel the script's point lands on, and the button.
+int virt(int v, int max)
+{
+    int p = 0;
+    while (p * 1000 / max < v) p++;
+    return p * 1000 / max;
+}
+std::string rec(int x, int y) { return std::to_string(virt(x, 639)) + "\r\n" + std::to_string(virt(y, 479)) + "\r\n1\r\n"; }
+
 }  // namespace
 
 TEST(HelpE2e, APageShowsItsScreensInTurnAndReturnsToItsSubmenu)
@@ -116,4 +126,25 @@ TEST(HelpE2e, TheManualPrintsToAPortAndANotReadyPortAsksAgainUntilCancel)
     EXPECT_EQ(middle(m.snap("cancelled")), middle(m.snap("help")));
     EXPECT_LT(hostsize(m.Path + "/lpt2.prn"), 0) << "nothing printed to the port that was not ready";
     EXPECT_EQ(e2ereadfile(m.Path + "/lpt1.prn"), manualtext());
+}
+
+// The Help menus' choices are a macro's choices like any other; P in a
+// page's box prints the screen on PRN and is no part of the macro.
+TEST(HelpE2e, HelpChoicesAreRecordedInAMacroAndPPrintsTheScreen)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    std::string s = Dismiss;
+    s += "click 250 25\n" + pick(1, 4) + "type HM\nkey Enter\n";   // Macros, Record as HM
+    s += HelpButton + pick(4, 7) + pick(4, 7);                       // Main menu..., Macros menu
+    s += "key p\n" + Dismiss + pick(7, 7) + pick(7, 7);              // P, the page away, Done, Done
+    s += "click 625 25\n";                                          // Stop
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(e2ereadfile(findhost(m.Home, "HM.MAC")), rec(450, 25) + "4\r\n4\r\n7\r\n7\r\n" + rec(625, 25));
+    const HelpScreen &macros = HelpScreens[HelpPages[HP_MACROS].First];
+    std::string printed;
+    printed += std::string(macros.Title) + "\r\n";
+    for (int l = 0; l < macros.Count; l++) printed += std::string(macros.Text[l]) + "\r\n";
+    EXPECT_EQ(e2ereadfile(m.Path + "/lpt1.prn"), printed + "\r\n");
 }
