@@ -65,14 +65,16 @@ static void drawmark()
         drawfilemark(Mark.Entry, Mark.Slot);
 }
 
-// The row drawn again without the frame.
+// The rows drawn again without the frame.  A file row's cell reaches a
+// pixel into the next one's, so no single row can be drawn back as the
+// whole list draws it: the list's rows are drawn again, as a scroll does.
 static void erasemark()
 {
     if (!Mark.Shown || !entryvisible(Mark.Slot, Mark.List, Mark.Entry)) return;
     if (Mark.List == LIST_TREE)
-        drawtreerow(Mark.Slot, Mark.Entry);
+        drawtreerows(Mark.Slot);
     else
-        drawfilerow(Mark.Entry, Mark.Slot);
+        drawfilerows(Mark.Slot);
 }
 
 bool highlightshown() { return Mark.Shown; }

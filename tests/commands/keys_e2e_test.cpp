@@ -208,3 +208,122 @@ TEST(KeysE2e, APopupIsDrivenByArrowsEnterAndEsc)
         EXPECT_EQ(saved[40], c.Layout) << c.What;
     }
 }
+
+// The command line's Up and Down go through the lines run before, across
+// the shell's restarts (each line ends the shell): Up twice is the line
+// before the last, Down comes back towards the newest, and the line kept
+// once when it repeats the last.
+TEST(KeysE2e, TheCommandLineHasTheHistoryOfTheLinesRun)
+{
+    WinMachine m;
+    fixture(m);
+    // Enter with no highlight opens the command line; each run pauses.
+    auto line = [](const std::string &keysbefore) { return key("Enter") + keysbefore + key("Enter") + key("Enter"); };
+    auto nothing = [](const std::string &keysbefore) { return key("Enter") + keysbefore + key("Enter"); };
+    std::string script = Title;
+    script += line("type echo one>>C:\\H.TXT\n");
+    script += line("type echo two>>C:\\H.TXT\n");
+    script += line(keys({"Up", "Up"}));               // one
+    script += line(keys({"Up", "Up", "Up", "Down"}));   // two: one, two, one, then Down
+    script += nothing(keys({"Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Down"}));   // the empty new line
+    script += CopyMode;
+    E2eRun run = m.run(script);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(e2ereadfile(findhost(m.C, "H.TXT")), "one\r\ntwo\r\none\r\ntwo\r\n");
+    EXPECT_EQ(e2ereadfile(findhost(m.Home, "history.dat")),
+              "echo one>>C:\\H.TXT\r\necho two>>C:\\H.TXT\r\necho one>>C:\\H.TXT\r\necho two>>C:\\H.TXT\r\n");
+    struct stat st;
+    ASSERT_EQ(stat(findhost(m.Home, "history.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "a command line may name anything: owner-only";
+}
+
+// Two windows, slot 2 showing the contents of a text file of 100 lines: a
+// notch of the wheel over it is a click on its line-down arrow, and the
+// keys in it (no rows to highlight) scroll it the same way.  In the viewer
+// a notch moves the text by its arrows' step; in the hex viewer by a page.
+TEST(KeysE2e, TheWheelAndTheKeysScrollContentsAndTheViewers)
+{
+    WinMachine m;
+    fixture(m, "3");
+    std::string text;
+    for (int i = 1; i <= 100; i++) text += "line " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(e2ewritefile(m.C + "/DOS/TEXT.TXT", text));
+    std::string bin(5000, '\x90');
+    for (size_t i = 0; i < bin.size(); i++) bin[i] = char(0x80 + i % 97);
+    ASSERT_TRUE(e2ewritefile(m.C + "/DOS/DATA.BIN", bin));
+    std::vector<std::string> ini = m.settings();
+    ASSERT_EQ(ini.size(), 66u);
+    ini[41] = "1";   // slot 1: files
+    ini[42] = "3";   // slot 2: contents
+    ASSERT_TRUE(m.setsettings(ini));
+    // The file list holds "\", "..", D01..D30, DATA.BIN, TEXT.TXT: 34 entries,
+    // 39 shown, so TEXT.TXT is row 33 at y = 160 + 20 * 33.
+    const std::string TagText = "click 100 " + std::to_string(170 + 20 * 33) + " right\n";
+    const std::string ViewData = click(100, 170 + 20 * 32);
+    const std::string ViewText = click(100, 170 + 20 * 33);
+    // The pixels compared: the contents window, the viewer's window, the
+    // hex viewer's (the status line's free space and the times differ
+    // between two runs).
+    const int Contents[4] = {320, 50, 639, 454}, Viewer[4] = {64, 48, 575, 431}, Hex[4] = {16, 12, 623, 467};
+    struct Same {
+        const char *What;
+        std::string A, B;   // two ways to the same picture
+        const int *Box;
+    } same[] = {
+        {"contents: wheel is the arrow", TagText + "wheel 750 500 3\n",
+         TagText + click(975, 875) + click(975, 875) + click(975, 875), Contents},
+        {"contents: keys are the arrows", TagText + "move 750 500\n" + keys({"Down", "Down", "Right"}),
+         TagText + click(975, 875) + click(975, 875) + click(925, 925), Contents},
+        {"contents: End pages to the end", TagText + "move 750 500\n" + key("End"),
+         TagText + "wheel 750 500 100\n", Contents},
+        {"contents: wheel back", TagText + "wheel 750 500 4\nwheel 750 500 -2\n", TagText + "wheel 750 500 2\n", Contents},
+        {"viewer: a notch is the arrows' step", ViewText + "wheel 500 500 3\n",
+         ViewText + keys({"Down", "Down", "Down", "Down", "Down", "Down"}), Viewer},
+        {"hex viewer: a notch is a page", ViewData + "wheel 500 500 2\n", ViewData + keys({"PgDn", "PgDn"}), Hex},
+    };
+    for (const Same &c : same) {
+        E2eRun run = m.run(Title + c.A + "snap " + m.snap("a") + "\n");
+        ASSERT_EQ(run.Status, 0) << c.What << "\n" << run.Output;
+        run = m.run(Title + c.B + "snap " + m.snap("b") + "\n");
+        ASSERT_EQ(run.Status, 0) << c.What << "\n" << run.Output;
+        E2eImage a = e2ereadpng(m.snap("a")), b = e2ereadpng(m.snap("b"));
+        ASSERT_TRUE(a.Ok && b.Ok) << c.What;
+        int differ = 0;
+        for (int y = c.Box[1]; y <= c.Box[3]; y++)
+            for (int x = c.Box[0]; x <= c.Box[2]; x++) differ += e2epixel(a, x, y) != e2epixel(b, x, y);
+        EXPECT_EQ(differ, 0) << c.What;
+    }
+}
+
+// The highlight is a frame on its row and nothing else: shown by the first
+// arrow, it changes only that row's cell, and Esc gives back the screen as
+// it was.  Insert on it is the right click: the file is tagged.
+TEST(KeysE2e, TheHighlightIsAFrameOnItsRowAndInsertTagsIt)
+{
+    WinMachine m;
+    fixture(m);
+    ASSERT_TRUE(e2ewritefile(m.C + "/DOS/X.TXT", "x\r\n"));
+    // X.TXT is entry 33, the last: End brings it into view (Top 14)
+    std::string script = Title + "move 700 300\nsnap " + m.snap("before") + "\n";
+    script += key("Down") + "snap " + m.snap("shown") + "\n";
+    script += key("Esc") + "snap " + m.snap("hidden") + "\n";
+    script += keys({"Down", "End", "Insert"}) + "snap " + m.snap("tagged") + "\n";
+    E2eRun run = m.run(script);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    E2eImage before = e2ereadpng(m.snap("before")), shown = e2ereadpng(m.snap("shown")),
+             hidden = e2ereadpng(m.snap("hidden")), tagged = e2ereadpng(m.snap("tagged"));
+    ASSERT_TRUE(before.Ok && shown.Ok && hidden.Ok && tagged.Ok);
+    int outside = 0, inside = 0, back = 0;
+    for (int y = 25; y < before.Height; y++)
+        for (int x = 0; x < before.Width; x++) {
+            bool row = x >= 320 && x <= 607 && y >= 51 && y <= 63;   // row 0 of slot 1's files (pixels)
+            bool changed = e2epixel(before, x, y) != e2epixel(shown, x, y);
+            (row ? inside : outside) += changed;
+            back += e2epixel(before, x, y) != e2epixel(hidden, x, y);
+        }
+    EXPECT_GT(inside, 100) << "the frame is drawn round the row";
+    EXPECT_EQ(outside, 0) << "nothing else changes";
+    EXPECT_EQ(back, 0) << "Esc takes it away";
+    // entry 33 on the last row (18): y = 110 + 20 * 18 virtual
+    EXPECT_EQ(dominant(tagged, 920, 472, 938, 486), 4) << "X.TXT's row on the tagged background";
+}
