@@ -8,8 +8,12 @@
 #include "commands/delete.h"
 #include "commands/dirmenu.h"
 #include "commands/dirops.h"
+#include "commands/filearc.h"
+#include "commands/filedos.h"
+#include "commands/filemove.h"
 #include "commands/rundialog.h"
 #include "commands/tofloppy.h"
+#include "commands/wipe.h"
 #include "gui/draw.h"
 #include "gui/mouse.h"
 
@@ -18,18 +22,18 @@ ClickModeEntry ClickModes[MODE_COUNT + 1] = {
     {"Run", treerun, runmode},
     {"Copy", copydir, copyfile},
     {"Del", removedir, deletefile},
-    {"Move", movedir, nullptr},
+    {"Move", movedir, movemode},
     {"View", nullptr, viewmode},
-    {"Ren", renamedir, nullptr},
-    {"Prnt", printdir, nullptr},
-    {"Note", notedir, nullptr},
-    {"LHA", lhadirmode, nullptr},
-    {"Zip", zipdirmode, nullptr},
-    {"Wipe", nullptr, nullptr},
-    {"Xcpy", nullptr, nullptr},
+    {"Ren", renamedir, renamemode},
+    {"Prnt", printdir, printmode},
+    {"Note", notedir, notemode},
+    {"LHA", lhadirmode, lhamode},
+    {"Zip", zipdirmode, zipmode},
+    {"Wipe", nullptr, wipemode},
+    {"Xcpy", nullptr, xcopymode},
     {"2Flp", floppydirmode, nullptr},
     {"Edit", nullptr, editmode},
-    {"ARJ", arjdirmode, nullptr},
+    {"ARJ", arjdirmode, arjmode},
     {"", nullptr, nullptr},
     {"", nullptr, nullptr},
     {"", nullptr, nullptr},

@@ -5,7 +5,8 @@
 #include "commands/diskmenu.h"
 #include "commands/dirmenu.h"
 #include "commands/drivemenu.h"
+#include "commands/filemenu.h"
 #include "commands/tagging.h"
 #include "commands/viewmenu.h"
 
-WinMenuProc WinMenus[WB_COUNT] = {changedrive, diskmenu, dirmenu, nullptr, tagmenu, viewmenu};
+WinMenuProc WinMenus[WB_COUNT] = {changedrive, diskmenu, dirmenu, filemenu, tagmenu, viewmenu};

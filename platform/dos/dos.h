@@ -207,6 +207,10 @@ int dosrmdir(const char *path);
 int doschdir(const char *path);                    // may name a drive: "D:\WORK"
 int dosgetattr(const char *path, int *attr);
 int dossetattr(const char *path, int attr);
+// A file's packed date << 16 | time of its last change (int 21h 5700h and
+// 5701h).  Setting refuses a value that is no real date or time.
+int dosgetftime(const char *path, uint32_t *packed);
+int dossetftime(const char *path, uint32_t packed);
 
 int dosgetdrive();                 // current drive, 0 = A
 void dossetdrive(int drive);       // 0 = A; ignored when the drive is not valid

@@ -1,0 +1,81 @@
+// Undelete from the trash directory.  Within one drive the file is renamed
+// out of the trash; to another drive it goes through the copy routine and
+// leaves the trash only once it is whole in the window's directory.
+#include "commands/undelete.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/paths.h"
+#include "base/settings.h"
+#include "commands/copy.h"
+#include "commands/delete.h"
+#include "commands/filetags.h"
+#include "commands/hitlist.h"
+#include "commands/refresh.h"
+#include "dos.h"
+#include "gui/popup.h"
+
+static std::vector<std::string> trashnames()
+{
+    std::vector<std::string> out;
+    SearchRec s;
+    for (int r = dosfindfirst((addbackslash(trashdir()) + "*.*").c_str(), FA_ANYFILE & ~FA_VOLUMEID, s);
+         r == DOSE_OK; r = dosfindnext(s))
+        if (!(s.Attr & FA_DIRECTORY))
+            out.push_back(s.Name);
+    dosfindclose(s);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+int undeleteone(const std::string &name, const std::string &dir)
+{
+    std::string s = addbackslash(trashdir()) + name, t = addbackslash(dir) + name;
+    if (pathexists(t)) {
+        int a = confirmoverwrite(t);
+        if (a != 1)
+            return a;
+    }
+    int r;
+    if (s[0] == t[0])
+        r = pathexists(t) ? dosreplace(s.c_str(), t.c_str()) : dosrename(s.c_str(), t.c_str());
+    else
+        r = DOSE_NOTSAMEDEVICE;
+    if (r == DOSE_NOTSAMEDEVICE) {
+        int who = -1;
+        r = doscopyfile(s.c_str(), t.c_str(), 0, &who);
+        if (r == DOSE_OK)
+            dosdelete(s.c_str());   // a copy left in the trash harms nothing
+    }
+    if (r != DOSE_OK) {
+        tell("Error: " + name + " was not undeleted", r == DOSE_ACCESSDENIED ? "The name there is read-only" : "DOS error " + inttostr(r));
+        return 0;
+    }
+    return 1;
+}
+
+void undeletehere(int slot)
+{
+    std::string dir = slotdir(slot);
+    if (protectedtold(slotdrive(slot)))
+        return;
+    bool any = false;
+    for (;;) {
+        std::vector<std::string> names = trashnames();
+        if (names.empty()) {
+            if (!any)
+                tell("The trash directory is empty", TrashOn ? "Deleted files go there while the trash is on"
+                                                               : "The trash is off (Setup): deleted files are gone");
+            break;
+        }
+        int c = picklist("Undelete into " + dir, names);
+        if (c < 0)
+            break;
+        if (undeleteone(names[c], dir) < 0)
+            break;
+        any = true;
+    }
+    if (any)
+        redrawafter(slot);
+}

@@ -1,0 +1,398 @@
+// The File menus and the routines behind their entries, in the test's own
+// process: both menus of both pairs as the user sees them, encryption and
+// its refusals, split and splice, sorting, comparing, finding, wiping,
+// the date of a file and the parsing of typed dates.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/settings.h"
+#include "base/winstate.h"
+#include "commands/crypt.h"
+#include "commands/fileattr.h"
+#include "commands/filemenu.h"
+#include "commands/findfile.h"
+#include "commands/split.h"
+#include "commands/tagging.h"
+#include "commands/textops.h"
+#include "commands/wipe.h"
+#include "dos.h"
+#include "fixture.h"
+#include "gui/popup.h"
+#include "windows/layout.h"
+
+// The host file of path's last name, whatever its case (the DOS layer
+// makes new names in lower case).
+static std::string hostcase(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    std::string dir = path.substr(0, slash), name = path.substr(slash + 1);
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            if (strcasecmp(e->d_name, name.c_str()) == 0)
+                name = e->d_name;
+        closedir(d);
+    }
+    return dir + "/" + name;
+}
+static std::string readhost(const std::string &path)
+{
+    std::ifstream f(hostcase(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+static void writehost(const std::string &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+static bool hostexists(const std::string &path)
+{
+    struct stat st;
+    return stat(hostcase(path).c_str(), &st) == 0;
+}
+static std::vector<std::string> hostnames(const std::string &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.' && strcasecmp(e->d_name, "vtxtree.dat"))
+                names.push_back(upcase(e->d_name));
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Bytes of every value, so a piece boundary or a byte lost shows.
+static std::string pattern(size_t n)
+{
+    std::string s(n, 0);
+    for (size_t i = 0; i < n; i++)
+        s[i] = char((i * 7 + i / 251) & 0xFF);
+    return s;
+}
+
+struct FileMenuTest : ::testing::Test {
+    WinSetup Setup;
+    std::string C, D;
+    void SetUp() override
+    {
+        C = makefolder({"VENTRIX/", "VENTRIX/TRASH/", "WORK/", "WORK/SUB/"});
+        D = makefolder({"OTHER/"});
+        mapdrive('C', C);
+        mapdrive('D', D);
+        HomeDir = "C:\\VENTRIX\\";
+        ViewLayout = LAYOUT_FOUR;
+        ConfirmOverwrites = true;
+        show(1, "C:\\WORK");
+        show(2, "D:\\OTHER");
+    }
+    void TearDown() override
+    {
+        unmapdrive('D');
+        removefolder(C);
+        removefolder(D);
+    }
+    void show(int s, const std::string &dir)
+    {
+        Windows[treerec(s)].Dir = dir;
+        Windows[filerec(s)].Dir = dir;
+        readfiles(s);
+        sortfiles(s);
+    }
+};
+
+// ---- the menus ----
+
+static std::vector<std::string> shown;
+static void keeplines(size_t)
+{
+    if (shown.empty())
+        for (int i = 0; i < LINES && !Lines[i].empty(); i++) {
+            shown.push_back(Lines[i]);
+            if (Lines[i] == "Cancel")
+                break;   // the lines after it are an earlier menu's
+        }
+}
+
+// The lines of the menu filemenu opens, caught while it waits; the click
+// is its last entry (Cancel), or More... first for the second menu.
+static std::vector<std::string> openmenu(int slot, int n1, int n2)
+{
+    shown.clear();
+    for (int i = 0; i < LINES; i++)
+        Lines[i].clear();
+    std::vector<InputStep> steps;
+    auto choose = [&](int i, int n) {
+        int y = 500 - 20 * n + 40 * i;
+        steps.push_back({500, y, 1});
+        steps.push_back({500, y, 0});
+    };
+    if (n2) {
+        choose(n1 - 1, n1);
+        choose(n2, n2);
+    } else {
+        choose(n1, n1);
+    }
+    static std::vector<std::string> first;
+    InputPlayer *in = startinput(steps, [](size_t step) {
+        if (step == 2) {   // the second menu waits: keep only its lines
+            shown.clear();
+        }
+        keeplines(step);
+    });
+    filemenu(slot);
+    stopinput(in);
+    return shown;
+}
+
+static const std::vector<std::string> Full1 = {
+    "File...", "Append", "ARJ", "Compare", "Copy", "Copy as", "Debug", "Decrypt", "Delete", "Edit", "Edit.exe",
+    "Edlin", "Encrypt", "Fastprint", "Find file", "Find text", "LHA", "Move", "Notes", "Print", "More...", "Cancel"};
+static const std::vector<std::string> Short1 = {
+    "File...", "Append", "ARJ", "Debug", "Decrypt", "Delete", "Edit", "Edit.exe", "Edlin", "Encrypt",
+    "Fastprint", "Find file", "Find text", "LHA", "Notes", "Print", "Qbasic", "More...", "Cancel"};
+static const std::vector<std::string> Full2 = {
+    "File...", "Qbasic", "Rename", "Replace", "Set attributes", "Set date/time", "Setver", "Sort", "Splice", "Split",
+    "Undelete", "Unzip", "View", "View ARJ", "View LHA", "View Zip", "Wipe out", "Xcopy", "Zip", "Cancel"};
+static const std::vector<std::string> Short2 = {
+    "File...", "Rename", "Set attributes", "Set date/time", "Setver", "Sort", "Splice", "Split", "Undelete",
+    "Unzip", "View", "View ARJ", "View LHA", "View Zip", "Wipe out", "Zip", "Cancel"};
+
+TEST_F(FileMenuTest, BothMenusOfBothPairsInEveryLayout)
+{
+    struct Case {
+        const char *What;
+        int Layout, Slot, OtherShows;
+        bool Full;
+    } cases[] = {
+        {"four windows", LAYOUT_FOUR, 2, SHOW_FILES, true},
+        {"two windows, the other shows files", LAYOUT_TWO, 1, SHOW_FILES, true},
+        {"two windows, the other shows its tree", LAYOUT_TWO, 2, SHOW_TREE, true},
+        {"two windows, the other shows a file", LAYOUT_TWO, 1, SHOW_CONTENTS, false},
+        {"one window", LAYOUT_ONE, 1, SHOW_FILES, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        ViewLayout = (int16_t)c.Layout;
+        DisplayKind[c.Slot] = SHOW_FILES;
+        DisplayKind[otherslot(c.Slot)] = (int16_t)c.OtherShows;
+        EXPECT_EQ(filemenufull(c.Slot), c.Full);
+        const std::vector<std::string> &one = c.Full ? Full1 : Short1, &two = c.Full ? Full2 : Short2;
+        EXPECT_EQ(openmenu(c.Slot, (int)one.size() - 1, 0), one);
+        EXPECT_EQ(openmenu(c.Slot, (int)one.size() - 1, (int)two.size() - 1), two);
+    }
+    DisplayKind[1] = DisplayKind[2] = SHOW_FILES;
+}
+
+// ---- encryption ----
+
+TEST_F(FileMenuTest, EncryptedFilesComeBackByteForByteOnlyWithTheirKeyword)
+{
+    std::string text = pattern(200000);   // more than three pieces of the stream
+    for (size_t size : {size_t(0), size_t(1), size_t(65536), text.size()}) {
+        SCOPED_TRACE(size);
+        writehost(C + "/WORK/SECRET.TXT", text.substr(0, size));
+        ASSERT_EQ(encryptfile("C:\\WORK\\SECRET.TXT", "C:\\WORK\\SECRET.XXX", "open sesame", "SECRET.TXT"), CRYPT_OK);
+        std::string sealed = readhost(C + "/WORK/SECRET.XXX");
+        ASSERT_GT(sealed.size(), size);
+        if (size > 100)
+            EXPECT_EQ(sealed.find(text.substr(1000, 64)), std::string::npos) << "no plain bytes in the sealed file";
+        EXPECT_EQ(readhost(C + "/WORK/SECRET.TXT"), text.substr(0, size)) << "the original is untouched";
+
+        std::string orig;
+        EXPECT_EQ(decryptfile("C:\\WORK\\SECRET.XXX", "C:\\WORK\\SECRET.DDD", "open sesamE", &orig), CRYPT_BADKEY);
+        EXPECT_FALSE(hostexists(C + "/WORK/SECRET.DDD")) << "a wrong keyword writes nothing";
+        EXPECT_EQ(decryptfile("C:\\WORK\\SECRET.XXX", "C:\\WORK\\SECRET.DDD", "open sesame", &orig), CRYPT_OK);
+        EXPECT_EQ(readhost(C + "/WORK/SECRET.DDD"), text.substr(0, size));
+        EXPECT_EQ(orig, "SECRET.TXT");
+        unlink(hostcase(C + "/WORK/SECRET.DDD").c_str());
+    }
+    // Two encryptions of one file with one keyword differ (their own salt
+    // and stream header).
+    encryptfile("C:\\WORK\\SECRET.TXT", "C:\\WORK\\A.XXX", "k", "SECRET.TXT");
+    encryptfile("C:\\WORK\\SECRET.TXT", "C:\\WORK\\B.XXX", "k", "SECRET.TXT");
+    EXPECT_NE(readhost(C + "/WORK/A.XXX"), readhost(C + "/WORK/B.XXX"));
+}
+
+TEST_F(FileMenuTest, AChangedOrCutEncryptedFileIsDamagedAndWritesNothing)
+{
+    writehost(C + "/WORK/SECRET.TXT", pattern(100000));
+    ASSERT_EQ(encryptfile("C:\\WORK\\SECRET.TXT", "C:\\WORK\\SECRET.XXX", "key", "SECRET.TXT"), CRYPT_OK);
+    std::string sealed = readhost(C + "/WORK/SECRET.XXX");
+    struct Case {
+        const char *What;
+        std::string Bytes;
+        CryptResult Want;
+    } cases[] = {
+        {"a byte of the second piece flipped", sealed.substr(0, 70000) + char(sealed[70000] ^ 1) + sealed.substr(70001), CRYPT_DAMAGED},
+        {"the last piece cut off", sealed.substr(0, sealed.size() - 21), CRYPT_DAMAGED},
+        {"bytes added at the end", sealed + "more", CRYPT_DAMAGED},
+        {"a plain text file", "just some text\r\n", CRYPT_DAMAGED},
+        {"huge key limits", sealed.substr(0, 9) + std::string(4, '\xFF') + sealed.substr(13), CRYPT_DAMAGED},
+        {"the salt changed: the keyword no longer opens it", sealed.substr(0, 20) + char(sealed[20] ^ 1) + sealed.substr(21), CRYPT_BADKEY},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        writehost(C + "/WORK/BAD.XXX", c.Bytes);
+        EXPECT_EQ(decryptfile("C:\\WORK\\BAD.XXX", "C:\\WORK\\BAD.DDD", "key", nullptr), c.Want);
+        EXPECT_FALSE(hostexists(C + "/WORK/BAD.DDD"));
+        EXPECT_EQ(hostnames(C + "/WORK"), (std::vector<std::string>{"BAD.XXX", "SECRET.TXT", "SECRET.XXX", "SUB"}))
+            << "no work file left behind";
+    }
+    EXPECT_EQ(withext("README", "XXX"), "README.XXX");
+    EXPECT_EQ(withext("A.B", "DDD"), "A.DDD");
+}
+
+// ---- split and splice ----
+
+TEST_F(FileMenuTest, SplitPiecesFitTheFloppyAndSpliceBackIdentical)
+{
+    std::string text = pattern(1457664 * 2 + 12345);
+    writehost(C + "/WORK/BIG.DAT", text);
+    int count = 0;
+    ASSERT_EQ(splitfile("C:\\WORK\\BIG.DAT", 1457664, &count), DOSE_OK);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(readhost(C + "/WORK/BIG.001").size(), 1457664u);
+    EXPECT_EQ(readhost(C + "/WORK/BIG.002").size(), 1457664u);
+    EXPECT_EQ(readhost(C + "/WORK/BIG.003").size(), 12345u);
+    std::vector<std::string> pieces = piecesof("C:\\WORK\\BIG.001");
+    ASSERT_EQ(pieces, (std::vector<std::string>{"C:\\WORK\\BIG.001", "C:\\WORK\\BIG.002", "C:\\WORK\\BIG.003"}));
+    ASSERT_EQ(dosjoinfiles(pieces, "C:\\WORK\\BIG.SPL", 0), DOSE_OK);
+    EXPECT_TRUE(readhost(C + "/WORK/BIG.SPL") == text) << "spliced byte for byte";
+    // A gap ends the pieces: a fourth piece after a missing third is not one.
+    unlink(hostcase(C + "/WORK/BIG.003").c_str());
+    writehost(C + "/WORK/BIG.004", "x");
+    EXPECT_EQ(piecesof("C:\\WORK\\BIG.001").size(), 2u);
+    // The sizes are what a freshly formatted disk of each kind holds.
+    EXPECT_EQ(FloppySizes[0].Bytes, 362496);
+    EXPECT_EQ(FloppySizes[3].Bytes, 1457664);
+}
+
+// ---- sort, compare, find ----
+
+TEST_F(FileMenuTest, SortOrdersLinesAsDosSortDoes)
+{
+    EXPECT_EQ(sortedtext("pear\r\nApple\r\napple\r\nBanana\n\x1A"), "Apple\r\napple\r\nBanana\r\npear\r\n");
+    EXPECT_EQ(sortedtext(""), "");
+    EXPECT_EQ(sortedtext("b\na"), "a\r\nb\r\n") << "a last line without its end";
+    EXPECT_EQ(sortedtext("b\r\n\r\na\r\n"), "\r\na\r\nb\r\n") << "empty lines first";
+}
+
+TEST_F(FileMenuTest, CompareGivesTheFirstDifferenceAndTheCount)
+{
+    std::string a = pattern(100000), b = a;
+    b[70000] ^= 1;
+    b[99999] ^= 1;
+    writehost(C + "/WORK/A.BIN", a);
+    writehost(C + "/WORK/B.BIN", b);
+    writehost(C + "/WORK/C.BIN", a + "tail");
+    CompareResult r = comparefiles("C:\\WORK\\A.BIN", "C:\\WORK\\B.BIN");
+    EXPECT_EQ(r.Error, 0);
+    EXPECT_EQ(r.First, 70000);
+    EXPECT_EQ(r.Differ, 2);
+    r = comparefiles("C:\\WORK\\A.BIN", "C:\\WORK\\A.BIN");
+    EXPECT_EQ(r.First, -1);
+    r = comparefiles("C:\\WORK\\A.BIN", "C:\\WORK\\C.BIN");
+    EXPECT_EQ(r.First, 100000) << "the shorter file ends first";
+    EXPECT_EQ(r.Differ, 4);
+    EXPECT_NE(comparefiles("C:\\WORK\\A.BIN", "C:\\WORK\\NONE.BIN").Error, 0);
+}
+
+TEST_F(FileMenuTest, FindFileWalksEveryDirectoryAndFindTextEveryLine)
+{
+    writehost(C + "/WORK/README.TXT", "first line\r\nThe Needle here\r\nnone\r\nneedle again\r\n");
+    writehost(C + "/WORK/SUB/NOTES.TXT", "x");
+    writehost(D + "/OTHER/READ.ME", "y");
+    symlink((C + "/WORK").c_str(), (C + "/WORK/SUB/LOOP").c_str());   // a link back up
+    std::vector<std::string> hits;
+    findondrive('C', "*.TXT", hits, 100);
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ(hits, (std::vector<std::string>{"C:\\WORK\\README.TXT", "C:\\WORK\\SUB\\NOTES.TXT"}))
+        << "the link back up is not walked again";
+    hits.clear();
+    findondrive('D', "READ*.*", hits, 100);
+    EXPECT_EQ(hits, (std::vector<std::string>{"D:\\OTHER\\READ.ME"}));
+    EXPECT_NE(readydrives().find("CD"), std::string::npos);
+    EXPECT_EQ(readydrives().find('A'), std::string::npos) << "no disk in A:";
+
+    std::vector<TextHit> t = findinfile("C:\\WORK\\README.TXT", "NEEDLE", 100);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].Line, 2);
+    EXPECT_EQ(t[0].Text, "The Needle here");
+    EXPECT_EQ(t[1].Line, 4);
+    EXPECT_EQ(findinfile("C:\\WORK\\README.TXT", "NEEDLE", 1).size(), 1u);
+}
+
+// ---- wipe, dates ----
+
+TEST_F(FileMenuTest, WipeOverwritesTheFileInItsPlaceThenDeletesIt)
+{
+    std::string host = C + "/WORK/SECRET.TXT";
+    writehost(host, std::string(100000, 's'));
+    struct stat st;
+    ASSERT_EQ(stat(host.c_str(), &st), 0);
+    // A second name for the same bytes sees what the wipe wrote over them.
+    ASSERT_EQ(link(host.c_str(), (C + "/WORK/SUB/SEEN").c_str()), 0);
+    EXPECT_EQ(wipefile("C:\\WORK\\SECRET.TXT"), DOSE_OK);
+    EXPECT_FALSE(hostexists(host));
+    std::string after = readhost(C + "/WORK/SUB/SEEN");
+    EXPECT_EQ(after.size(), 100000u) << "overwritten in place, not truncated";
+    EXPECT_EQ(after.find(std::string(64, 's')), std::string::npos) << "no run of the old bytes is left";
+
+    writehost(C + "/WORK/RO.TXT", "keep");
+    chmod((C + "/WORK/RO.TXT").c_str(), 0444);
+    EXPECT_EQ(wipefile("C:\\WORK\\RO.TXT"), DOSE_ACCESSDENIED);
+    EXPECT_EQ(readhost(C + "/WORK/RO.TXT"), "keep");
+    writehost(C + "/WORK/TARGET.TXT", "target");
+    symlink("TARGET.TXT", (C + "/WORK/LINK.TXT").c_str());
+    EXPECT_EQ(wipefile("C:\\WORK\\LINK.TXT"), DOSE_ACCESSDENIED);
+    EXPECT_EQ(readhost(C + "/WORK/TARGET.TXT"), "target") << "a link's target is never wiped";
+}
+
+TEST_F(FileMenuTest, FileDatesAreSetAndTypedDatesParsed)
+{
+    writehost(C + "/WORK/A.TXT", "a");
+    uint32_t packed = packdatetime(1993, 7, 4, 12, 5, 30);
+    ASSERT_EQ(dossetftime("C:\\WORK\\A.TXT", packed), DOSE_OK);
+    uint32_t back = 0;
+    ASSERT_EQ(dosgetftime("C:\\WORK\\A.TXT", &back), DOSE_OK);
+    EXPECT_EQ(back, packed);
+    SearchRec s;
+    ASSERT_EQ(dosfindfirst("C:\\WORK\\A.TXT", 0, s), DOSE_OK);
+    EXPECT_EQ(s.Time, packed) << "a directory search sees it";
+    EXPECT_NE(dossetftime("C:\\WORK\\A.TXT", packdatetime(1993, 2, 30, 0, 0, 0)), DOSE_OK);
+    EXPECT_NE(dossetftime("C:\\WORK\\NONE.TXT", packed), DOSE_OK);
+
+    struct DateCase {
+        const char *Text;
+        bool Ok;
+        int Y, M, D;
+    } dates[] = {{"7-04-93", true, 1993, 7, 4},   {"12/31/2079", true, 2079, 12, 31}, {"2.29.2000", true, 2000, 2, 29},
+                 {"2-29-1900", false, 0, 0, 0},   {"13-01-93", false, 0, 0, 0},      {"1-1-1979", false, 0, 0, 0},
+                 {"7-4", false, 0, 0, 0},         {"jul 4 93", false, 0, 0, 0},      {"1-1-05", true, 2005, 1, 1}};
+    for (const DateCase &c : dates) {
+        SCOPED_TRACE(c.Text);
+        int y = 0, m = 0, d = 0;
+        EXPECT_EQ(parsedate(c.Text, &y, &m, &d), c.Ok);
+        if (c.Ok)
+            EXPECT_EQ(y * 10000 + m * 100 + d, c.Y * 10000 + c.M * 100 + c.D);
+    }
+    struct TimeCase {
+        const char *Text;
+        bool Ok;
+        int H, M, S;
+    } times[] = {{"14:05", true, 14, 5, 0}, {"2:05:30 PM", true, 14, 5, 30}, {"12:00 AM", true, 0, 0, 0},
+                 {"12:05 pm", true, 12, 5, 0}, {"24:00", false, 0, 0, 0}, {"13:00 PM", false, 0, 0, 0},
+                 {"10", false, 0, 0, 0}, {"10:61", false, 0, 0, 0}};
+    for (const TimeCase &c : times) {
+        SCOPED_TRACE(c.Text);
+        int h = 0, m = 0, s2 = 0;
+        EXPECT_EQ(parsetime(c.Text, &h, &m, &s2), c.Ok);
+        if (c.Ok)
+            EXPECT_EQ(h * 10000 + m * 100 + s2, c.H * 10000 + c.M * 100 + c.S);
+    }
+}
