@@ -174,6 +174,9 @@ std::string doserrortext(int code, char drive)
     case DOSE_NOTREADY: return "Not ready reading drive " + d;
     case DOSE_SELFCOPY: return "File cannot be copied onto itself";
     case DOSE_VERIFYFAILED: return "Verify error";
+    case DOSE_NOATTRIBS:
+        return "Drive " + d + " cannot keep hidden, system or archive attributes (no extended attributes)";
+    case DOSE_DOTHIDDEN: return "A name starting with a dot is always hidden";
     }
     return "General failure on drive " + d + " (error " + std::to_string(code) + ")";
 }

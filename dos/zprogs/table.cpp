@@ -1,8 +1,10 @@
 // Every program of drive Z:, one line each (kept in name order).  The files
 // drive Z: shows are listed where the machine boots.
 #include "zprogs.h"
+#include "ztools.h"
 
 const ZProgram ZPrograms[] = {
+    {"ATTRIB", progattrib, nullptr, AttribHelp},
     {"CHKDSK", progchkdsk, nullptr, ChkdskHelp},
     {"DELTREE", progdeltree, nullptr, DeltreeHelp},
     {"FASTHELP", progfasthelp, nullptr, FasthelpHelp},

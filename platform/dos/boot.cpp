@@ -60,6 +60,7 @@ static const char *const Autoexec =
 
 // The programs of drive Z:, all one multi-call binary but COMMAND.COM.
 static const char *const ZPrograms[] = {
+    "ATTRIB.EXE",
     "MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "CHKDSK.EXE", "FORMAT.COM", "SMARTDRV.EXE",
     "LOADFIX.COM", "MEM.EXE", "REBOOT.COM", "HELP.COM", "FASTHELP.EXE", "MOUNT.COM",
 };

@@ -110,6 +110,7 @@ int dosreplace(const char *from, const char *to)
         }
         struct stat st;
         if (stat(dst.c_str(), &st) == 0 && S_ISREG(st.st_mode)) chmod(src.c_str(), st.st_mode & 07777);
+        doscopyattrib(dst, src);
     } else if (et.Short.empty()) {
         return DOSE_ACCESSDENIED;
     }
@@ -194,8 +195,8 @@ int dosgetattr(const char *path, int *attr)
     return DOSE_OK;
 }
 
-// Only read-only can be kept by the host; hidden comes from the name, and
-// archive and system have no host form, so those bits are accepted and dropped.
+// Read-only is the owner's write bit; the other bits go to user.DOSATTRIB
+// (attribs.cpp), which is written first so a refusal there changes nothing.
 int dossetattr(const char *path, int attr)
 {
     DosPath p;
@@ -210,6 +211,7 @@ int dossetattr(const char *path, int attr)
     std::string host = hostjoin(e.Dir, e.Name);
     struct stat st;
     if (stat(host.c_str(), &st) != 0) return doserrno(errno);
+    if ((r = doswriteattrib(host, attr, S_ISDIR(st.st_mode), e.Name[0] == '.'))) return r;
     mode_t mode = st.st_mode & 07777;
     mode_t want = attr & FA_READONLY ? mode & ~static_cast<mode_t>(0222) : mode | S_IWUSR;
     if (want == mode) return DOSE_OK;

@@ -44,6 +44,10 @@ enum {
     // not DOS: the copy routine's own outcomes
     DOSE_SELFCOPY = 0x200,      // "File cannot be copied onto itself"
     DOSE_VERIFYFAILED = 0x201,  // the copy read back differs from its source
+    // not DOS: hidden, system and archive are kept in an extended attribute,
+    // which this file system does not have
+    DOSE_NOATTRIBS = 0x202,
+    DOSE_DOTHIDDEN = 0x203,     // a host name starting with "." is always hidden
 };
 
 // File attributes
@@ -205,6 +209,11 @@ int dosreplace(const char *from, const char *to);
 int dosmkdir(const char *path);
 int dosrmdir(const char *path);
 int doschdir(const char *path);                    // may name a drive: "D:\WORK"
+// Read-only is the owner's write bit; hidden, system and archive live in
+// the extended attribute user.DOSATTRIB ("0x22"), as Linux file servers keep
+// them.  Without one a plain file has archive and a name starting with "."
+// is hidden.  Setting bits the host cannot keep is DOSE_NOATTRIBS (or
+// DOSE_DOTHIDDEN for clearing the hidden bit of a dot name), never dropped.
 int dosgetattr(const char *path, int *attr);
 int dossetattr(const char *path, int attr);
 // A file's packed date << 16 | time of its last change (int 21h 5700h and

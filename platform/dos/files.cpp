@@ -41,7 +41,10 @@ static int hostopen(DosFile &f, const std::string &host, int flags, int mode)
     int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) return doserrno(errno);
     OpenFiles++;
-    if (mode != OPEN_READ) dosnotewritten(host);
+    if (mode != OPEN_READ) {
+        dosnotewritten(host);
+        dosmarkarchive(fd);
+    }
     f.Fd = fd;
     f.Mode = mode;
     f.ReadOnly = mode == OPEN_READ;

@@ -205,6 +205,21 @@ struct EntryInfo {
 // through its target alone, unless the target is missing.
 bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info, uint8_t type = 0);
 uint32_t dospacktime(int64_t unixsec);
+
+// ---- attributes kept in user.DOSATTRIB (attribs.cpp) ----
+
+// The value of a "0x22" text (a trailing NUL allowed); -1 when it is none.
+int dosparseattrib(const char *text, size_t n);
+// The hidden, system and archive bits an entry's text holds; -1 without one.
+// dirfd, when not -1, is an open descriptor of dir.
+int dosreadattrib(int dirfd, const char *dir, const char *name);
+// Keeps the hidden, system and archive bits of attr for a host entry.
+// impliedhidden: its name starts with a dot.
+int doswriteattrib(const std::string &host, int attr, bool isdir, bool impliedhidden);
+// A file opened for writing gets its archive bit back, as DOS sets it.
+void dosmarkarchive(int fd);
+// A file that takes another's place (a replace) keeps that one's attributes.
+void doscopyattrib(const std::string &from, const std::string &to);
 bool dosreadonlymode(uint32_t mode, uint32_t uid, uint32_t gid);
 
 // ---- written files ----
