@@ -6,18 +6,23 @@
 const ZProgram ZPrograms[] = {
     {"ATTRIB", progattrib, nullptr, AttribHelp},
     {"CHKDSK", progchkdsk, nullptr, ChkdskHelp},
+    {"COMP", progcomp, nullptr, CompHelp},
     {"DELTREE", progdeltree, nullptr, DeltreeHelp},
     {"FASTHELP", progfasthelp, nullptr, FasthelpHelp},
+    {"FC", progfc, nullptr, FcHelp},
+    {"FIND", nullptr, progfind, FindHelp},
     {"FORMAT", progformat, nullptr, FormatHelp},
     {"HELP", proghelp, nullptr, HelpHelp},
     {"LH", nullptr, progloadfix, LoadhighHelp},
     {"LOADFIX", nullptr, progloadfix, LoadfixHelp},
     {"LOADHIGH", nullptr, progloadfix, LoadhighHelp},
     {"MEM", progmem, nullptr, MemHelp},
+    {"MORE", progmore, nullptr, MoreHelp},
     {"MOUNT", nullptr, progmount, MountHelp},
     {"MOVE", progmove, nullptr, MoveHelp},
     {"REBOOT", progreboot, nullptr, RebootHelp},
     {"SMARTDRV", progsmartdrv, nullptr, SmartdrvHelp},
+    {"SORT", progsort, nullptr, SortHelp},
     {"XCOPY", progxcopy, nullptr, XcopyHelp},
 };
 const int ZProgramCount = sizeof ZPrograms / sizeof ZPrograms[0];
