@@ -11,8 +11,8 @@
 #include "ztools.h"
 
 const char FcHelp[] =
-    "Compares two files or sets of files and displays the differences between\n"
-    "them.\n"
+    "Compares two files or sets of files and displays the differences\n"
+    "between them.\n"
     "\n"
     "FC [/A] [/C] [/L] [/LBn] [/N] [/T] [/W] [/nnnn] [drive1:][path1]filename1\n"
     "  [drive2:][path2]filename2\n"

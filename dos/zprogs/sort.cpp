@@ -9,7 +9,8 @@
 #include "ztools.h"
 
 const char SortHelp[] =
-    "Sorts input and writes results to the screen, a file, or another device.\n"
+    "Sorts input and writes results to the screen, a file, or another\n"
+    "device.\n"
     "\n"
     "SORT [/R] [/+n] [[drive1:][path1]filename1] [> [drive2:][path2]filename2]\n"
     "[command |] SORT [/R] [/+n] [> [drive2:][path2]filename2]\n"
