@@ -2,6 +2,7 @@
 // of the shell whenever it runs a command.
 #include "base/chain.h"
 
+#include "base/dosenv.h"
 #include "base/fatal.h"
 #include "base/paths.h"
 #include "base/runlog.h"
@@ -50,6 +51,7 @@ std::vector<std::string> commandlines(bool pause, const std::string &directory,
                                       const std::string &command, const std::string &homedir)
 {
     std::vector<std::string> lines = {"@echo off", "cls"};
+    for (const std::string &l : dosvarlines()) lines.push_back(l);   // the shell's SETs first
     for (const std::string &l : quitlines(directory)) lines.push_back(l);
     lines.push_back(batchtext(command));
     if (pause) lines.push_back("pause");

@@ -28,6 +28,8 @@ void flushcache();
 
 // The lines of the two batch files (without line ends).
 std::vector<std::string> chaininglines(const std::string &homedir);
+// temp.bat of a command: the environment changes of base/dosenv.h come
+// first, so the program sees them.
 std::vector<std::string> commandlines(bool pause, const std::string &directory,
                                       const std::string &command, const std::string &homedir);
 // The two lines that leave the DOS prompt in dir: "D:" and "cd " + dir.

@@ -30,7 +30,7 @@ enum {
     // the top and the base
     FILE_STARTUP = 1, FILE_SETTINGS = 2, FILE_CHAIN = 3, FILE_RUNLOG = 4,
     FILE_CHECKS = 5, FILE_MAINLOOP = 6, FILE_TITLE = 7, FILE_FATAL = 8, FILE_PASSWORD = 9,
-    FILE_LOADGO = 10,
+    FILE_LOADGO = 10, FILE_SCHED = 11,
     // the toolkit (gui/)
     FILE_SCREENSAVE = 0x20, FILE_POPUP = 0x21, FILE_ENTRY = 0x22, FILE_CHOOSERS = 0x23,
     // the windows (windows/)

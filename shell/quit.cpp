@@ -2,6 +2,7 @@
 #include "shell/quit.h"
 
 #include "base/chain.h"
+#include "base/dosenv.h"
 #include "base/runlog.h"
 #include "base/settings.h"
 #include "base/winstate.h"
@@ -14,7 +15,9 @@
 static bool quitto(const std::vector<std::string> &lines, const std::string &logtext)
 {
     flushkeys();
-    writebatch("temp.bat", lines);
+    std::vector<std::string> all = dosvarlines();   // the prompt keeps the shell's SETs
+    all.insert(all.end(), lines.begin(), lines.end());
+    writebatch("temp.bat", all);
     savesettings();
     logevent(logtext);
     return true;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/chain.h"
+#include "base/sched.h"
 #include "base/fatal.h"
 #include "base/paths.h"
 #include "base/runlog.h"
@@ -20,7 +21,6 @@
 #include "macros/records.h"
 #include "pc.h"
 #include "shell/fatalscreen.h"
-#include "shell/later.h"
 #include "shell/shell.h"
 #include "windows/layout.h"
 #include "windows/mainbar.h"

@@ -97,22 +97,24 @@ static void cmdver(const std::string &)
     sayline("Ventrix DOS Version 6.22");
 }
 
-static void onoff(const std::string &tail, const char *name, bool &flag)
+// Both states are the DOS kernel's, so the shell's menu and every program
+// see what was set here.
+static void onoff(const std::string &tail, const char *name, bool (*get)(), void (*set)(bool))
 {
     std::string w = upcase(trim(tail));
     if (w.empty()) {
-        sayline(std::string(name) + (flag ? " is on" : " is off"));
+        sayline(std::string(name) + (get() ? " is on" : " is off"));
     } else if (w == "ON") {
-        flag = true;
+        set(true);
     } else if (w == "OFF") {
-        flag = false;
+        set(false);
     } else {
         sayerror("Must specify ON or OFF");
     }
 }
 
-static void cmdverify(const std::string &tail) { onoff(tail, "VERIFY", VerifyOn); }
-static void cmdbreak(const std::string &tail) { onoff(tail, "BREAK", BreakOn); }
+static void cmdverify(const std::string &tail) { onoff(tail, "VERIFY", dosgetverify, dossetverify); }
+static void cmdbreak(const std::string &tail) { onoff(tail, "BREAK", dosgetbreak, dossetbreak); }
 
 static void cmdchcp(const std::string &tail)
 {

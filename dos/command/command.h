@@ -24,8 +24,6 @@ extern bool EchoBeforeBatch;     // restored when the last batch file ends
 extern int ErrorLevel;
 extern bool ExitRequested;
 extern bool Permanent;            // /P: the machine's top-level interpreter
-extern bool VerifyOn;
-extern bool BreakOn;
 extern bool Interactive;         // the line being run was typed at the prompt
 extern bool BreakPending;        // Ctrl+C / Ctrl+Break seen (SIGINT or the keyboard)
 extern volatile sig_atomic_t BreakSignal;   // set by the SIGINT handler

@@ -87,7 +87,7 @@ static void splitsources(const std::vector<std::string> &words, std::vector<std:
 void cmdcopy(const std::string &tail)
 {
     CopyOptions o;
-    o.Verify = VerifyOn;   // VERIFY ON checks every copy
+    o.Verify = dosgetverify();   // VERIFY ON checks every copy
     std::string copycmd = upcase(dosgetenv("COPYCMD"));
     if (copycmd.find("/-Y") != std::string::npos) o.Confirm = 1;
     else if (copycmd.find("/Y") != std::string::npos) o.Confirm = -1;

@@ -223,6 +223,17 @@ int dossetftime(const char *path, uint32_t packed);
 
 int dosgetdrive();                 // current drive, 0 = A
 void dossetdrive(int drive);       // 0 = A; ignored when the drive is not valid
+// BREAK and VERIFY, one state for every program of the machine (int 21h
+// 33h, 2Eh/54h); both off at boot.
+bool dosgetbreak();
+void dossetbreak(bool on);
+bool dosgetverify();
+void dossetverify(bool on);
+// The keyboard's typematic rate as MODE CON sets it: rate 1..32 (the
+// table of int 16h 0305h read backwards: 32 is 30 a second, 1 is 2), delay
+// 1..4 quarter seconds.  false, and nothing changed, outside those ranges.
+void dosgettypematic(int &rate, int &delay);
+bool dossettypematic(int rate, int delay);
 int doslastdrive();                // number of drive letters (26)
 // The current directory of a drive (0 = current, 1 = A) as "C:\DOS" (a root
 // keeps its backslash: "C:\").

@@ -187,6 +187,28 @@ void dossetdrive(int drive)
 
 int doslastdrive() { return 26; }
 
+// System-wide switches, as DOS keeps them for every program.
+bool dosgetbreak() { return doskernel()->BreakOn != 0; }
+void dossetbreak(bool on) { doskernel()->BreakOn = on; }
+bool dosgetverify() { return doskernel()->VerifyOn != 0; }
+void dossetverify(bool on) { doskernel()->VerifyOn = on; }
+
+void dosgettypematic(int &rate, int &delay)
+{
+    DosKernelState *k = doskernel();
+    rate = k->KeyRate ? k->KeyRate : 20;
+    delay = k->KeyDelay ? k->KeyDelay : 2;
+}
+
+bool dossettypematic(int rate, int delay)
+{
+    if (rate < 1 || rate > 32 || delay < 1 || delay > 4) return false;
+    DosKernelState *k = doskernel();
+    k->KeyRate = uint8_t(rate);
+    k->KeyDelay = uint8_t(delay);
+    return true;
+}
+
 int dosgetdir(int drive, std::string &dir)
 {
     DosKernelState *k = doskernel();

@@ -58,6 +58,10 @@ struct DosKernelState {
     char MachineDir[DOSK_HOSTMAX];
     char DosBox[DOSK_HOSTMAX];
     WrittenList Written;
+    uint8_t BreakOn;            // BREAK ON: Ctrl+C checked at every DOS call
+    uint8_t VerifyOn;           // VERIFY ON: every write read back
+    uint8_t KeyRate;            // MODE CON RATE: 1..32, 0 = not set (the BIOS's 20)
+    uint8_t KeyDelay;           // MODE CON DELAY: 1..4 quarter seconds, 0 = not set (2)
 };
 static_assert(sizeof(DosKernelState) <= DOSKERNEL_SIZE, "the DOS kernel must fit its place");
 

@@ -1,0 +1,48 @@
+// The entries of the Utilities menus, one procedure each, in the files of
+// their concern: utilsdos.cpp (DOS programs and states), envmenu.cpp (the
+// environment), jobmenu.cpp (the job scheduler and the runtime log),
+// speed.cpp.
+#pragma once
+
+#include <string>
+
+// utilsdos.cpp
+void editdosfile(const std::string &path, const std::string &why);
+void doshelpmenu();
+void doskeymenu();
+void emm386entry();
+void fastopenentry();
+void formfeedentry();
+void graphicsentry();
+void interlnkentry(bool server);
+void memorymenu();
+void memmakerentry();
+void modemenu();
+void antivirusentry();
+void diagnosticsentry();
+void setvermenu();
+void shareentry();
+void shellentry();
+void smartdrvmenu();
+void undeletemenu();
+void undeleteinientry();
+void verentry();
+void verifymenu();
+void vsafeentry();
+void dosshellentry();
+// The program's output in the viewer: run in place with its output in a
+// file of the home directory, which goes afterwards.  A program that is
+// not there is said in one message.
+void showoutput(const std::string &title, const std::string &name, const std::string &args);
+
+// envmenu.cpp
+void pathentry();
+void promptentry();
+void environmentmenu();
+
+// jobmenu.cpp
+void jobmenu();
+void runlogmenu();
+
+// speed.cpp
+void speedentry();
