@@ -178,5 +178,9 @@ void runjob()
     // and the log keeps it for whoever was not at the machine
     if (!programthere(job.JobProgram)) logevent("Job program not found: " + job.JobProgram);
     std::string command = job.JobParams.empty() ? job.JobProgram : job.JobProgram + " " + job.JobParams;
+    // a batch file named on its own would take temp.bat's place, and the
+    // chain would never start the shell again
+    std::string up = upcase(job.JobProgram);
+    if (up.size() > 4 && up.substr(up.size() - 4) == ".BAT") command = "call " + command;
     runcommand(false, jobdir(job.JobProgram), command);
 }

@@ -1,2 +1,121 @@
-// filled below
+// The Utilities menus through the shell on the headless machine: a job
+// added through the menus and run at its time, the runtime log, the
+// environment kept across restarts, and what each other entry does.
 #include <gtest/gtest.h>
+
+#include <regex>
+
+#include "e2ewin.h"
+
+namespace {
+
+int menuy(int i, int n) { return 500 - (40 * n + 40) / 2 + 40 * i + 20; }
+std::string pick(int i, int n) { return "click 500 " + std::to_string(menuy(i, n)) + "\n"; }
+const std::string Title = "click 500 500\n";
+const std::string Utils = "click 150 25\n";
+const std::string More = pick(18, 19);
+const std::string Done = pick(19, 19);
+std::string typed(const std::string &text) { return "type " + text + "\nkey Enter\n"; }
+
+// One record of events.dat as the format fixes it.
+std::string record(const std::string &program, const std::string &params, std::vector<int> when, bool active)
+{
+    std::string r(525, '\0');
+    r[0] = char(program.size());
+    r.replace(1, program.size(), program);
+    r[256] = char(params.size());
+    r.replace(257, params.size(), params);
+    for (int i = 0; i < 6; i++) {
+        r[size_t(512 + 2 * i)] = char(when[size_t(i)] & 0xFF);
+        r[size_t(513 + 2 * i)] = char(when[size_t(i)] >> 8);
+    }
+    r[524] = active ? 1 : 0;
+    return r;
+}
+
+std::vector<std::string> nextjob(WinMachine &m)
+{
+    std::vector<std::string> ini = m.settings();
+    return std::vector<std::string>(ini.begin() + 56, ini.begin() + 62);
+}
+
+}  // namespace
+
+TEST(UtilsE2e, AJobAddedThroughTheMenusRunsAtItsTimeAndAPastOneNeverDoes)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    ASSERT_TRUE(e2ewritefile(m.C + "/JOB.BAT", "echo ran %1> C:\\RAN.TXT\r\n"));
+    ASSERT_TRUE(e2ewritefile(m.C + "/PAST.BAT", "echo past> C:\\PAST.TXT\r\n"));
+    std::string past = record("C:\\PAST.BAT", "", {2026, 7, 4, 13, 50, 0}, true);
+    std::string list = m.Home + "/events.dat";
+    ASSERT_TRUE(e2ewritefile(list, past));
+
+    std::string s = "clock 2026-07-04 14:00:00\n" + Title + Utils + pick(15, 19);
+    s += pick(1, 6);                                              // Scheduler: ON
+    s += pick(2, 6) + pick(1, 7) + typed("c:\\job.bat") + pick(2, 7) + typed("hello");
+    s += pick(3, 7) + typed("7/4/26") + pick(4, 7) + typed("14:30") + pick(6, 7);   // Ok
+    s += pick(6, 6) + Done;
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::string job = record("C:\\JOB.BAT", "hello", {2026, 7, 4, 14, 30, 0}, true);
+    EXPECT_TRUE(e2ereadfile(list) == past + job) << "the past job kept, the new one after it";
+    EXPECT_EQ(nextjob(m), (std::vector<std::string>{"2026", "7", "4", "14", "30", "0"})) << "the past job skipped";
+    EXPECT_EQ(m.settings()[55], "t") << "the scheduler on";
+
+    // The clock reaches the job: it runs through the chain, the shell comes back.
+    s = Title + "clock 2026-07-04 14:30:00\nsnap " + m.snap("back") + "\n";
+    run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(e2ereadfile(findhost(m.C, "RAN.TXT")), "ran hello\r\n");
+    EXPECT_LT(hostsize(findhost(m.C, "PAST.TXT")), 0) << "a job in the past never runs";
+    EXPECT_TRUE(e2ereadfile(list) == past + record("C:\\JOB.BAT", "hello", {2026, 7, 4, 14, 30, 0}, false))
+        << "marked done in place";
+    EXPECT_EQ(nextjob(m), std::vector<std::string>(6, "65535"));
+    E2eImage back = e2ereadpng(m.snap("back"));
+    ASSERT_TRUE(back.Ok);
+    EXPECT_EQ(back.Width, 640) << "the shell's screen again";
+}
+
+TEST(UtilsE2e, TheLogIsSwitchedOnShownAndCleared)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    std::string s = "clock 2026-07-04 14:00:00\n" + Title + Utils + More + pick(6, 19) + pick(1, 4) + pick(4, 4);
+    s += pick(10, 19) + typed("exit");   // Shell, and back
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::string log = e2ereadfile(findhost(m.Home, "runlog.dat"));
+    std::regex lines(
+        "Saturday 07/04/2026 14:00:[0-9]{2} Running Z:\\\\COMMAND.COM /k echo Type EXIT to return to Ventrix\\. from "
+        "C:\\\\VENTRIX\r\n"
+        "Saturday 07/04/2026 14:00:[0-9]{2} Return to Ventrix\r\n");
+    EXPECT_TRUE(std::regex_match(log, lines)) << log;
+
+    s = Title + Utils + More + pick(6, 19) + pick(2, 4) + "snap " + m.snap("shown") + "\nkey Esc\n";
+    s += pick(3, 4) + pick(1, 2) + pick(1, 4) + pick(4, 4) + Done + Done;   // cleared, then off
+    run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_LT(hostsize(findhost(m.Home, "runlog.dat")), 0) << "cleared, and nothing logged since it went off";
+    EXPECT_EQ(m.settings()[54], "f");
+    E2eImage shown = e2ereadpng(m.snap("shown"));
+    ASSERT_TRUE(shown.Ok);
+    EXPECT_EQ(dominant(shown, 300, 600, 800, 850), 3) << "the log in the viewer";
+}
+
+TEST(UtilsE2e, PathAndSetSurviveARestartOfTheShell)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    std::string s = Title + Utils + More + pick(4, 19) + typed(";c:\\tools");        // Path: Z:\;C:\TOOLS
+    s += pick(7, 19) + pick(1, 4) + typed("foo") + typed("bar 100%") + pick(4, 4);   // Set FOO
+    s += pick(10, 19) + typed("set > c:\\env1.txt") + typed("exit");                  // Shell: the restart
+    s += Utils + More + pick(10, 19) + typed("set > c:\\env2.txt") + typed("exit");   // a shell started afresh
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    for (const char *f : {"ENV1.TXT", "ENV2.TXT"}) {
+        std::string env = e2ereadfile(findhost(m.C, f));
+        EXPECT_NE(env.find("PATH=Z:\\;C:\\TOOLS\r\n"), std::string::npos) << f << ":\n" << env;
+        EXPECT_NE(env.find("FOO=bar 100%\r\n"), std::string::npos) << f << ":\n" << env;
+    }
+}
