@@ -159,11 +159,11 @@ TEST_F(SchedTest, ADueJobIsMarkedDoneAndRunThroughTheChainEvenWhenItsProgramIsMi
     EXPECT_FALSE(back[0].JobActive) << "marked done although its program is missing";
     EXPECT_TRUE(back[1].JobActive) << "the twin stays, and is skipped from now on";
     std::string temp = readhost(findhost(H.Home, "temp.bat"));
-    EXPECT_NE(temp.find("\r\nC:\r\ncd C:\\JOBS\r\nC:\\JOBS\\MISSING.BAT one two\r\n"), std::string::npos) << temp;
+    EXPECT_NE(temp.find("\r\nC:\r\ncd C:\\JOBS\r\ncall C:\\JOBS\\MISSING.BAT one two\r\n"), std::string::npos) << temp;
     EXPECT_EQ(temp.find("pause"), std::string::npos) << "nobody may be there to press a key";
     std::string log = readhost(findhost(H.Home, "runlog.dat"));
     EXPECT_NE(log.find(" Job program not found: C:\\JOBS\\MISSING.BAT\r\n"), std::string::npos) << log;
-    EXPECT_NE(log.find(" Running C:\\JOBS\\MISSING.BAT one two from C:\\JOBS\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" Running call C:\\JOBS\\MISSING.BAT one two from C:\\JOBS\r\n"), std::string::npos) << log;
     nextjob();
     EXPECT_EQ(nextjobnow(), (std::vector<uint16_t>(6, 65535))) << "the twin's time is no longer ahead";
     RunLogOn = false;
