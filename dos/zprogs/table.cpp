@@ -4,7 +4,9 @@
 #include "ztools.h"
 
 const ZProgram ZPrograms[] = {
+    {"APPEND", nullptr, progappend, AppendHelp},
     {"ATTRIB", progattrib, nullptr, AttribHelp},
+    {"BACKUP", progbackup, nullptr, BackupHelp},
     {"CHKDSK", progchkdsk, nullptr, ChkdskHelp},
     {"COMP", progcomp, nullptr, CompHelp},
     {"DELTREE", progdeltree, nullptr, DeltreeHelp},
@@ -21,8 +23,14 @@ const ZProgram ZPrograms[] = {
     {"MOUNT", nullptr, progmount, MountHelp},
     {"MOVE", progmove, nullptr, MoveHelp},
     {"REBOOT", progreboot, nullptr, RebootHelp},
+    {"REPLACE", progreplace, nullptr, ReplaceHelp},
+    {"RESTORE", progrestore, nullptr, RestoreHelp},
+    {"SETVER", progsetver, nullptr, SetverHelp},
     {"SMARTDRV", progsmartdrv, nullptr, SmartdrvHelp},
     {"SORT", progsort, nullptr, SortHelp},
+    {"SUBST", progsubst, nullptr, SubstHelp},
+    {"TREE", progtree, nullptr, TreeHelp},
+    {"UNDELETE", progundelete, nullptr, UndeleteHelp},
     {"XCOPY", progxcopy, nullptr, XcopyHelp},
 };
 const int ZProgramCount = sizeof ZPrograms / sizeof ZPrograms[0];

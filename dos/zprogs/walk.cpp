@@ -2,6 +2,9 @@
 // tools of drive Z:.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "dos.h"
 #include "doscommon.h"
 #include "ztools.h"
@@ -19,6 +22,13 @@ void splitpattern(const std::string &pattern, std::string &dir, std::string &nam
     if (name.empty()) name = "*.*";
 }
 
+std::vector<Entry> sortedlistdir(const std::string &dir)
+{
+    std::vector<Entry> all = listdir(dir);
+    std::sort(all.begin(), all.end(), [](const Entry &a, const Entry &b) { return a.Name < b.Name; });
+    return all;
+}
+
 static int walkin(const std::string &dir, const std::string &name, int attr, bool subdirs,
                   const std::function<void(const std::string &, const SearchRec &)> &visit, int depth)
 {
@@ -31,13 +41,16 @@ static int walkin(const std::string &dir, const std::string &name, int attr, boo
             if (n != "." && n != ".." && !(s.Attr & FA_VOLUMEID)) found.push_back(s);
         } while (dosfindnext(s) == DOSE_OK);
         dosfindclose(s);
+        // in name order: the host's own order means nothing to a user
+        std::sort(found.begin(), found.end(),
+                  [](const SearchRec &a, const SearchRec &b) { return std::strcmp(a.Name, b.Name) < 0; });
         for (const SearchRec &f : found) {
             visit(joinpath(dir, f.Name), f);
             count++;
         }
     }
     if (!subdirs || depth > 64) return count;
-    for (const Entry &e : listdir(dir))
+    for (const Entry &e : sortedlistdir(dir))
         if ((e.Attr & FA_DIRECTORY) && !e.IsLink) count += walkin(joinpath(dir, e.Name), name, attr, true, visit, depth + 1);
     return count;
 }

@@ -38,6 +38,8 @@ extern const char AppendHelp[], AttribHelp[], BackupHelp[], CompHelp[], DebugHel
 // as well, never entering a link.  Returns how many it visited.
 int walkfiles(const std::string &pattern, int attr, bool subdirs,
               const std::function<void(const std::string &path, const SearchRec &s)> &visit);
+// listdir in name order.
+std::vector<Entry> sortedlistdir(const std::string &dir);
 // A pattern's directory and name part: "C:\DIR\*.TXT" -> "C:\DIR\", "*.TXT";
 // a directory alone means every file in it.
 void splitpattern(const std::string &pattern, std::string &dir, std::string &name);

@@ -36,23 +36,44 @@ int dosparseattrib(const char *text, size_t n)
     return v;
 }
 
-int dosreadattrib(int dirfd, const char *dir, const char *name)
+// The entry's path for the xattr calls: through the open folder of a
+// search when there is one, not by walking the whole path again.
+static std::string xattrpath(int dirfd, const char *dir, const char *name)
+{
+    if (dirfd >= 0) return "/proc/self/fd/" + std::to_string(dirfd) + "/" + name;
+    return hostjoin(dir, name);
+}
+
+// The modification time a file had when its archive bit was cleared, kept
+// beside the text: a host program that writes the file changes the time,
+// and the bit comes back as DOS would have set it.  A text without the
+// stamp (written by a peer) is taken as it stands.
+static const char StampName[] = "user.VTXARCHIVE";
+
+static std::string stampof(const struct stat &st)
+{
+    return std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+int dosreadattrib(int dirfd, const char *dir, const char *name, const struct stat &st)
 {
     char buf[32];
-    ssize_t n;
-    // a search holds its folder open: the entry is reached through it, not
-    // by walking the whole path again
-    if (dirfd >= 0) {
-        char path[64 + 4096];
-        if (std::snprintf(path, sizeof path, "/proc/self/fd/%d/%s", dirfd, name) >= int(sizeof path)) return -1;
-        n = getxattr(path, AttribName, buf, sizeof buf);
-        if (n < 0 && errno == ENOENT) n = getxattr(hostjoin(dir, name).c_str(), AttribName, buf, sizeof buf);
-    } else {
-        n = getxattr(hostjoin(dir, name).c_str(), AttribName, buf, sizeof buf);
+    std::string path = xattrpath(dirfd, dir, name);
+    ssize_t n = getxattr(path.c_str(), AttribName, buf, sizeof buf);
+    if (n < 0 && errno == ENOENT && dirfd >= 0) {
+        path = hostjoin(dir, name);
+        n = getxattr(path.c_str(), AttribName, buf, sizeof buf);
     }
     if (n <= 0) return -1;
     int v = dosparseattrib(buf, size_t(n));
-    return v < 0 ? -1 : (v & KEPT_BITS);
+    if (v < 0) return -1;
+    v &= KEPT_BITS;
+    if (!(v & FA_ARCHIVE) && S_ISREG(st.st_mode)) {
+        char stamp[48];
+        ssize_t m = getxattr(path.c_str(), StampName, stamp, sizeof stamp - 1);
+        if (m > 0 && std::string(stamp, size_t(m)) != stampof(st)) v |= FA_ARCHIVE;
+    }
+    return v;
 }
 
 int doswriteattrib(const std::string &host, int attr, bool isdir, bool impliedhidden)
@@ -61,7 +82,8 @@ int doswriteattrib(const std::string &host, int attr, bool isdir, bool impliedhi
     char old[32];
     ssize_t n = getxattr(host.c_str(), AttribName, old, sizeof old);
     int have = n > 0 ? dosparseattrib(old, size_t(n)) : -1;
-    if (have >= 0 && (have & KEPT_BITS) == bits) return DOSE_OK;
+    // a cleared archive bit is written again, so its stamp is the file's time now
+    if (have >= 0 && (have & KEPT_BITS) == bits && (isdir || (bits & FA_ARCHIVE))) return DOSE_OK;
     // With no text the host's own attributes hold; asking for just those
     // needs no text, so a file system without extended attributes still
     // takes every change it can show.
@@ -70,14 +92,25 @@ int doswriteattrib(const std::string &host, int attr, bool isdir, bool impliedhi
     if (impliedhidden && !(bits & FA_HIDDEN)) return DOSE_DOTHIDDEN;
     char text[16];
     int len = std::snprintf(text, sizeof text, "0x%x", bits | (isdir ? FA_DIRECTORY : 0));
-    if (setxattr(host.c_str(), AttribName, text, size_t(len), 0) == 0) return DOSE_OK;
+    auto put = [&]() {
+        if (setxattr(host.c_str(), AttribName, text, size_t(len), 0) != 0) return -1;
+        struct stat st;
+        if (isdir || stat(host.c_str(), &st) != 0) return 0;
+        if (bits & FA_ARCHIVE) removexattr(host.c_str(), StampName);
+        else {
+            std::string stamp = stampof(st);
+            setxattr(host.c_str(), StampName, stamp.data(), stamp.size(), 0);
+        }
+        return 0;
+    };
+    if (put() == 0) return DOSE_OK;
     if (errno == EACCES) {
         // the text of a read-only file is guarded by its write bit: the
         // owner lifts it for the moment, as DOS lets ATTRIB change any file
         struct stat st;
         if (stat(host.c_str(), &st) == 0 && st.st_uid == geteuid() && !(st.st_mode & S_IWUSR) &&
             chmod(host.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0) {
-            int ok = setxattr(host.c_str(), AttribName, text, size_t(len), 0);
+            int ok = put();
             int err = errno;
             chmod(host.c_str(), st.st_mode & 07777);
             if (ok == 0) return DOSE_OK;

@@ -287,6 +287,12 @@ int biosdiskverify(int drive);      // int 13h fn 04h, 1 sector; 0 = A, 1 = B; s
 int biosprinterstatus(int port);    // int 17h fn 02h; port 0 = LPT1; status byte
 int biosserialstatus(int port);     // int 14h fn 03h; port 0 = COM1; line status (AH)
 
+// APPEND's search path for data files ("C:\DATA;D:\LIB"), for every
+// program of this boot: a file opened for reading by a bare name that is
+// not in the current directory is looked for there.  False when too long.
+std::string dosgetappend();
+bool dossetappend(const std::string &list);
+
 // ---- environment and programs ----
 
 std::string dosgetenv(const char *name);        // case-insensitive; empty when unset

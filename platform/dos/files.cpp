@@ -78,7 +78,7 @@ int dosopen(DosFile &f, const char *path, int mode)
     int r = prepare(path, p, e, &dev);
     if (r) return r;
     if (dev) return dosopendevice(f, dev, mode);
-    if (!e.Exists) return DOSE_FILENOTFOUND;
+    if (!e.Exists) return mode == OPEN_READ ? dosopenappended(f, path) : DOSE_FILENOTFOUND;
     if (e.IsDir) return DOSE_ACCESSDENIED;
     if (mode != OPEN_READ) {
         if ((r = doswritable(p.Drive))) return r;

@@ -62,6 +62,7 @@ struct DosKernelState {
     uint8_t VerifyOn;           // VERIFY ON: every write read back
     uint8_t KeyRate;            // MODE CON RATE: 1..32, 0 = not set (the BIOS's 20)
     uint8_t KeyDelay;           // MODE CON DELAY: 1..4 quarter seconds, 0 = not set (2)
+    char AppendPath[512];       // APPEND's directories, "C:\A;C:\B" (append.cpp)
 };
 static_assert(sizeof(DosKernelState) <= DOSKERNEL_SIZE, "the DOS kernel must fit its place");
 
@@ -210,13 +211,20 @@ struct EntryInfo {
 bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info, uint8_t type = 0);
 uint32_t dospacktime(int64_t unixsec);
 
+// A bare name opened for reading that the current directory lacks, looked
+// for along APPEND's directories (append.cpp).
+int dosopenappended(DosFile &f, const char *name);
+
+struct stat;
 // ---- attributes kept in user.DOSATTRIB (attribs.cpp) ----
 
 // The value of a "0x22" text (a trailing NUL allowed); -1 when it is none.
 int dosparseattrib(const char *text, size_t n);
 // The hidden, system and archive bits an entry's text holds; -1 without one.
-// dirfd, when not -1, is an open descriptor of dir.
-int dosreadattrib(int dirfd, const char *dir, const char *name);
+// dirfd, when not -1, is an open descriptor of dir; st is the entry's stat.
+// A file whose archive bit was cleared here and that was written since (by
+// any program: its modification time moved) has the bit again.
+int dosreadattrib(int dirfd, const char *dir, const char *name, const struct stat &st);
 // Keeps the hidden, system and archive bits of attr for a host entry.
 // impliedhidden: its name starts with a dot.
 int doswriteattrib(const std::string &host, int attr, bool isdir, bool impliedhidden);

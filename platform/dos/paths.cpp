@@ -223,7 +223,7 @@ bool dosstatentry(int dirfd, const char *dir, const char *name, EntryInfo &info,
     uint8_t attr = 0;
     if (S_ISDIR(st.st_mode)) attr |= FA_DIRECTORY;
     else attr |= FA_ARCHIVE;
-    int kept = dosreadattrib(dirfd, dir, name);
+    int kept = dosreadattrib(dirfd, dir, name, st);
     if (kept >= 0) attr = static_cast<uint8_t>((attr & ~(FA_ARCHIVE | FA_HIDDEN | FA_SYSFILE)) | kept);
     if (name[0] == '.') attr |= FA_HIDDEN;
     if (dosreadonlymode(st.st_mode, st.st_uid, st.st_gid)) attr |= FA_READONLY;
