@@ -7,8 +7,8 @@
 #include "ztools.h"
 
 const char AppendHelp[] =
-    "Allows programs to open data files in specified directories as if they\n"
-    "were in the current directory.\n"
+    "Allows programs to open data files in specified directories as if\n"
+    "they were in the current directory.\n"
     "\n"
     "APPEND [[drive:]path[;...]]\n"
     "APPEND ;\n"
