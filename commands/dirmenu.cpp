@@ -167,9 +167,10 @@ static bool sametree(const std::string &a, const std::string &b)
     return ea == eb;
 }
 
-// Moves from into the directory todir: a copy of everything in it (hidden
-// files too) is made under its own name there and checked against the
-// source; only a whole copy lets the source go.  ask: 0 ask Ok/Cancel (a
+// Moves from into the directory todir under its own name: on one drive in
+// one step; to another drive a copy of everything in it (hidden files too)
+// is made and checked against the source, and only a whole copy lets the
+// source go.  ask: 0 ask Ok/Cancel (a
 // click), 1 ask Yes/No/Cancel (one of several), 2 do not ask.  False when
 // the user chose Cancel.
 static bool moveinto(const std::string &from, const std::string &todir, int ask)
@@ -201,6 +202,22 @@ static bool moveinto(const std::string &from, const std::string &todir, int ask)
         if (answer == 2) return true;
     }
     showworking();
+    // On one drive the directory moves in one step, long host names and
+    // all; only a drive that spans two host file systems copies.
+    if (upcase(from.substr(0, 1)) == upcase(todir.substr(0, 1))) {
+        int r = dosmovedir(from.c_str(), target.c_str());
+        if (r == DOSE_OK) {
+            movenote(from, target);
+            followmove(from, target);
+            hideworking();
+            return true;
+        }
+        if (r != DOSE_NOTSAMEDEVICE) {
+            hideworking();
+            tell("Cannot move " + from, r == DOSE_WRITEPROTECT ? "Disk is write protected" : "DOS error " + inttostr(r));
+            return true;
+        }
+    }
     int r = dosmkdir(target.c_str());
     if (r != DOSE_OK) {
         hideworking();

@@ -91,6 +91,32 @@ int dosrename(const char *from, const char *to)
     return DOSE_OK;
 }
 
+int dosmovedir(const char *from, const char *to)
+{
+    HostEntry ef, et;
+    int r = locatepair(from, to, ef, et);
+    if (r) return r;
+    if (!ef.IsDir) return DOSE_ACCESSDENIED;
+    if (et.Exists || et.Short.empty()) return DOSE_ACCESSDENIED;
+    std::string src = hostjoin(ef.Dir, ef.Name), dst = hostjoin(et.Dir, et.Name);
+    // Into itself: the host would refuse it too, but say so before asking.
+    if (!ef.IsLink && dst.size() > src.size() && dst.compare(0, src.size(), src) == 0 && dst[src.size()] == '/')
+        return DOSE_ACCESSDENIED;
+    dosfileevent();
+    if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) return doserrno(errno);
+        if (access(dst.c_str(), F_OK) == 0) return DOSE_ACCESSDENIED;
+        if (rename(src.c_str(), dst.c_str()) != 0) return doserrno(errno);
+    }
+    dosforgetfolder(ef.Dir);
+    dosforgetfolder(et.Dir);
+    dosforgetfolder(src);
+    dosnotewritten(ef.Dir);
+    dosnotewritten(et.Dir);
+    dosnotewritten(dst);
+    return DOSE_OK;
+}
+
 int dosreplace(const char *from, const char *to)
 {
     HostEntry ef, et;

@@ -201,6 +201,12 @@ std::string dosdeviceof(const char *path);
 
 int dosdelete(const char *path);
 int dosrename(const char *from, const char *to);   // within one drive
+// Moves a directory with everything below it to another place on its
+// drive in one step (the host's rename: names, aliases and notes inside
+// stay as they are), which DOS's rename refuses.  An existing target or one
+// inside the source is refused (5); a drive whose folder spans two host
+// file systems gives 17, and the caller copies instead.
+int dosmovedir(const char *from, const char *to);
 // Renames a file onto another in one step (a file "to" that exists is
 // replaced, keeping its permission bits), so either the old or the new
 // file has the name at every moment.  A read-only "to" is refused; a "to"

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/paths.h"
 #include "base/settings.h"
 #include "base/winstate.h"
 #include "commands/compare.h"
@@ -301,4 +302,40 @@ TEST(DirFigures, FilesBytesAndDirectoriesBelow)
     EXPECT_EQ(groupdigits(1000), "1,000");
     unmapdrive('N');
     removefolder(host);
+}
+
+TEST(MoveDir, OneStepOnItsDriveLongNamesAndAllAndTheRefusals)
+{
+    std::string host = makefolder({"A/", "A/SUB/", "B/", "C/", "C/A/"});
+    std::ofstream(host + "/A/SUB/Long Name.text", std::ios::binary) << "long";
+    std::string other = makefolder({});
+    mapdrive('N', host);
+    mapdrive('O', other);
+    EXPECT_EQ(dosmovedir("N:\\A", "N:\\B\\A"), DOSE_OK);
+    SearchRec s;
+    ASSERT_EQ(dosfindfirst("N:\\B\\A\\SUB\\*.*", FA_ARCHIVE, s), DOSE_OK);
+    std::string hostpath;
+    ASSERT_EQ(doshostpath((std::string("N:\\B\\A\\SUB\\") + s.Name).c_str(), hostpath), DOSE_OK);
+    dosfindclose(s);
+    EXPECT_EQ(hostpath.substr(hostpath.rfind('/') + 1), "Long Name.text") << "the host's long name stays";
+    EXPECT_FALSE(pathexists("N:\\A"));
+    struct Case {
+        const char *From, *To;
+        int Result;
+    } refused[] = {
+        {"N:\\B", "N:\\B\\A\\B", DOSE_ACCESSDENIED},   // into itself
+        {"N:\\B\\A", "N:\\C\\A", DOSE_ACCESSDENIED},   // the name is taken
+        {"N:\\B", "O:\\B", DOSE_NOTSAMEDEVICE},        // another drive
+        {"N:\\NONE", "N:\\C\\NONE", DOSE_FILENOTFOUND},
+    };
+    for (const Case &c : refused) {
+        EXPECT_EQ(dosmovedir(c.From, c.To), c.Result) << c.From << " -> " << c.To;
+        EXPECT_TRUE(pathexists("N:\\B\\A\\SUB"));
+    }
+    mapdrive('N', host, "ro");
+    EXPECT_EQ(dosmovedir("N:\\B\\A", "N:\\A"), DOSE_WRITEPROTECT);
+    unmapdrive('N');
+    unmapdrive('O');
+    removefolder(host);
+    removefolder(other);
 }
