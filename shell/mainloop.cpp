@@ -9,6 +9,7 @@
 #include "base/settings.h"
 #include "base/winstate.h"
 #include "commands/click.h"
+#include "commands/follow.h"
 #include "commands/keyboard.h"
 #include "commands/modes.h"
 #include "commands/utilsmenu.h"
@@ -128,6 +129,11 @@ VPoint idlewait()
         }
         updateclock();
         schedpoll();
+        if (changeswaiting()) {
+            hidepointer();
+            followchanges(false);
+            showpointer();
+        }
         m = readmouse();
         if (m.X != timer.X || m.Y != timer.Y) restarttimer(timer, m);
         if (int notches = takewheel()) {

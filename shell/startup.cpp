@@ -11,6 +11,7 @@
 #include "base/settings.h"
 #include "base/textout.h"
 #include "base/winstate.h"
+#include "commands/follow.h"
 #include "commands/refresh.h"
 #include "commands/screen.h"
 #include "dos.h"
@@ -159,6 +160,7 @@ void startup()
     beginredraw();
     loadtree(1);
     loadtree(2);
+    followchanges(true);
     drawscreen();
     endredraw();
 }

@@ -156,6 +156,65 @@ void readtree(int slot)
         tellincomplete(x, false);
 }
 
+// ---- one part of the tree again ----
+
+int findtreeentry(int slot, const std::string &path)
+{
+    TreeArray *t = slottree(slot);
+    int n = Windows[treerec(slot)].Count;
+    std::string want = upcase(path.empty() ? "\\" : path);
+    for (int k = 1; k <= n; k++)
+        if (upcase(treepath(t, k)) == want)
+            return k;
+    return 0;
+}
+
+static int subtreeend(TreeArray *t, int count, int k);
+
+bool rescansubtree(int slot, int k)
+{
+    WindowState &w = Windows[treerec(slot)];
+    TreeArray *t = slottree(slot);
+    int count = w.Count;
+    if (k < 1 || k > count)
+        return false;
+    char x = treedrive(slot);
+    std::string dir = std::string(1, x) + ":" + treepath(t, k);
+    std::vector<TreeEntry> fresh(TREE_MAX);
+    TreeScan sc;
+    sc.Tree = (TreeArray *)fresh.data();
+    sc.Count = 0;
+    sc.Full = false;
+    // the folders above it are on the path: a link inside back to one of
+    // them is not entered
+    for (int a = k, level = treeat(t, k).Depth; a >= 1 && level > 0; a--) {
+        if (treeat(t, a).Depth >= level)
+            continue;
+        level = treeat(t, a).Depth;
+        DirId id = {0, 0};
+        dosdirid((std::string(1, x) + ":" + treepath(t, a)).c_str(), &id.Dev, &id.Ino);
+        sc.Path.push_back(id);
+    }
+    DirId id = {0, 0};
+    if (dosdirid(dir.c_str(), &id.Dev, &id.Ino) != DOSE_OK)
+        return false;   // gone: the caller rescans from its parent
+    scantreedir(sc, dir, treeat(t, k).Depth, id);
+    int end = subtreeend(t, count, k);
+    int total = count - (end - k) + sc.Count;
+    if (sc.Full || total > TREE_MAX)
+        return false;
+    std::vector<TreeEntry> joined(t->Entry, t->Entry + (k - 1));
+    joined.insert(joined.end(), fresh.begin(), fresh.begin() + sc.Count);
+    joined.insert(joined.end(), t->Entry + (end - 1), t->Entry + count);
+    // the scan named the folder after its path; it keeps its name as listed
+    memcpy(joined[k - 1].Name, treeat(t, k).Name, 13);
+    std::copy(joined.begin(), joined.end(), t->Entry);
+    w.Count = (int16_t)total;
+    sortentries(t, total);
+    savetree(slot);
+    return true;
+}
+
 // ---- sorting ----
 
 // The children of every directory in ascending name order, each child with

@@ -45,6 +45,14 @@ void readtree(int slot);
 void sorttree(int slot);
 // Write the cache file: the drive's root, else the home directory.
 void savetree(int slot);
+// The entry whose path (without the drive: "\\DOS") is path, in any case;
+// 0 when the tree has none.
+int findtreeentry(int slot, const std::string &path);
+// Scans the folder of entry k again and puts what it holds in place of its
+// old subtree, then sorts and saves the cache; the rest of the tree stays
+// (with its tags).  False when the folder is gone or the tree would
+// overflow: then the caller reads the whole drive or the parent again.
+bool rescansubtree(int slot, int k);
 // sorttree's work on any tree of count entries.
 void sortentries(TreeArray *t, int count);
 

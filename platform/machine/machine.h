@@ -207,3 +207,10 @@ void pumpconsole(Boot &b);
 
 int64_t loadclockoffset(const std::string &machinedir);
 void saveclockoffset(const std::string &machinedir, int64_t offset);
+
+// ---- watching the drives ----
+
+// Starts the watcher of the mapped drives' folders (once; it follows the
+// drive table as it changes).
+void startwatching(const std::string &machinedir);
+

@@ -235,6 +235,7 @@ static int run(Machine &m)
             return 1;
         }
         m.Booted++;
+        startwatching(m.Options.MachineDir);
         Ending e;
         while ((e = onepass(m)) == END_RUNNING) pause(m);
         killprograms(m.B);

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "shared.h"
 
@@ -201,3 +203,25 @@ bool pcnexttone(ToneRecord &t);
 uint32_t maxavail();
 bool heapalloc(uint32_t size);   // false when the budget cannot give it
 void heapfree(uint32_t size);
+
+// ---- folders changed on the mapped drives ----
+
+// The host folders whose entries changed since the last call (of this or
+// an earlier run of the program this boot), as the machine's watcher saw
+// them.  everything is set when more changed than the record holds: take
+// every folder as changed.  firststart is true for the first caller of
+// this boot: what changed while the machine was off is not in the record.
+struct FolderChanges {
+    std::vector<std::string> Folders;   // host paths
+    std::vector<bool> Dirs;             // a directory in it came, went or moved
+    bool Everything;
+};
+FolderChanges pcfolderchanges();
+bool pcfirststart();
+// The watcher's side: one record (an empty folder: everything).
+void pcnotechange(const std::string &folder, bool dirs);
+// Waits until the watcher has recorded every change made before the call
+// (at once when nothing watches).
+void pcsyncchanges();
+// True when records wait to be read (a cheap look for the idle wait).
+bool pcchangespending();

@@ -34,6 +34,15 @@ enum {
     BDA_KBD_END = 0x03E,    // one past the last place
 };
 
+// One folder whose entries changed, as the machine's watcher saw it: Path
+// is the host folder, empty when everything must be taken as changed (the
+// watcher lost events, or a path too long for the record).
+enum { CHANGE_RING = 128, CHANGE_PATH = 240 };
+struct ChangeRecord {
+    uint32_t Dirs;                // 1 when a directory in it came, went or was renamed
+    char Path[CHANGE_PATH];
+};
+
 struct ToneRecord {
     uint32_t Hz;   // 0 means silence
     uint32_t Ms;
@@ -98,11 +107,28 @@ struct SharedState {
     uint64_t ConsoleIno;      // inode of the console pipe (see pc.h: conisconsole)
     uint64_t ConsoleDev;
 
+    // ---- folders changed on the mapped drives (platform/machine/watch.cpp) ----
+    // The watcher writes record ChangeSeq % CHANGE_RING, then bumps ChangeSeq;
+    // the shell reads from ChangeSeen on and keeps ChangeSeen here, so a
+    // change made while it was not running (a program of the chain) is seen
+    // at its next start.  ShellStarts counts the shell's starts this boot.
+    uint32_t ChangeSeq;
+    uint32_t ChangeSeen;
+    uint32_t ShellStarts;
+    uint32_t Watching;            // 1 once the watcher has its folders
+    // A program that must see every change made so far asks (SyncAsk + 1),
+    // then closes a file "watchsync" in WatchDir; inotify reports in order,
+    // so once the watcher sees that file it has read everything before it
+    // and answers with SyncDone.
+    uint32_t SyncAsk, SyncDone;
+    char WatchDir[256];
+    ChangeRecord Changes[CHANGE_RING];
+
     // ---- DOS kernel: owned and laid out by platform/dos ----
     alignas(16) uint8_t DosKernel[DOSKERNEL_SIZE];
 };
 
-enum : uint32_t { SHARED_MAGIC = 0x58525456u /* "VTRX" */, SHARED_VERSION = 1 };
+enum : uint32_t { SHARED_MAGIC = 0x58525456u /* "VTRX" */, SHARED_VERSION = 2 };
 
 // Name of the environment variable that carries the shared block's file
 // descriptor to every program the machine (or a program of ours) starts.

@@ -5,6 +5,7 @@
 // copies and the nearest directory left after a removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -22,6 +23,7 @@
 #include "base/winstate.h"
 #include "commands/copy.h"
 #include "commands/dirops.h"
+#include "commands/follow.h"
 #include "commands/refresh.h"
 #include "commands/tagging.h"
 #include "commands/viewmenu.h"
@@ -421,4 +423,56 @@ TEST_F(TaggedCopy, MakeAsksForEachTaggedDirectoryAndStopsAtAnEmptyName)
     EXPECT_TRUE(pathexists("C:\\SRC\\NEW2"));
     EXPECT_TRUE(pathexists("C:\\VENTRIX\\NEW3"));
     EXPECT_EQ(Windows[treerec(1)].Count, 7) << "the tree is read again with the three";
+}
+
+// ---- following changes made outside the shell ----
+
+// The records are written here as the machine's watcher writes them; the
+// idle wait's pass reads them, rescans just the part of the tree that
+// changed (tags elsewhere stay) and reads the list of a changed folder.
+struct Follow : ::testing::Test {
+    WinSetup Setup;
+    std::string C;
+    void SetUp() override
+    {
+        C = makefolder({"VENTRIX/", "A/", "A/IN/", "B/"});
+        mapdrive('C', C);
+        HomeDir = "C:\\VENTRIX\\";
+        ViewLayout = LAYOUT_FOUR;
+        for (int s = 1; s <= 2; s++) {
+            Windows[treerec(s)].Dir = Windows[filerec(s)].Dir = s == 1 ? "C:\\A" : "C:\\B";
+            loadtree(s);
+            readfiles(s);
+        }
+        pcfolderchanges();
+    }
+    void TearDown() override { removefolder(C); }
+};
+
+TEST_F(Follow, AChangedFolderIsReadAgainAndTheRestOfTheTreeStays)
+{
+    int b = findtreeentry(1, "\\B");
+    ASSERT_GT(b, 0);
+    treeat(slottree(1), b).Tagged = 1;
+    ASSERT_EQ(mkdir((C + "/A/NEW").c_str(), 0755), 0);
+    writehost(C + "/A/F.TXT", "f");
+    pcnotechange(C + "/A", true);
+    EXPECT_TRUE(changeswaiting());
+    followchanges(false);
+    EXPECT_FALSE(changeswaiting());
+    EXPECT_EQ(treerows(1), (std::vector<std::string>{"0 \\", "1 A", "2 IN", "2 NEW", "1 B", "1 VENTRIX"}));
+    EXPECT_EQ(treerows(2), treerows(1)) << "one drive: the other tree from the cache";
+    EXPECT_EQ(treeat(slottree(1), findtreeentry(1, "\\B")).Tagged, 1) << "a tag outside the part read again";
+    std::vector<std::string> names = filenames(1);
+    EXPECT_NE(std::find(names.begin(), names.end(), "F.TXT"), names.end());
+
+    // a folder that went away: the window on it moves up
+    ASSERT_EQ(rmdir((C + "/A/IN").c_str()), 0);
+    ASSERT_EQ(rmdir((C + "/A/NEW").c_str()), 0);
+    ASSERT_EQ(unlink((C + "/A/F.TXT").c_str()), 0);
+    ASSERT_EQ(rmdir((C + "/A").c_str()), 0);
+    pcnotechange(C, true);
+    followchanges(false);
+    EXPECT_EQ(treerows(1), (std::vector<std::string>{"0 \\", "1 B", "1 VENTRIX"}));
+    EXPECT_EQ(Windows[filerec(1)].Dir, "C:\\");
 }
