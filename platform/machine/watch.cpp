@@ -166,8 +166,13 @@ static void readevents(Watcher &w)
             bool dir = (e->mask & IN_ISDIR) && (e->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO));
             if (dir && e->len > 0) {
                 std::string child = folder + "/" + e->name;
-                if (e->mask & (IN_CREATE | IN_MOVED_TO)) addtree(w, child);
-                else droptree(w, child);
+                if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
+                    addtree(w, child);
+                    // what came into it before its watch did is not reported
+                    note(w, child, true);
+                } else {
+                    droptree(w, child);
+                }
             }
             note(w, folder, dir);
         }
