@@ -94,10 +94,14 @@ TEST_F(DiskDir, ReadTreeUpdatesBothTreesOnOneDrive)
 {
     set(MODE_RUN, "C:\\", "C:\\");
     run("");   // the tree cache is written with AAA and BBB
-    mkdir((M.C + "/ABC").c_str(), 0755);   // row 2 once the tree is read again
-    // Without Read Tree the cached tree has BBB in row 2.
-    run(treerow(2, 2) + SAVE);
-    EXPECT_EQ(M.settings()[DIR2], "C:\\BBB");
+    // A rename made while the machine was off, behind a cache written after
+    // it: the start trusts the cache (as many folders, none newer than it).
+    std::string cache = content(M.C + "/vtxtree.dat");
+    ASSERT_EQ(rename((M.C + "/BBB").c_str(), (M.C + "/ABC").c_str()), 0);
+    unlink((M.C + "/vtxtree.dat").c_str());
+    ASSERT_TRUE(e2ewritefile(M.C + "/vtxtree.dat", cache));
+    run("");
+    EXPECT_EQ(content(M.C + "/vtxtree.dat"), cache) << "the cached tree, with BBB";
     set(MODE_RUN, "C:\\", "C:\\");
     run(disk(1) + entry(11, 17) + treerow(2, 2) + SAVE);
     EXPECT_EQ(M.settings()[DIR2], "C:\\ABC") << "the lower tree took the new tree from the cache";
