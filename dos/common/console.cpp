@@ -67,7 +67,7 @@ static int readbyte()
     }
 }
 
-bool readanswerline(std::string &line)
+bool readanswerline(std::string &line, bool keepctrlz)
 {
     line.clear();
     if (isconsole(0)) {
@@ -79,7 +79,7 @@ bool readanswerline(std::string &line)
     int c = readbyte();
     if (c < 0) return false;
     while (c >= 0 && c != '\n') {
-        if (c == 0x1A) break;   // Ctrl-Z ends a text
+        if (c == 0x1A && !keepctrlz) break;   // Ctrl-Z ends a text
         if (c != '\r') line += char(c);
         c = readbyte();
     }

@@ -30,7 +30,8 @@ bool isconsole(int fd);
 // Reads one line from standard input without its line end: from the
 // keyboard with echo when it is the console, else bytes up to LF.  False at
 // the end of the input.
-bool readanswerline(std::string &line);
+// keepctrlz: a Ctrl-Z is a character of the line (a line editor's end mark).
+bool readanswerline(std::string &line, bool keepctrlz = false);
 // Reads one character from standard input: a key from the keyboard when it
 // is the console, else the next byte.  -1 at the end of the input.
 int readanswerkey();

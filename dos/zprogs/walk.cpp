@@ -89,10 +89,10 @@ int writewhole(const std::string &path, const std::string &bytes)
     return r != DOSE_OK ? r : c;
 }
 
-std::vector<std::string> textlines(const std::string &bytes)
+std::vector<std::string> textlines(const std::string &bytes, bool stopatz)
 {
     std::vector<std::string> out;
-    size_t end = bytes.find('\x1a');
+    size_t end = stopatz ? bytes.find('\x1a') : std::string::npos;
     if (end == std::string::npos) end = bytes.size();
     size_t p = 0;
     while (p < end) {

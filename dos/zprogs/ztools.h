@@ -47,7 +47,8 @@ void splitpattern(const std::string &pattern, std::string &dir, std::string &nam
 bool readwhole(const std::string &path, std::string &bytes, int *rc = nullptr);
 // Writes a file whole (created or replaced); the DOS result.
 int writewhole(const std::string &path, const std::string &bytes);
-// The lines of a text (LF or CR LF endings, a final Ctrl-Z ends it).
-std::vector<std::string> textlines(const std::string &bytes);
+// The lines of a text (LF or CR LF endings; a Ctrl-Z ends it unless stopatz
+// is false).
+std::vector<std::string> textlines(const std::string &bytes, bool stopatz = true);
 // Standard input, all of it (a pipe, a file, or the keyboard up to Ctrl-Z).
 std::string readstdin();

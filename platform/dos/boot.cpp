@@ -62,7 +62,7 @@ static const char *const Autoexec =
 static const char *const ZPrograms[] = {
     "ATTRIB.EXE", "FC.EXE", "COMP.EXE", "FIND.EXE", "SORT.EXE", "MORE.COM",
     "REPLACE.EXE", "UNDELETE.EXE", "SETVER.EXE", "SUBST.EXE", "APPEND.EXE", "TREE.COM",
-    "BACKUP.EXE", "RESTORE.EXE",
+    "BACKUP.EXE", "RESTORE.EXE", "EDLIN.EXE", "DEBUG.EXE",
     "MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "CHKDSK.EXE", "FORMAT.COM", "SMARTDRV.EXE",
     "LOADFIX.COM", "MEM.EXE", "REBOOT.COM", "HELP.COM", "FASTHELP.EXE", "MOUNT.COM",
 };
