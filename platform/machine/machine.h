@@ -213,4 +213,8 @@ void saveclockoffset(const std::string &machinedir, int64_t offset);
 // Starts the watcher of the mapped drives' folders (once; it follows the
 // drive table as it changes).
 void startwatching(const std::string &machinedir);
+// Watches every folder at and below root on an inotify instance of its
+// own, then lets them go: the number of folders (-1 with no inotify).  What
+// setting up the watch of a tree costs, for the benchmark.
+int watchcount(const std::string &root);
 

@@ -179,6 +179,17 @@ static void readevents(Watcher &w)
     }
 }
 
+int watchcount(const std::string &root)
+{
+    Watcher w;
+    w.Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (w.Fd < 0) return -1;
+    addtree(w, root);
+    int n = int(w.Watches.size());
+    close(w.Fd);
+    return n;
+}
+
 // Tells programs that the watcher runs and where they ask it to sync.
 static void publish(const std::string &machinedir)
 {
