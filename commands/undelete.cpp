@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/chain.h"
 #include "base/paths.h"
 #include "base/settings.h"
 #include "commands/copy.h"
 #include "commands/delete.h"
+#include "commands/dosprog.h"
 #include "commands/filetags.h"
 #include "commands/hitlist.h"
 #include "commands/refresh.h"
@@ -64,6 +66,11 @@ void undeletehere(int slot)
     for (;;) {
         std::vector<std::string> names = trashnames();
         if (names.empty()) {
+            // Nothing in the trash: a real DOS's UNDELETE in the DOS
+            // directory may still know files deleted outside it.
+            std::string real = finddosprogram("undelete");
+            if (!any && !real.empty() && real.rfind("Z:\\", 0) != 0)
+                runcommand(true, dir, real + " " + addbackslash(dir) + "*.*");
             if (!any)
                 tell("The trash directory is empty", TrashOn ? "Deleted files go there while the trash is on"
                                                                : "The trash is off (Setup): deleted files are gone");

@@ -1,5 +1,7 @@
 // Undelete: files brought back from the trash directory into the window's
-// directory, chosen one at a time from a list of what the trash holds.
+// directory, chosen one at a time from a list of what the trash holds; with
+// nothing in the trash, a real DOS's UNDELETE of the DOS directory runs on
+// the window's directory.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "e2ewin.h"
@@ -278,6 +279,7 @@ TEST_F(FileMenus, UndeleteBringsAFileBackFromTheTrash)
 TEST_F(FileMenus, SetAttributesIsSeenByDirAndTheHostAndSetDateByDir)
 {
     put("SRC/A.TXT", "alpha");
+    put("SRC/B.TXT", "bee");
     set(MODE_RUN);
     // Set attributes (4th): Read-only switched on, Ok.
     run(tag(1, 2) + file(1) + full2(4) + entry(1, 6) + entry(5, 6));
@@ -294,6 +296,17 @@ TEST_F(FileMenus, SetAttributesIsSeenByDirAndTheHostAndSetDateByDir)
     run(tag(1, 2) + file(1) + full2(4) + entry(1, 6) + entry(5, 6));
     ASSERT_EQ(stat(hostcase(src("A.TXT")).c_str(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_IWUSR);
+    // Hidden on B.TXT (row 3): kept where Linux file servers keep it, and
+    // DIR lists it only among the hidden files.
+    run(tag(1, 3) + file(1) + full2(4) + entry(2, 6) + entry(5, 6));
+    char value[32] = {};
+    ssize_t n = getxattr(hostcase(src("B.TXT")).c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+    ASSERT_GT(n, 0) << "user.DOSATTRIB";
+    EXPECT_TRUE(strtol(value, nullptr, 16) & 2) << value;
+    dir = e2eventrix({"--headless", "--machine", M.Path, "-c", "DIR C:\\SRC /A:H > C:\\DIR.TXT", "-c",
+                      "DIR C:\\SRC > C:\\ALL.TXT", "-c", "EXIT"});
+    EXPECT_NE(content(M.C + "/DIR.TXT").find("B        TXT"), std::string::npos) << content(M.C + "/DIR.TXT");
+    EXPECT_EQ(content(M.C + "/ALL.TXT").find("B        TXT"), std::string::npos) << content(M.C + "/ALL.TXT");
 
     // Set date/time (5th): a date and a time typed over the suggestions.
     set(MODE_RUN);
