@@ -277,6 +277,23 @@ static const PadKey *padkeyat(VPoint p)
     return nullptr;
 }
 
+// The pad key a key of the keyboard presses: the digits, C (also
+// Backspace, Del and Esc) and OK (Enter).
+static const PadKey *padkeyfor(uint16_t key)
+{
+    uint8_t c = uint8_t(key & 0xFF);
+    int scan = key >> 8;
+    const char *label = nullptr;
+    static const char *const Digits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    if (c >= '0' && c <= '9') label = Digits[c - '0'];
+    else if (c == 'c' || c == 'C' || c == 8 || c == 27 || (c == 0 && scan == SC_DEL)) label = "C";
+    else if (c == 13) label = "OK";
+    if (!label) return nullptr;
+    for (const PadKey &k : PadKeys)
+        if (std::string(k.Label) == label) return &k;
+    return nullptr;
+}
+
 // A digit that would take the value past the largest 16-bit number is
 // ignored, so the value never turns negative.
 static int padapply(int value, const char *label)
@@ -302,8 +319,12 @@ int numberpad(const std::string &prompt, int textcolor, int face, bool sound)
     drawpadvalue(value);
 
     for (;;) {
-        const PadKey *k = padkeyat(waitclick(true));
+        VPoint p;
+        uint16_t key;
+        bool clicked = waitclickorkey(&p, &key);
+        const PadKey *k = clicked ? padkeyat(p) : padkeyfor(key);
         if (!k) continue;
+        if (!clicked) mousestill(true);   // a key: no button to wait for
         bool ok = k->Label[0] == 'O';
         drawpadkey(*k, textcolor, face, true);
         if (!ok) {

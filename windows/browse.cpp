@@ -273,19 +273,20 @@ static void wheellist(int &top, int count, int notches, void (*redraw)(int top, 
     redraw(top, ctx);
 }
 
-// A click, or the wheel turned over a rectangle of the dialog: the
-// wheel's notches then come in *notches, 0 for a click.
-static VPoint browsewait(int *notches)
+// A click, or the wheel turned: the wheel's notches then come in *notches,
+// 0 for a click.  Esc is a click on the Cancel button at cancel.
+static VPoint browsewait(int *notches, VPoint cancel)
 {
     for (;;) {
         VPoint p;
         uint16_t key;
         int got = waitinput(&p, &key, notches);
-        if (got == INPUT_CLICK) {
-            *notches = 0;
-            return p;
-        }
         if (got == INPUT_WHEEL) return p;
+        if (got == INPUT_KEY && (key & 0xFF) != 27) continue;
+        *notches = 0;
+        if (got == INPUT_CLICK) return p;
+        mousestill(true);   // no button to wait for
+        return {cancel.X + 75, cancel.Y + 25};
     }
 }
 
@@ -363,7 +364,7 @@ std::string gtfrtr(const std::string &title, int textcolor, int buttoncolor, cha
     std::string result;
     for (;;) {
         int notches;
-        VPoint p = browsewait(&notches);
+        VPoint p = browsewait(&notches, {425, 830});
         if (notches != 0) {
             if (inbox(p.X, p.Y, 310, 200, 630, 820)) wheellist(d.Top, nodecount(d.Tree), notches, drawtreedialoglist, &d);
             continue;
@@ -595,7 +596,7 @@ std::string gtfrt2(const std::string &title, const std::string &initialpath, int
     std::string result;
     for (;;) {
         int notches;
-        VPoint p = browsewait(&notches);
+        VPoint p = browsewait(&notches, {550, 830});
         if (notches != 0) {
             if (inbox(p.X, p.Y, 210, 200, 530, 820))
                 wheellist(d.LeftTop, leftcount(d), notches, drawleft, &d);

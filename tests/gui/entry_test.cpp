@@ -201,6 +201,28 @@ TEST_F(Entry, NumberpadKeys)
     }
 }
 
+// The keyboard presses the same pad keys: digits, C (Backspace, Del, Esc)
+// and OK (Enter); other keys do nothing.
+TEST_F(Entry, NumberpadTakesTheKeyboard)
+{
+    struct Case {
+        std::vector<uint16_t> Keys;
+        int Expected;
+    };
+    const Case cases[] = {
+        {{0x0534, 0x0332, 0x1C0D}, 42},
+        {{0x0A39, 0x011B, 0x0837, 0x1C0D}, 7},
+        {{0x0231, 0x5300, 0x1E61, 0x0433, 0x1C0D}, 3},
+    };
+    for (const Case &c : cases) {
+        FakeUser user;
+        for (uint16_t k : c.Keys) user.key(k);
+        user.start();
+        EXPECT_EQ(asknumber("How many?"), c.Expected);
+        EXPECT_EQ(user.finish(), 0u);
+    }
+}
+
 TEST_F(Entry, NumberpadShowsTheValueAndRestores)
 {
     starfield();

@@ -105,6 +105,15 @@ TEST(BrowseE2e, BothDialogsReturnWhatWasClicked)
         {{"file", "c:\\*.*", "programs"}, FileDrive + drive(DRIVE_D) + left(0) + right(0), "D:\\A\\PROG.EXE"},
         {{"file", "c:\\*.*", "programs"}, FileDrive + drive(DRIVE_C) + FileCancel, ""},
         {{"file", "d:\\a\\*.*", "programs"}, right(5) + left(9) + FileCancel, ""},
+        // The wheel over a list steps it as DN and UP do; over the other
+        // list or outside the lists it moves nothing.  Esc is Cancel.
+        {{"tree", "E"}, "wheel 470 500 " + std::to_string((MANY + 1 - 30 + 4) / 5) + "\n" + tree(29),
+         "E:\\" + lastlisted(fx.E)},
+        {{"tree", "E"}, "wheel 470 500 3\nwheel 470 500 -3\nwheel 800 500 4\n" + tree(0), "E:\\"},
+        {{"tree", "D"}, "key Esc\n", ""},
+        {{"file", "e:\\*.*", "programs"}, "wheel 370 500 " + std::to_string((MANY - 30) / 5) + "\nwheel 650 500 2\n" +
+                                             left(29) + right(0), "E:\\D599\\F.EXE"},
+        {{"file", "d:\\a\\*.*", "programs"}, "key Esc\n", ""},
         // 600 subdirectories of E:\, sorted: the last one is D599.
         {{"file", "e:\\*.*", "programs"}, repeat(LeftDown, (MANY - 30) / 5) + left(29) + right(0),
          "E:\\D599\\F.EXE"},
