@@ -394,8 +394,18 @@ int colorpick(int x, int y, int textcolor, int face, const std::string &prompt, 
     saygraf3d(x + 10, y + 40 * PICKROWS + 15, textcolor, TEXTFONT, TEXTSIZE, HORIZ_DIR, LEFT_TEXT,
               CENTER_TEXT, 1, 1, 1, 1, Lines[PICKROWS]);
 
+    // Esc is Cancel, as in the popups.
     int row = 0;
-    while (row == 0) row = pickrowat(waitclick(true), x, y, w);
+    while (row == 0) {
+        VPoint p;
+        uint16_t key;
+        if (waitclickorkey(&p, &key)) {
+            row = pickrowat(p, x, y, w);
+        } else if ((key & 0xFF) == 27) {
+            row = PICKROWS;
+            mousestill(true);   // no button to wait for
+        }
+    }
 
     int result;
     if (row < PICKROWS) {

@@ -277,6 +277,16 @@ TEST_F(Entry, ColorpickSwatchesAndCancel)
         EXPECT_EQ(Lines[17], "Cancel");
         EXPECT_EQ(Lines[5], "");
     }
+    // Esc is Cancel; other keys do nothing.
+    starfield();
+    std::vector<uint8_t> before = screen();
+    FakeUser user;
+    user.key(0x1E61);
+    user.key(0x011B);
+    user.start();
+    EXPECT_EQ(askcolor(prompt), -1);
+    EXPECT_EQ(user.finish(), 0u);
+    EXPECT_EQ(screen(), before);
 }
 
 }  // namespace
