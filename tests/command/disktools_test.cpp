@@ -149,3 +149,22 @@ TEST_F(DiskToolsTest, BackupAndRestoreGiveTheFilesBackByteForByte)
     EXPECT_EQ(run("restore c: c:\\*.*").Out, "Source does not contain backup files\n");
     EXPECT_NE(run("restore d: c:\\other\\*.*").Out.find("WARNING! No files were found to restore"), std::string::npos);
 }
+
+TEST_F(DiskToolsTest, UsageAndFreeSpaceReports)
+{
+    writefile(B.C + "/U/A.TXT", std::string(100, 'a'));
+    writefile(B.C + "/U/S/B.TXT", std::string(50, 'b'));
+    writefile(B.C + "/U/S/C.TXT", std::string(7, 'c'));
+    std::string out = run("diskuse u /s").Out;
+    EXPECT_NE(out.find("      1            100       3            157"), std::string::npos) << out;
+    EXPECT_NE(out.find("  C:\\U\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("      2             57       2             57"), std::string::npos) << out;
+    EXPECT_NE(out.find("3 file(s) in 2 directories, 157 bytes"), std::string::npos) << out;
+    EXPECT_EQ(run("diskuse u").Out.find("C:\\U\\S"), std::string::npos);
+    EXPECT_EQ(run("diskuse nowhere").Out, "Invalid path - NOWHERE\n");
+    out = run("free c:").Out;
+    EXPECT_EQ(out.substr(0, 5), "Drive");
+    EXPECT_NE(out.find("\nC:"), std::string::npos) << out;
+    EXPECT_NE(out.find('%'), std::string::npos) << out;
+    EXPECT_EQ(run("free q:").Out.find("Invalid drive specification - Q:") != std::string::npos, true);
+}
