@@ -68,3 +68,48 @@ Words plainwords(const Words &w);
 // True when a file already at the target is to be asked about: /-Y, or
 // COPYCMD holding /-Y when /Y is not given.
 bool confirmoverwrite(const Words &w);
+
+// ---- the archivers (archivers.cpp): PKZIP, PKUNZIP, ARJ, LHA, SFX ----
+// The host's zip, unzip, arj and lhasa do the work on the host files behind
+// DOS paths; LHA writes its archives itself (lzh.h).
+
+int progpkzip(const Words &w);
+int progpkunzip(const Words &w);
+int progarj(const Words &w);
+int proglha(const Words &w);
+int progsfx(const Words &w);
+extern const char PkzipHelp[], PkunzipHelp[], ArjHelp[], LhaHelp[], SfxHelp[];
+
+// PKZIP's and PKUNZIP's options: the letters of the words "-rp" or "/m"
+// into letters, the other words into rest; false after naming a letter not
+// in allowed.
+bool zipoptions(const Words &w, const std::string &allowed, std::string &letters, Words &rest);
+// Runs a host archiver (by name along the host's PATH) in the host folder of
+// the DOS current directory; its exit code, or 1 after one line saying the
+// program is missing.
+int runarchiver(const char *tool, const std::vector<std::string> &args);
+// The host path of a DOS path (existing or to be created); false after
+// saying why not.
+bool archivehost(const std::string &dospath, std::string &host);
+// An archive name with ext (".ZIP") added when its name part has none.
+std::string withext(const std::string &dospath, const char *ext);
+// A file to archive: its DOS path and the host path relative to the host
+// folder of the current directory (absolute when it lies elsewhere), which
+// is the name the archive keeps.
+struct ArchiveFile {
+    std::string Dos, Host;
+};
+// The files the DOS file specs name (wildcards as DOS matches them; a
+// directory stands for all its files), with recurse the same names in every
+// subdirectory as well.  Says "File not found - SPEC" for a spec that finds
+// nothing and returns false then.
+bool archivefiles(const Words &specs, bool recurse, std::vector<ArchiveFile> &files);
+// The loader every self-extracting archive of this machine begins with: a
+// small DOS program (it says what it is when run under a real DOS) whose
+// header carries DOS_SFXMARK, so this machine's DOS runs SFX on it instead.
+const std::string &sfxstub();
+// Where the archive begins in a self-extracting file's bytes (0 when the
+// file has no stub of ours).
+uint64_t sfxstart(const std::string &head);
+// Writes dospath as the stub followed by the archive in host file from.
+bool writesfx(const std::string &fromhost, const std::string &dospath);

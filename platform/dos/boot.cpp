@@ -66,6 +66,7 @@ static const char *const ZPrograms[] = {
     "FREE.EXE",
     "MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "CHKDSK.EXE", "FORMAT.COM", "SMARTDRV.EXE",
     "LOADFIX.COM", "MEM.EXE", "REBOOT.COM", "HELP.COM", "FASTHELP.EXE", "MOUNT.COM",
+    "PKZIP.EXE", "PKUNZIP.EXE", "ARJ.EXE", "LHA.EXE", "SFX.EXE",
 };
 
 static const char *const PortKeys[DOSK_PORTS] = {"lpt1", "lpt2", "lpt3", "com1", "com2", "com3", "com4"};

@@ -331,6 +331,13 @@ enum ProgramKind {
     PROG_HOST,       // a Linux executable (ELF, or a #! script with its execute bit)
     PROG_DOS,        // an MZ executable or a .COM file that is not a host executable
 };
+// A self-extracting archive made on this machine is a small DOS program
+// with the archive after it; its header carries this text at offset 1Ch, and
+// dosexec runs Z:\SFX.EXE on such a file (the archive's path first, then the
+// command tail), which extracts it.
+#define DOS_SFXMARK "Ventrix self-extracting archive"
+enum { DOS_SFXMARKAT = 0x1C };
+
 // What kind of program a host file is.  Ours carry an ELF section named
 // ".ventrix" (see platform/pc/attach.cpp).
 ProgramKind dosprogramkind(const char *hostpath);

@@ -153,6 +153,17 @@ static int runchild(const std::string &host, const std::vector<std::string> &arg
     return 128 + WTERMSIG(status);
 }
 
+// True when a DOS program is a self-extracting archive of this machine.
+static bool issfx(const std::string &host)
+{
+    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char mark[sizeof DOS_SFXMARK - 1];
+    bool yes = readat(fd, DOS_SFXMARKAT, mark, sizeof mark) && std::memcmp(mark, DOS_SFXMARK, sizeof mark) == 0;
+    close(fd);
+    return yes;
+}
+
 int dosexec(const char *path, const char *cmdtail)
 {
     DosPath p;
@@ -170,6 +181,19 @@ int dosexec(const char *path, const char *cmdtail)
     ProgramKind kind = dosprogramkind(host.c_str());
     int code;
     if (kind == PROG_NONE) return DOSE_BADFORMAT;
+    if (kind == PROG_DOS && issfx(host)) {
+        // Z:'s extractor unpacks it, as the archive's own loader would
+        std::string sfx = "Z:\\SFX.EXE", sfxhost;
+        DosPath zp;
+        HostEntry ze;
+        if (doslocate(sfx.c_str(), zp, ze) == DOSE_OK && ze.Exists) {
+            sfxhost = hostjoin(ze.Dir, ze.Name);
+            tail = " " + dospath + tail;
+            dospath = sfx;
+            host = sfxhost;
+            kind = PROG_OURS;
+        }
+    }
     if (kind == PROG_OURS) {
         std::vector<std::string> argv = dossplittail(tail);
         argv.insert(argv.begin(), dospath);

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 static const char *Programs[] = {"MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "CHKDSK.EXE", "FORMAT.COM",
                                  "SMARTDRV.EXE", "LOADFIX.COM", "MEM.EXE", "REBOOT.COM",
-                                 "HELP.COM", "FASTHELP.EXE", "MOUNT.COM"};
+                                 "HELP.COM", "FASTHELP.EXE", "MOUNT.COM",
+                                 "PKZIP.EXE", "PKUNZIP.EXE", "ARJ.EXE", "LHA.EXE", "SFX.EXE"};
 
 DosBox makebox()
 {

@@ -42,9 +42,9 @@ int lit(const E2eImage &img, int color)
     return n;
 }
 
-// The first boot's questions answered (ZIP c:\zip, no LHA, ARJ c:\arj) and
-// the title screen clicked away.
-const char *FirstBoot = "type c:\\zip\nkey Enter\nkey Enter\ntype c:\\arj\nkey Enter\nclick 500 500\n";
+// The first boot (it asks nothing: every tool is found on drive Z:) and the
+// title screen clicked away.
+const char *FirstBoot = "click 500 500\n";
 
 TEST(TypecommandE2e, DirRunsThroughTheChainAndTheShellComesBack)
 {

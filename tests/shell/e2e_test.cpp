@@ -104,16 +104,17 @@ int differences(const E2eImage &a, const E2eImage &b)
     return n;
 }
 
-// The first boot's questions answered: ZIP c:\zip, LHA none, ARJ c:\arj.
-const char *FirstBootAnswers = "type c:\\zip\nkey Enter\nkey Enter\ntype c:\\arj\nkey Enter\n";
+// The first boot asks nothing: FORMAT.COM, PKZIP.EXE, LHA.EXE and ARJ.EXE
+// are all found on drive Z:.
+const char *FirstBootAnswers = "";
 
 const std::vector<std::string> FirstBootIni = {
-    "Z:\\", "c:\\zip", "",
+    "Z:\\", "Z:\\", "Z:\\",
     "15", "9", "15", "3", "15", "3", "15", "3", "15", "7", "15", "3", "14", "7",
     "11", "7", "15", "1", "15", "3", "15", "4", "15", "4", "15", "4", "15", "3",
     "t", "60", "t", "t", "2", "1", "1", "*.*", "*.*", "1", "2", "1", "1",
     "f", "f", "", "0", "f", "C:\\VENTRIX", "C:\\VENTRIX", "", "", "f", "f", "f",
-    "0", "0", "0", "0", "0", "0", "1024", "t", "t", "c:\\arj",
+    "0", "0", "0", "0", "0", "0", "1024", "t", "t", "Z:\\",
 };
 
 }  // namespace
@@ -128,7 +129,7 @@ TEST(ShellE2eTest, FirstBootOfAFreshMachine)
 
     EXPECT_EQ(m.home("chaining.bat"), "@echo off\r\ncls\r\nC:\r\ncd C:\\VENTRIX\r\n"
                                       "vtx \xDB %1\r\nC:\r\ncd C:\\VENTRIX\r\ntemp\r\n");
-    EXPECT_EQ(m.home("vtx.ini"), crlf(FirstBootIni));   // FORMAT.COM found on Z:, the rest asked
+    EXPECT_EQ(m.home("vtx.ini"), crlf(FirstBootIni));   // every tool found on Z:
     EXPECT_TRUE(hostexists(findhost(m.Home, "temp.bat")));
     EXPECT_EQ(m.home("temp.bat"), "");
     struct stat st;

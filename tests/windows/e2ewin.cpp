@@ -24,7 +24,8 @@ E2eRun WinMachine::run(const std::string &script) { return e2eventrix(Args, scri
 
 E2eRun WinMachine::firstboot()
 {
-    return run("type c:\\zip\nkey Enter\nkey Enter\ntype c:\\arj\nkey Enter\nclick 500 500\n");
+    // nothing is asked: the DOS programs and the archivers are all on Z:
+    return run("click 500 500\n");
 }
 
 std::vector<std::string> WinMachine::settings()

@@ -14,8 +14,8 @@ struct WinMachine {
     std::vector<std::string> Args;
     WinMachine(const std::vector<std::string> &drives = {});
     ~WinMachine();
-    // Boots with a script; the first boot's questions (ZIP, LHA, ARJ) are
-    // answered and its title screen clicked away by firstboot.
+    // Boots with a script; firstboot boots a fresh machine (whose first run
+    // finds every tool on Z: and asks nothing) and clicks its title away.
     E2eRun run(const std::string &script);
     E2eRun firstboot();
     // vtx.ini as its 66 lines, and written back.
