@@ -1,14 +1,8 @@
-// Until the archivers are wired in, the entries say so in a message.
+// The directory archives are the archive commands' (commands/archive.h).
 #include "commands/dirarc.h"
 
-#include "commands/refresh.h"
+#include "commands/archive.h"
 
-static void notyet(const char *kind, const std::vector<std::string> &dirs)
-{
-    tell(std::string(kind) + " archives of directories are not built yet",
-         dirs.empty() ? "" : dirs.front() + " is left as it is");
-}
-
-void dirarj(int, const std::vector<std::string> &dirs) { notyet("ARJ", dirs); }
-void dirlha(int, const std::vector<std::string> &dirs) { notyet("LHA", dirs); }
-void dirzip(int, const std::vector<std::string> &dirs) { notyet("ZIP", dirs); }
+void dirarj(int, const std::vector<std::string> &dirs) { archivedirs(ARC_ARJ, dirs); }
+void dirlha(int, const std::vector<std::string> &dirs) { archivedirs(ARC_LHA, dirs); }
+void dirzip(int, const std::vector<std::string> &dirs) { archivedirs(ARC_ZIP, dirs); }

@@ -1,21 +1,16 @@
-// Placeholders of the archive entries until the archive commands fill
-// them: each says so instead of doing nothing.
+// The File menus' archive entries and the file rows' archive modes are the
+// archive commands' (commands/archive.h).
 #include "commands/filearc.h"
 
-#include "commands/dosprog.h"
+#include "commands/archive.h"
 
-static void notyet(const std::string &what)
-{
-    cannothere(what, "Archives are not part of this shell yet.", "");
-}
-
-void filearj(int slot) { notyet("ARJ"); }
-void filelha(int slot) { notyet("LHA"); }
-void filezip(int slot) { notyet("Zip"); }
-void fileunzip(int slot) { notyet("Unzip"); }
-void fileviewarj(int slot) { notyet("View ARJ"); }
-void fileviewlha(int slot) { notyet("View LHA"); }
-void fileviewzip(int slot) { notyet("View Zip"); }
-void lhamode(int slot, int k, const std::string &path) { notyet("LHA"); }
-void zipmode(int slot, int k, const std::string &path) { notyet("Zip"); }
-void arjmode(int slot, int k, const std::string &path) { notyet("ARJ"); }
+void filearj(int slot) { archivetaggedfiles(slot, ARC_ARJ); }
+void filelha(int slot) { archivetaggedfiles(slot, ARC_LHA); }
+void filezip(int slot) { archivetaggedfiles(slot, ARC_ZIP); }
+void fileunzip(int slot) { unziptagged(slot); }
+void fileviewarj(int slot) { viewtaggedarchives(slot, ARC_ARJ); }
+void fileviewlha(int slot) { viewtaggedarchives(slot, ARC_LHA); }
+void fileviewzip(int slot) { viewtaggedarchives(slot, ARC_ZIP); }
+void lhamode(int, int, const std::string &path) { viewarchive(ARC_LHA, path); }
+void zipmode(int, int, const std::string &path) { viewarchive(ARC_ZIP, path); }
+void arjmode(int, int, const std::string &path) { viewarchive(ARC_ARJ, path); }

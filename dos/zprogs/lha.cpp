@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
-
 #include "doscommon.h"
 #include "lzh.h"
 #include "zprogs.h"
@@ -21,15 +19,6 @@ const char LhaHelp[] =
     "  s  make archive.EXE, which extracts itself when it is run\n\n"
     "  /r  take the files of subdirectories too (with their directory names)\n"
     "Without an extension the archive is archive.LZH.";
-
-static uint32_t dostime(time_t t)
-{
-    struct tm tm;
-    localtime_r(&t, &tm);
-    if (tm.tm_year < 80) return (1u << 21) | (1u << 16);
-    return uint32_t(tm.tm_year - 80) << 25 | uint32_t(tm.tm_mon + 1) << 21 | uint32_t(tm.tm_mday) << 16 |
-           uint32_t(tm.tm_hour) << 11 | uint32_t(tm.tm_min) << 5 | uint32_t(tm.tm_sec / 2);
-}
 
 static std::string backslashes(std::string s)
 {
@@ -66,7 +55,7 @@ static int add(const std::string &archive, const std::string &host, const Words 
         if (exists && st.st_dev == ast.st_dev && st.st_ino == ast.st_ino) continue;   // never itself
         int attr = FA_ARCHIVE;
         dosgetattr(f.Dos.c_str(), &attr);
-        members.push_back({backslashes(f.Host), full, dostime(st.st_mtime), uint8_t(attr & 0x27)});
+        members.push_back({backslashes(f.Host), full, int64_t(st.st_mtime), uint8_t(attr & 0x27), uint16_t(st.st_mode & 0777)});
     }
     if (members.empty()) {
         sayline("No files to add");

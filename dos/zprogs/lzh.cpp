@@ -1,11 +1,14 @@
-// LHA archives: level-0 member headers, the members found in an existing
-// archive, and the writing of a whole archive.
+// LHA archives: level-2 member headers, the members found in an existing
+// archive (any level), and the writing of a whole archive.
 //
-// A level-0 header: size of the rest (1 byte, from the method on), checksum
-// of those bytes (1), method "-lh?-" (5), packed size (4), original size
-// (4), DOS time and date (4), attribute (1), level 0 (1), name length (1),
-// the name, CRC-16 of the original bytes (2).  The data follows; a zero
-// byte where the next header would begin ends the archive.
+// A level-2 header: its whole size (2 bytes), method "-lh?-" (5), packed
+// size (4), original size (4), Unix time (4), 20h (1), level 2 (1), CRC-16
+// of the original bytes (2), system 'U' (1), then extended headers, each
+// announced by the size word before it (type, data, the next one's size):
+// 00h the CRC-16 of the whole header, 01h the name, 02h the directory
+// (parts ended by FFh), 40h the DOS attribute, 50h the Unix permissions; a
+// size of 0 ends them.  The data follows; a zero byte where the next header
+// would begin ends the archive.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -34,26 +37,52 @@ static void put32(std::vector<uint8_t> &h, uint32_t v)
     for (int i = 0; i < 4; i++) h.push_back(uint8_t(v >> (8 * i)));
 }
 
+static void put16(std::vector<uint8_t> &h, uint16_t v)
+{
+    h.push_back(uint8_t(v));
+    h.push_back(uint8_t(v >> 8));
+}
+
+// One extended header: its size word comes before it (in the previous one).
+static void extheader(std::vector<uint8_t> &h, uint8_t type, const std::string &data)
+{
+    put16(h, uint16_t(data.size() + 3));
+    h.push_back(type);
+    h.insert(h.end(), data.begin(), data.end());
+}
+
 std::vector<uint8_t> lzhheader(const LzhMember &m, const char *method, uint32_t packed, uint32_t size,
                                uint16_t crc)
 {
-    // the size byte counts from the method to the CRC: 22 bytes and the name
-    if (m.Name.empty() || m.Name.size() > 255 - 22) return {};
+    size_t cut = m.Name.find_last_of('\\');
+    std::string name = cut == std::string::npos ? m.Name : m.Name.substr(cut + 1);
+    std::string dir = cut == std::string::npos ? "" : m.Name.substr(0, cut + 1);
+    for (char &c : dir)
+        if (c == '\\') c = char(0xFF);
+    if (name.empty() || m.Name.size() > 1024) return {};
     std::vector<uint8_t> h = {0, 0};
     h.insert(h.end(), method, method + 5);
     put32(h, packed);
     put32(h, size);
-    put32(h, m.DosTime);
-    h.push_back(m.Attr);
-    h.push_back(0);
-    h.push_back(uint8_t(m.Name.size()));
-    h.insert(h.end(), m.Name.begin(), m.Name.end());
-    h.push_back(uint8_t(crc));
-    h.push_back(uint8_t(crc >> 8));
-    h[0] = uint8_t(h.size() - 2);
-    uint8_t sum = 0;
-    for (size_t i = 2; i < h.size(); i++) sum = uint8_t(sum + h[i]);
-    h[1] = sum;
+    put32(h, uint32_t(m.MTime));
+    h.push_back(0x20);
+    h.push_back(2);
+    put16(h, crc);
+    h.push_back('U');
+    size_t crcat = h.size() + 3;
+    extheader(h, 0x00, std::string(2, '\0'));
+    extheader(h, 0x01, name);
+    if (!dir.empty()) extheader(h, 0x02, dir);
+    extheader(h, 0x40, std::string{char(m.Attr), 0});
+    extheader(h, 0x50, std::string{char(m.Mode & 0xFF), char(m.Mode >> 8)});
+    put16(h, 0);
+    // a size whose low byte is 0 would read as the end mark: one byte more
+    if ((h.size() & 0xFF) == 0) h.push_back(0);
+    h[0] = uint8_t(h.size());
+    h[1] = uint8_t(h.size() >> 8);
+    uint16_t hc = lzhcrc(0, h.data(), h.size());
+    h[crcat] = uint8_t(hc);
+    h[crcat + 1] = uint8_t(hc >> 8);
     return h;
 }
 

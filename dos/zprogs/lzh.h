@@ -1,6 +1,7 @@
-// LHA archives (.LZH) written by this machine: level-0 headers, the form
-// every LHA reader takes, with the members stored (-lh0-) or compressed
-// (-lh5-: sliding dictionary of 8 KB, blocks coded with Huffman trees).
+// LHA archives (.LZH) written by this machine: level-2 headers (names of
+// any length and case, directories apart from the name, Unix time and
+// permissions), with the members stored (-lh0-) or compressed (-lh5-:
+// sliding dictionary of 8 KB, blocks coded with Huffman trees).
 // Reading, testing and extracting are left to the host's lhasa; this side
 // only needs to find the members of an archive it adds to.
 #pragma once
@@ -13,8 +14,9 @@
 struct LzhMember {
     std::string Name;       // as stored: "DOCS\README.TXT" (backslashes)
     std::string HostPath;   // where its bytes are read from
-    uint32_t DosTime;       // packed DOS date (high word) and time (low word)
+    int64_t MTime;          // modification time, seconds since 1970
     uint8_t Attr;           // DOS attribute byte
+    uint16_t Mode;          // Unix permission bits
 };
 
 // One member found in an existing archive: its header and data bytes lie
@@ -27,8 +29,8 @@ struct LzhEntry {
 // CRC-16 (polynomial 0xA001, reflected, start 0) over bytes, continuing crc.
 uint16_t lzhcrc(uint16_t crc, const uint8_t *bytes, size_t n);
 
-// The level-0 header of a member: method "-lh0-" or "-lh5-", sizes, crc of
-// the original bytes.  Empty when the name does not fit a level-0 header.
+// The level-2 header of a member: method "-lh0-" or "-lh5-", sizes, crc of
+// the original bytes.  Empty when the name does not fit a header.
 std::vector<uint8_t> lzhheader(const LzhMember &m, const char *method, uint32_t packed, uint32_t size,
                                uint16_t crc);
 

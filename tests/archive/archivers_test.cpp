@@ -88,7 +88,7 @@ TEST_F(ArchiversTest, LhaWritesWhatLhasaReadsAndMakesItSelfExtracting)
     RunResult r = run("lha a /r docs docs");
     ASSERT_EQ(r.Status, 0) << r.Out;
     E2eRun l = host(B.C + "/WORK", "lhasa l DOCS.LZH", "DOCS.LZH");
-    EXPECT_NE(l.Output.find("docs/readme.txt"), std::string::npos) << l.Output;
+    EXPECT_NE(l.Output.find("DOCS/README.TXT"), std::string::npos) << l.Output;
     EXPECT_NE(l.Output.find("DOCS/Long file name.txt"), std::string::npos) << l.Output;
     EXPECT_NE(l.Output.find(" 4 files"), std::string::npos) << l.Output;
     EXPECT_EQ(run("lha t docs > nul").Status, 0);
@@ -115,5 +115,5 @@ TEST_F(ArchiversTest, LhaMoveDeletesOnlyAfterTheArchiveIsWritten)
     EXPECT_EQ(r.Status, 0) << r.Out;
     EXPECT_FALSE(exists(B.C + "/WORK/DOCS/README.TXT"));
     EXPECT_TRUE(exists(B.C + "/WORK/DOCS/SUB/DEEP.BIN"));
-    EXPECT_EQ(host(B.C + "/WORK", "lhasa l MOVED.LZH | grep -c readme.txt", "MOVED.LZH").Output, "1\n");
+    EXPECT_EQ(host(B.C + "/WORK", "lhasa l MOVED.LZH | grep -c README.TXT", "MOVED.LZH").Output, "1\n");
 }

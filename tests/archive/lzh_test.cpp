@@ -31,12 +31,6 @@ static bool writearchive(const std::string &path, const std::vector<LzhMember> &
     return ok;
 }
 
-static std::string lower(std::string s)
-{
-    for (char &c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 static std::string randombytes(size_t n, unsigned seed)
 {
     std::mt19937 g(seed);
@@ -75,17 +69,17 @@ TEST(LzhWriter, LhasaListsTestsAndExtractsEveryKindOfMember)
     std::vector<LzhMember> members;
     for (const Case &c : cases) {
         ASSERT_TRUE(e2ewritefile(f.Dir + "/" + c.Name, c.Bytes));
-        members.push_back({c.Name, f.Dir + "/" + c.Name, (53u << 25 | 6u << 21 | 15u << 16 | 12u << 11 | 30u << 5), 0x20});
+        members.push_back({c.Name, f.Dir + "/" + c.Name, 1750000000, 0x20, 0644});
     }
-    members.push_back({"SUB\\DEEP.TXT", f.Dir + "/HELLO.TXT", 0x5A8F6000, 0x20});
+    members.push_back({"SUB\\DEEP.TXT", f.Dir + "/HELLO.TXT", 1700000000, 0x20, 0644});
     std::string why;
     ASSERT_TRUE(writearchive(f.Dir + "/T.LZH", members, why)) << why;
 
     E2eRun l = lhasa(f.Dir, {"l", "T.LZH"});
     ASSERT_EQ(l.Status, 0) << l.Output;
-    // a level-0 name all in capitals is a DOS name, which lhasa gives in lower case
-    for (const Case &c : cases) EXPECT_NE(l.Output.find(lower(c.Name)), std::string::npos) << c.Name << l.Output;
-    EXPECT_NE(l.Output.find("sub/deep.txt"), std::string::npos) << l.Output;
+    for (const Case &c : cases) EXPECT_NE(l.Output.find(c.Name), std::string::npos) << c.Name << l.Output;
+    EXPECT_NE(l.Output.find("SUB/DEEP.TXT"), std::string::npos) << l.Output;
+    EXPECT_NE(l.Output.find("Jun 15  2025"), std::string::npos) << "the time\n" << l.Output;
     EXPECT_NE(l.Output.find(" 8 files"), std::string::npos) << l.Output;
     E2eRun v = lhasa(f.Dir, {"v", "T.LZH"});
     EXPECT_NE(v.Output.find("-lh5-"), std::string::npos) << "the text is compressed\n" << v.Output;
@@ -98,11 +92,11 @@ TEST(LzhWriter, LhasaListsTestsAndExtractsEveryKindOfMember)
     E2eRun x = lhasa(f.Dir + "/out", {"xq", "../T.LZH"});
     ASSERT_EQ(x.Status, 0) << x.Output;
     for (const Case &c : cases) {
-        std::string got = e2ereadfile(f.Dir + "/out/" + lower(c.Name));
+        std::string got = e2ereadfile(f.Dir + "/out/" + c.Name);
         EXPECT_EQ(got.size(), c.Bytes.size()) << c.Name;
         EXPECT_TRUE(got == c.Bytes) << c.Name;
     }
-    EXPECT_EQ(e2ereadfile(f.Dir + "/out/sub/deep.txt"), "hello, world\r\n");
+    EXPECT_EQ(e2ereadfile(f.Dir + "/out/SUB/DEEP.TXT"), "hello, world\r\n");
 }
 
 TEST(LzhWriter, AddingToAnArchiveKeepsItsMembersAndReplacesSameNames)
@@ -111,8 +105,8 @@ TEST(LzhWriter, AddingToAnArchiveKeepsItsMembersAndReplacesSameNames)
     e2ewritefile(f.Dir + "/A.TXT", "first a");
     e2ewritefile(f.Dir + "/B.TXT", "b");
     std::string why;
-    ASSERT_TRUE(writearchive(f.Dir + "/T.LZH", {{"A.TXT", f.Dir + "/A.TXT", 0x5A8F6000, 0x20},
-                                                {"B.TXT", f.Dir + "/B.TXT", 0x5A8F6000, 0x20}}, why));
+    ASSERT_TRUE(writearchive(f.Dir + "/T.LZH", {{"A.TXT", f.Dir + "/A.TXT", 1700000000, 0x20, 0644},
+                                                {"B.TXT", f.Dir + "/B.TXT", 1700000000, 0x20, 0644}}, why));
     std::vector<LzhEntry> old;
     uint64_t start = 1;
     ASSERT_TRUE(lzhentries(f.Dir + "/T.LZH", old, start, why)) << why;
@@ -121,8 +115,8 @@ TEST(LzhWriter, AddingToAnArchiveKeepsItsMembersAndReplacesSameNames)
     EXPECT_EQ(old[1].Name, "B.TXT");
     e2ewritefile(f.Dir + "/A.TXT", "second a");
     e2ewritefile(f.Dir + "/C.TXT", repetitive(5000));
-    ASSERT_TRUE(writearchive(f.Dir + "/U.LZH", {{"a.txt", f.Dir + "/A.TXT", 0x5A8F6000, 0x20},
-                                                {"C.TXT", f.Dir + "/C.TXT", 0x5A8F6000, 0x20}},
+    ASSERT_TRUE(writearchive(f.Dir + "/U.LZH", {{"a.txt", f.Dir + "/A.TXT", 1700000000, 0x20, 0644},
+                                                {"C.TXT", f.Dir + "/C.TXT", 1700000000, 0x20, 0644}},
                              why, f.Dir + "/T.LZH", old)) << why;
     ASSERT_TRUE(lzhentries(f.Dir + "/U.LZH", old, start, why)) << why;
     ASSERT_EQ(old.size(), 3u);
@@ -131,8 +125,8 @@ TEST(LzhWriter, AddingToAnArchiveKeepsItsMembersAndReplacesSameNames)
     mkdir((f.Dir + "/out").c_str(), 0755);
     ASSERT_EQ(lhasa(f.Dir + "/out", {"xq", "../U.LZH"}).Status, 0);
     EXPECT_EQ(e2ereadfile(f.Dir + "/out/a.txt"), "second a");
-    EXPECT_EQ(e2ereadfile(f.Dir + "/out/b.txt"), "b");
-    EXPECT_EQ(e2ereadfile(f.Dir + "/out/c.txt"), repetitive(5000));
+    EXPECT_EQ(e2ereadfile(f.Dir + "/out/B.TXT"), "b");
+    EXPECT_EQ(e2ereadfile(f.Dir + "/out/C.TXT"), repetitive(5000));
 }
 
 TEST(LzhWriter, ANameTooLongForTheHeaderIsRefused)
@@ -140,9 +134,9 @@ TEST(LzhWriter, ANameTooLongForTheHeaderIsRefused)
     Fixture f;
     e2ewritefile(f.Dir + "/A.TXT", "a");
     std::string why;
-    EXPECT_FALSE(writearchive(f.Dir + "/T.LZH", {{std::string(240, 'N'), f.Dir + "/A.TXT", 0, 0x20}}, why));
+    EXPECT_FALSE(writearchive(f.Dir + "/T.LZH", {{std::string(2000, 'N'), f.Dir + "/A.TXT", 0, 0x20, 0644}}, why));
     EXPECT_NE(why.find("name too long"), std::string::npos) << why;
-    EXPECT_FALSE(writearchive(f.Dir + "/T.LZH", {{"GONE.TXT", f.Dir + "/GONE.TXT", 0, 0x20}}, why));
+    EXPECT_FALSE(writearchive(f.Dir + "/T.LZH", {{"GONE.TXT", f.Dir + "/GONE.TXT", 0, 0x20, 0644}}, why));
     EXPECT_NE(why.find("GONE.TXT"), std::string::npos) << why;
 }
 
@@ -155,7 +149,7 @@ TEST(LzhWriter, NoArchiveAndACutArchiveAreToldApart)
     uint64_t start;
     EXPECT_FALSE(lzhentries(f.Dir + "/A.TXT", old, start, why));
     EXPECT_EQ(why, "not an LHA archive");
-    ASSERT_TRUE(writearchive(f.Dir + "/T.LZH", {{"A.TXT", f.Dir + "/A.TXT", 0, 0x20}}, why));
+    ASSERT_TRUE(writearchive(f.Dir + "/T.LZH", {{"A.TXT", f.Dir + "/A.TXT", 0, 0x20, 0644}}, why));
     std::string bytes = e2ereadfile(f.Dir + "/T.LZH");
     e2ewritefile(f.Dir + "/CUT.LZH", bytes.substr(0, bytes.size() / 2));
     EXPECT_FALSE(lzhentries(f.Dir + "/CUT.LZH", old, start, why));

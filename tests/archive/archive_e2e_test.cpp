@@ -1,0 +1,141 @@
+// The shell's archive commands on the headless machine: a directory clicked
+// in Zip, ARJ or LHA mode is moved into an archive that the host's own
+// archivers list with the right names and contents, and is gone only once
+// the archive was written and tested; a failed test keeps everything; a
+// file clicked in Zip mode is listed in the viewer; a self-extracting
+// archive extracts itself when it is run on the machine.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "e2ewin.h"
+
+static const char TITLE[] = "click 500 500\n";
+// Four windows: row r of slot 1's tree or files has its middle at 120 + 20r.
+static std::string treerow(int r) { return "click 100 " + std::to_string(120 + 20 * r) + "\n"; }
+static std::string filerow(int r) { return "click 600 " + std::to_string(120 + 20 * r) + "\n"; }
+
+enum { VIEWLAYOUT = 40, DISPLAY1 = 41, DISPLAY2 = 42, CLICKMODE = 43, DIR1 = 49, DIR2 = 50,
+       ZIPDIR = 1, LHADIR = 2, ARJDIR = 65 };
+enum { MODE_LHA = 9, MODE_ZIP = 10, MODE_ARJ = 15 };
+
+static std::string anycase(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    std::string dir = path.substr(0, slash);
+    if (hostsize(dir) < 0 && dir.size() > 1) dir = anycase(dir);
+    return findhost(dir, path.substr(slash + 1));
+}
+
+static E2eRun host(const std::string &line) { return e2erunprogram({"/bin/sh", "-c", line}); }
+
+struct Archives : ::testing::Test {
+    WinMachine M;
+    void SetUp() override
+    {
+        E2eRun first = M.firstboot();
+        ASSERT_EQ(first.Status, 0) << first.Output;
+        // C:\ holds DOCS (row 1, with SUB at row 2) before VENTRIX
+        mkdir((M.C + "/DOCS").c_str(), 0755);
+        mkdir((M.C + "/DOCS/SUB").c_str(), 0755);
+        e2ewritefile(M.C + "/DOCS/README.TXT", "read me\r\n");
+        e2ewritefile(M.C + "/DOCS/Notes for later.txt", std::string(5000, 'n'));
+        e2ewritefile(M.C + "/DOCS/SUB/DATA.BIN", std::string("\0\1\2\xfe\xff", 5));
+        unlink(findhost(M.C, "vtxtree.dat").c_str());
+    }
+    void set(int mode, const std::vector<std::pair<int, std::string>> &more = {})
+    {
+        std::vector<std::string> ini = M.settings();
+        ASSERT_EQ(ini.size(), 66u);
+        ini[VIEWLAYOUT] = "1";
+        ini[DISPLAY1] = ini[DISPLAY2] = "1";
+        ini[CLICKMODE] = std::to_string(mode);
+        ini[DIR1] = "C:\\";
+        ini[DIR2] = "C:\\VENTRIX";
+        for (const auto &[line, value] : more) ini[line] = value;
+        ASSERT_TRUE(M.setsettings(ini));
+    }
+    // The DOCS row clicked, the archive's name typed, and the pause after
+    // the batch answered.
+    E2eRun movedocs(int mode, const std::string &name)
+    {
+        set(mode);
+        E2eRun r = M.run(std::string(TITLE) + treerow(1) + "type " + name + "\nkey Enter\nkey Enter\n");
+        EXPECT_EQ(r.Status, 0) << r.Output;
+        return r;
+    }
+    bool docsgone() { return hostsize(anycase(M.C + "/DOCS")) < 0; }
+};
+
+TEST_F(Archives, ADirectoryMovedIntoAZipArchive)
+{
+    movedocs(MODE_ZIP, "docs");
+    std::string zip = anycase(M.C + "/DOCS.ZIP");
+    E2eRun l = host("unzip -Z1 '" + zip + "' | sort");
+    EXPECT_EQ(l.Output, "DOCS/Notes for later.txt\nDOCS/README.TXT\nDOCS/SUB/DATA.BIN\n");
+    EXPECT_EQ(host("unzip -p '" + zip + "' DOCS/SUB/DATA.BIN").Output, std::string("\0\1\2\xfe\xff", 5));
+    EXPECT_TRUE(docsgone());
+}
+
+TEST_F(Archives, ADirectoryMovedIntoSelfExtractingArjAndLhaArchives)
+{
+    const struct { int Mode; const char *Name, *List; } cases[] = {
+        {MODE_ARJ, "ARJDOCS", "arj v '%s' | sed -n 's/^[0-9]*) //p' | sort"},
+        {MODE_LHA, "LHADOCS", "lhasa l '%s' | grep -o -i 'docs/.*' | sort"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        movedocs(c.Mode, c.Name);
+        std::string exe = anycase(M.C + "/" + c.Name + ".EXE");
+        ASSERT_GE(hostsize(exe), 0);
+        EXPECT_EQ(e2ereadfile(exe).substr(0, 2), "MZ");
+        char cmd[512];
+        snprintf(cmd, sizeof cmd, c.List, exe.c_str());
+        std::string list = host(cmd).Output;
+        std::transform(list.begin(), list.end(), list.begin(), ::tolower);
+        EXPECT_EQ(list, "docs/notes for later.txt\ndocs/readme.txt\ndocs/sub/data.bin\n");
+        EXPECT_TRUE(docsgone());
+        EXPECT_LT(hostsize(anycase(M.C + "/" + c.Name + ".LZH")), 0) << "the plain LHA archive is removed";
+
+        // run on the machine, the archive extracts itself where it is run
+        mkdir((M.C + "/UNPACK").c_str(), 0755);
+        E2eRun x = e2eventrix({"--headless", "--mute", "--machine", M.Path, "-c", "cd \\unpack", "-c",
+                               std::string("\\") + c.Name, "-c", "exit"}, "", 60000);
+        EXPECT_EQ(x.Status, 0) << x.Output;
+        EXPECT_EQ(e2ereadfile(anycase(M.C + "/UNPACK/DOCS/SUB/DATA.BIN")), std::string("\0\1\2\xfe\xff", 5));
+        EXPECT_EQ(e2ereadfile(anycase(M.C + "/UNPACK/DOCS/README.TXT")), "read me\r\n");
+        host("rm -rf '" + M.C + "/UNPACK'");
+    }
+}
+
+TEST_F(Archives, AnArchiveThatFailsItsTestDeletesNothing)
+{
+    // a PKUNZIP of the tool directory that finds every archive damaged
+    mkdir((M.C + "/TOOLS").c_str(), 0755);
+    e2ewritefile(M.C + "/TOOLS/PKUNZIP.EXE", "#!/bin/sh\necho damaged\nexit 3\n");
+    chmod((M.C + "/TOOLS/PKUNZIP.EXE").c_str(), 0755);
+    set(MODE_ZIP, {{ZIPDIR, "C:\\TOOLS"}});
+    E2eRun r = M.run(std::string(TITLE) + treerow(1) + "type docs\nkey Enter\n" + "snap " + M.snap("pause") +
+                     "\nkey Enter\n");
+    EXPECT_EQ(r.Status, 0) << r.Output;
+    EXPECT_GE(hostsize(anycase(M.C + "/DOCS.ZIP")), 0) << "the archive was written";
+    EXPECT_EQ(e2ereadfile(anycase(M.C + "/DOCS/SUB/DATA.BIN")), std::string("\0\1\2\xfe\xff", 5));
+    EXPECT_EQ(e2ereadfile(anycase(M.C + "/DOCS/README.TXT")), "read me\r\n");
+}
+
+TEST_F(Archives, AFileClickedInZipModeIsListedInTheViewer)
+{
+    ASSERT_EQ(host("cd '" + M.C + "' && zip -q -r SHOW.ZIP DOCS").Status, 0);
+    set(MODE_ZIP);
+    // files of C:\: the directories DOCS and VENTRIX, then SHOW.ZIP
+    E2eRun r = M.run(std::string(TITLE) + filerow(3) + "snap " + M.snap("viewer") + "\nkey Escape\n");
+    EXPECT_EQ(r.Status, 0) << r.Output;
+    std::string list = e2ereadfile(findhost(M.Home, "archive.lst"));
+    EXPECT_NE(list.find("DOCS/SUB/DATA.BIN"), std::string::npos) << list;
+    EXPECT_NE(list.find("5 files"), std::string::npos) << list;
+    EXPECT_TRUE(hostsize(anycase(M.C + "/DOCS/README.TXT")) > 0) << "viewing changes nothing";
+}
