@@ -48,7 +48,7 @@ static std::string drivename(char letter) { return std::string(1, letter) + ":";
 static int listmounts()
 {
     for (char l = 'A'; l < 'A' + doslastdrive(); l++) {
-        DriveInfo info;
+        DriveInfo info{};
         if (!dosdriveinfo(l, info)) continue;
         if (l == 'Z') {
             sayline("Drive Z: is the machine's own drive of DOS programs");
@@ -71,7 +71,7 @@ static int unmount(const Words &w)
         sayline("MOUNT -u needs one drive letter: MOUNT -u D");
         return 1;
     }
-    DriveInfo info;
+    DriveInfo info{};
     if (letter == 'Z') {
         sayline("Drive Z: is the machine's own drive of DOS programs and stays");
         return 1;
@@ -84,7 +84,7 @@ static int unmount(const Words &w)
         sayline("Drive " + drivename(letter) + " is the current drive: change to another drive first");
         return 1;
     }
-    DriveInfo none;   // no folder: A: and B: keep an empty floppy drive, any other letter goes
+    DriveInfo none{};   // no folder: A: and B: keep an empty floppy drive, any other letter goes
     if (!dosmapdrive(letter, none)) {
         sayline("Drive " + drivename(letter) + " could not be unmounted");
         return 1;
@@ -104,7 +104,7 @@ int progmount(const std::string &tail)
         sayline("Not a drive letter - " + w[0]);
         return 1;
     }
-    DriveInfo info;
+    DriveInfo info{};
     std::string path;
     for (size_t i = 1; i < w.size(); i++) {
         std::string opt = lowcase(w[i]);
@@ -159,7 +159,7 @@ int progmount(const std::string &tail)
         sayline(path + " is a file, not a folder");
         return 1;
     }
-    DriveInfo now;
+    DriveInfo now{};
     if (dosdriveinfo(letter, now) && now.Mapped) {
         sayline("Drive " + drivename(letter) + " is already mounted as " + now.Host + ": MOUNT -u " +
                 std::string(1, letter) + " first");
