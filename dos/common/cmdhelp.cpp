@@ -224,7 +224,7 @@ static const char RdHelp[] =
     "A link to a directory is removed as the link; what it leads to stays.\n";
 
 static const char RemHelp[] =
-    "Marks a comment in a batch file or CONFIG.SYS.\n"
+    "Marks a comment in a batch file.\n"
     "\n"
     "REM [comment]\n";
 
