@@ -20,19 +20,31 @@ std::string substof(char letter)
     if (!dosdriveinfo(letter, me) || !me.Mapped || me.Floppy || me.Host.empty()) return "";
     std::string host = me.Host;
     while (host.size() > 1 && host.back() == '/') host.pop_back();
-    // A substitute's folder lies inside another drive's folder.
-    for (char d = 'C'; d <= 'Y'; d++) {
-        DriveInfo other;
-        if (d == letter || !dosdriveinfo(d, other) || !other.Mapped || other.Host.empty()) continue;
-        std::string base = other.Host;
-        while (base.size() > 1 && base.back() == '/') base.pop_back();
-        if (host.size() > base.size() && host.compare(0, base.size(), base) == 0 && host[base.size()] == '/') {
-            std::string dos;
-            if (dosfromhost(host.c_str(), dos) == DOSE_OK && upcase(dos.substr(0, 1))[0] != upcase(std::string(1, letter))[0])
-                return dos;
+    size_t slash = host.rfind('/');
+    if (slash == std::string::npos || slash == 0) return "";
+    // A substitute's folder is a directory of another drive: its parent
+    // folder has a DOS path there, and among that path's directories the
+    // one with the drive's own host identity is what the drive stands for.
+    std::string parent;
+    char up = upcase(std::string(1, letter))[0];
+    if (dosfromhost(host.substr(0, slash).c_str(), parent) != DOSE_OK || parent.empty() || parent[0] == up) return "";
+    uint64_t dev = 0, ino = 0;
+    if (dosdirid((std::string(1, up) + ":\\").c_str(), &dev, &ino) != DOSE_OK) return "";
+    std::string found;
+    SearchRec s;
+    std::string pattern = addbackslash(parent) + "*.*";
+    for (int r = dosfindfirst(pattern.c_str(), FA_DIRECTORY | FA_DIRSONLY | FA_HIDDEN | FA_SYSFILE, s); r == DOSE_OK;
+         r = dosfindnext(s)) {
+        if (!(s.Attr & FA_DIRECTORY) || s.IsLink || s.Name[0] == '.') continue;
+        std::string path = addbackslash(parent) + s.Name;
+        uint64_t d = 0, i = 0;
+        if (dosdirid(path.c_str(), &d, &i) == DOSE_OK && d == dev && i == ino) {
+            found = path;
+            break;
         }
     }
-    return "";
+    dosfindclose(s);
+    return found;
 }
 
 // A letter no drive has, chosen by the user; ' ' for Cancel.
@@ -85,6 +97,9 @@ static void deletesubst(int slot, const std::string &real)
         if (upcase(dir.substr(0, 1)) == upcase(std::string(1, d)))
             setslotdir(s, dropbackslash(addbackslash(real) + (dir.size() > 3 ? dir.substr(3) : "")));
     }
+    // Nothing may stand on the drive while it goes: not the shell's own
+    // current drive, not the interpreter that runs SUBST.
+    gotodir(real);
     doscommand("/c " + finddosprogram("subst") + " " + std::string(1, d) + ": /D >nul");
     beginredraw();
     for (int s = 1; s <= 2; s++) {
@@ -128,7 +143,7 @@ void appendmenu(int slot)
     Lines[5] = "Cancel";
     switch (menu(5)) {
     case 1: {
-        std::string now = dosgetenv("APPEND");
+        std::string now = dosgetappend();
         rundosprogram("append", now.empty() ? dir : now + ";" + dir, slotdir(slot));
         break;
     }

@@ -7,7 +7,8 @@
 // Make a drive for the window's directory, delete the window's drive when
 // it is a substitute, show the substituted drives.
 void substmenu(int slot);
-// Add the window's directory to the appended ones, set them to it alone,
+// Add the window's directory to the appended ones (the list the DOS layer
+// keeps, dosgetappend), set them to it alone,
 // clear them, show them.
 void appendmenu(int slot);
 // The directory a substitute drive stands for ("C:\WORK"), empty when

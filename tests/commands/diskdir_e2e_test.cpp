@@ -359,3 +359,49 @@ TEST_F(DiskDir, WithoutTheProgramTheEntrySaysWhyAndNothingRuns)
         EXPECT_FALSE(exists(M.Home + "/temp.bat") && content(M.Home + "/temp.bat").size() > 0) << "nothing was run";
     }
 }
+
+// ---- Subst, Append, Backup and Restore with drive Z:'s programs ----
+
+TEST_F(DiskDir, SubstMakesADriveForTheWindowsDirectoryAndDeletesIt)
+{
+    set(MODE_RUN, "C:\\AAA", "C:\\");
+    // Subst: Make, Show, Cancel; then the free letters D: .. Y: and
+    // Cancel; the drive made is told.  Drv then takes the window to D:
+    // (Cancel, A:, B:, C:, D:, Z:).
+    std::string drv = "click 25 75\n";
+    run(dir(1) + entry(14, 17) + entry(1, 3) + entry(1, 23) + OKAY + drv + entry(5, 6) + SAVE);
+    EXPECT_EQ(M.settings()[DIR1], "D:\\") << "drive D: stood for C:\\AAA";
+    // A later boot has no substitutes: make it again, and delete it from
+    // a window on it (Make, Delete, Show, Cancel): the window goes back to
+    // the directory it stood for.
+    set(MODE_RUN, "C:\\AAA", "C:\\");
+    run(dir(1) + entry(14, 17) + entry(1, 3) + entry(1, 23) + OKAY + drv + entry(5, 6) + dir(1) + entry(14, 17) +
+        entry(2, 4) + SAVE);
+    EXPECT_EQ(M.settings()[DIR1], "C:\\AAA");
+}
+
+TEST_F(DiskDir, AppendAddsTheWindowsDirectoryToTheList)
+{
+    set(MODE_RUN, "C:\\AAA", "C:\\");
+    // Add C:\AAA (through the chain, a key for its pause), then from
+    // C:\BBB add that too: the list APPEND keeps grows.
+    run(dir(1) + entry(1, 17) + entry(1, 5) + "key Enter\n" + treerow(1, 2) + dir(1) + entry(1, 17) + entry(1, 5) +
+        "key Enter\n" + "type append>c:\\app.txt\nkey Enter\nkey Enter\n");
+    std::string shown = content(M.C + "/app.txt");
+    EXPECT_NE(shown.find("APPEND=C:\\AAA;C:\\BBB"), std::string::npos) << shown;
+}
+
+TEST_F(DiskDir, MsBackupAndRestoreARoundTrip)
+{
+    std::string ddir = M.Dir + "/ddrive";
+    mkdir(ddir.c_str(), 0755);
+    drive("D=" + ddir);
+    set(MODE_RUN, "C:\\AAA", "D:\\");
+    run(disk(1) + entry(9, 17) + "key Enter\n");
+    EXPECT_TRUE(exists(ddir + "/BACKUP.001")) << "the backup set is on D:";
+    EXPECT_TRUE(exists(ddir + "/CONTROL.001"));
+    ASSERT_EQ(unlink(hostcase(M.C + "/AAA/ONE.TXT").c_str()), 0);
+    // Restore from the lower window's D: onto C:, the upper window's drive
+    run(disk(2) + entry(12, 17) + "key Enter\n");
+    EXPECT_EQ(content(M.C + "/AAA/ONE.TXT"), std::string(1000, 'a'));
+}
