@@ -13,8 +13,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config git
           libgtest-dev libgmock-dev googletest libbenchmark-dev libsodium-dev
           console-data hershey-fonts-data
           xvfb xdotool x11-apps imagemagick dosbox nano mc
-          zip unzip arj lhasa
-          clang libclang-rt-14-dev attr)
+          zip unzip arj lhasa clang libclang-rt-14-dev attr dosfstools mtools)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

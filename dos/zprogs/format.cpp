@@ -1,7 +1,11 @@
 // FORMAT drive: [/V[:label]] [/Q] [/U] [/F:size] [/S] [/B] [/C]
-// Formats a floppy drive's folder: after the usual questions every entry of
-// the folder is removed (links as links, never what they point to).  A fixed
-// drive is refused, since it is a folder of the user's.
+// Formats a floppy drive.  A disk image gets a real FAT12 format of the
+// size asked for (or of its own size): /U writes the whole disk and keeps
+// nothing, /Q and the default (safe) format keep the data area and, when
+// the old disk had the same format, a copy of its system area for
+// UNFORMAT.  A folder floppy is emptied after the usual questions (links
+// removed as links, never what they point to).  A fixed drive is refused,
+// since it is a folder of the user's.
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -47,13 +51,51 @@ static int terminated(const std::string &why)
     return 4;
 }
 
-static std::string serialnumber()
+static std::string serialtext(uint32_t n)
 {
-    uint32_t n = uint32_t(pcclockms() / 10);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04X-%04X", (n >> 16) & 0xFFFF, n & 0xFFFF);
     return buf;
 }
+
+static std::string serialnumber() { return serialtext(uint32_t(pcclockms() / 10)); }
+
+// The label of /V:label, or asked for.
+static std::string asklabel(const Words &w)
+{
+    std::string label;
+    bool haslabel = false;
+    for (const std::string &x : w) {
+        std::string u = upcase(x);
+        if (u.rfind("/V:", 0) == 0) {
+            label = x.substr(3);
+            haslabel = true;
+        }
+    }
+    if (!haslabel) {
+        say("\nVolume label (11 characters, ENTER for none)? ");
+        if (!readanswerline(label)) label.clear();
+        if (!isconsole(0)) say("\n");
+    }
+    return label;
+}
+
+static void summary(int64_t total, int64_t system, int64_t avail, int unit, const std::string &serial)
+{
+    sayline("");
+    sayline(padleft(commas(total), 15) + " bytes total disk space");
+    if (system) sayline(padleft(commas(system), 15) + " bytes used by system");
+    if (total - system - avail > 0) sayline(padleft(commas(total - system - avail), 15) + " bytes used by UNFORMAT information");
+    sayline(padleft(commas(avail), 15) + " bytes available on disk");
+    sayline("");
+    sayline(padleft(commas(unit), 15) + " bytes in each allocation unit.");
+    sayline(padleft(commas(avail / unit), 15) + " allocation units available on disk.");
+    sayline("");
+    sayline("Volume Serial Number is " + serial);
+    sayline("");
+}
+
+static int formatimage(char letter, const FloppySize &asked, bool sizegiven, const Words &w, bool &again);
 
 static std::string uplabel(std::string label)
 {
@@ -64,7 +106,7 @@ static std::string uplabel(std::string label)
 
 // One disk: the folder emptied, the system copied when asked; false after a
 // message when it could not be done.
-static int formatone(char letter, const FloppySize &size, const Words &w, bool &again)
+static int formatone(char letter, const FloppySize &size, bool sizegiven, const Words &w, bool &again)
 {
     again = false;
     int drive = letter - 'A' + 1;
@@ -77,6 +119,7 @@ static int formatone(char letter, const FloppySize &size, const Words &w, bool &
 
     DriveInfo info;
     dosdriveinfo(letter, info);
+    if (info.Image) return formatimage(letter, size, sizegiven, w, again);
     struct stat st;
     if (!info.Mapped || info.Host.empty() || stat(info.Host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
         (!info.Unformatted && dosdisksize(drive) < 0))
@@ -97,48 +140,70 @@ static int formatone(char letter, const FloppySize &size, const Words &w, bool &
 
     int64_t system = 0;
     if (hasswitch(w, "/S")) {
-        std::string comspec = dosgetenv("COMSPEC");
-        if (comspec.empty()) comspec = "Z:\\COMMAND.COM";
-        rc = doscopyfile(comspec.c_str(), (root + "COMMAND.COM").c_str(), DOSCOPY_VERIFY);
-        if (rc != DOSE_OK) return terminated("Could not copy COMMAND.COM onto the disk");
-        DosFile f;
-        uint32_t bytes = 0;
-        if (dosopen(f, (root + "COMMAND.COM").c_str(), OPEN_READ) == DOSE_OK) {
-            dosfilesize(f, &bytes);
-            dosclose(f);
-        }
-        system = (int64_t(bytes) + size.Unit - 1) / size.Unit * size.Unit;
+        int64_t bytes = 0;
+        if ((rc = transfersystem(letter, &bytes)) != DOSE_OK) return terminated(systemerror(rc, letter));
+        system = (bytes + size.Unit - 1) / size.Unit * size.Unit;
         sayline("System transferred");
     }
 
-    std::string label;
-    bool haslabel = false;
-    for (const std::string &x : w) {
-        std::string u = upcase(x);
-        if (u.rfind("/V:", 0) == 0) {
-            label = x.substr(3);
-            haslabel = true;
-        }
-    }
-    if (!haslabel) {
-        say("\nVolume label (11 characters, ENTER for none)? ");
-        if (!readanswerline(label)) label.clear();
-        if (!isconsole(0)) say("\n");
-    }
-    info.Label = uplabel(label);
+    info.Label = uplabel(asklabel(w));
     dosmapdrive(letter, info);
 
     int64_t avail = size.Bytes - system;
-    sayline("");
-    sayline(padleft(commas(size.Bytes), 15) + " bytes total disk space");
-    if (system) sayline(padleft(commas(system), 15) + " bytes used by system");
-    sayline(padleft(commas(avail), 15) + " bytes available on disk");
-    sayline("");
-    sayline(padleft(commas(size.Unit), 15) + " bytes in each allocation unit.");
-    sayline(padleft(commas(avail / size.Unit), 15) + " allocation units available on disk.");
-    sayline("");
-    sayline("Volume Serial Number is " + serialnumber());
-    sayline("");
+    summary(size.Bytes, system, avail, size.Unit, serialnumber());
+    again = askline("Format another (Y/N)?", "YN") == 'Y';
+    return 0;
+}
+
+// A disk image: a FAT12 volume of the size asked for (or of the image's
+// own size when it has a floppy's), its label, the system when asked.
+static int formatimage(char letter, const FloppySize &asked, bool sizegiven, const Words &w, bool &again)
+{
+    int drive = letter - 'A';
+    DiskImageState st;
+    if (dosimagestate(drive, st) != DOSE_OK) return terminated(doserrortext(DOSE_NOTREADY, letter));
+    if (!st.Writable) return terminated("Write protect error");
+    const FloppySize *size = &asked;
+    if (!sizegiven && st.Kb)
+        for (const FloppySize &s : Sizes)
+            if (s.Kb == st.Kb) size = &s;
+    bool quick = hasswitch(w, "/Q"), unconditional = hasswitch(w, "/U");
+    bool keeps = !unconditional && st.Formatted;
+    if (!unconditional && st.Formatted) sayline("Checking existing disk format.");
+    if (keeps && (!st.Kb || st.Kb != size->Kb)) {
+        // another size cannot keep the old data: the whole disk is written
+        keeps = false;
+    } else if (keeps) {
+        sayline("Saving UNFORMAT information.");
+    }
+    if (quick && !keeps && !unconditional && st.Formatted)
+        sayline("Existing format differs from that specified.");
+    sayline(std::string(quick && keeps ? "QuickFormatting " : "Formatting ") + size->Name);
+    uint32_t serial = uint32_t(pcclockms() / 10);
+    bool mirrored = false;
+    int rc = dosformatimage(drive, size->Kb, keeps ? 0 : DOSFORMAT_UNCONDITIONAL, "", serial, &mirrored);
+    if (rc != DOSE_OK) return terminated(doserrortext(rc, letter));
+    // the drive holds a new disk now
+    DriveInfo info;
+    dosdriveinfo(letter, info);
+    if (info.Unformatted) {
+        info.Unformatted = false;
+        dosmapdrive(letter, info);
+    }
+    sayline("Format complete.");
+
+    int64_t system = 0;
+    if (hasswitch(w, "/S")) {
+        if ((rc = transfersystem(letter, &system)) != DOSE_OK) return terminated(systemerror(rc, letter));
+        system = (system + size->Unit - 1) / size->Unit * size->Unit;
+        sayline("System transferred");
+    }
+    std::string label = uplabel(asklabel(w));
+    if (!label.empty() && (rc = dossetlabel(letter, label)) != DOSE_OK) sayline(doserrortext(rc, letter));
+
+    int64_t total = dosdisksize(drive + 1);
+    int64_t avail = dosdiskfree(drive + 1);
+    summary(total, system, avail, size->Unit, serialtext(serial));
     again = askline("Format another (Y/N)?", "YN") == 'Y';
     return 0;
 }
@@ -175,7 +240,7 @@ int progformat(const Words &w)
         return 4;
     }
     for (bool again = true; again;) {
-        int rc = formatone(letter, *size, w, again);
+        int rc = formatone(letter, *size, !f.empty(), w, again);
         if (rc != 0) return rc;
     }
     return 0;

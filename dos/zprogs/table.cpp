@@ -12,6 +12,8 @@ const ZProgram ZPrograms[] = {
     {"COMP", progcomp, nullptr, CompHelp},
     {"DEBUG", progdebug, nullptr, DebugHelp},
     {"DELTREE", progdeltree, nullptr, DeltreeHelp},
+    {"DISKCOMP", progdiskcomp, nullptr, DiskcompHelp},
+    {"DISKCOPY", progdiskcopy, nullptr, DiskcopyHelp},
     {"DISKUSE", progdiskuse, nullptr, DiskuseHelp},
     {"EDLIN", progedlin, nullptr, EdlinHelp},
     {"FASTHELP", progfasthelp, nullptr, FasthelpHelp},
@@ -20,6 +22,7 @@ const ZProgram ZPrograms[] = {
     {"FORMAT", progformat, nullptr, FormatHelp},
     {"FREE", progfree, nullptr, FreeHelp},
     {"HELP", proghelp, nullptr, HelpHelp},
+    {"LABEL", nullptr, proglabel, LabelHelp},
     {"LH", nullptr, progloadfix, LoadhighHelp},
     {"LHA", proglha, nullptr, LhaHelp},
     {"LOADFIX", nullptr, progloadfix, LoadfixHelp},
@@ -38,8 +41,10 @@ const ZProgram ZPrograms[] = {
     {"SMARTDRV", progsmartdrv, nullptr, SmartdrvHelp},
     {"SORT", progsort, nullptr, SortHelp},
     {"SUBST", progsubst, nullptr, SubstHelp},
+    {"SYS", progsys, nullptr, SysHelp},
     {"TREE", progtree, nullptr, TreeHelp},
     {"UNDELETE", progundelete, nullptr, UndeleteHelp},
+    {"UNFORMAT", progunformat, nullptr, UnformatHelp},
     {"XCOPY", progxcopy, nullptr, XcopyHelp},
 };
 const int ZProgramCount = sizeof ZPrograms / sizeof ZPrograms[0];

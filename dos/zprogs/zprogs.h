@@ -26,6 +26,16 @@ int progmount(const std::string &tail);
 extern const char ChkdskHelp[], DeltreeHelp[], FormatHelp[], LoadfixHelp[], LoadhighHelp[], MemHelp[],
     MoveHelp[], RebootHelp[], SmartdrvHelp[], XcopyHelp[], HelpHelp[], FasthelpHelp[],
     MountHelp[];
+int progsys(const Words &w);
+int proglabel(const std::string &tail);
+int progdiskcopy(const Words &w);
+int progdiskcomp(const Words &w);
+int progunformat(const Words &w);
+extern const char SysHelp[], LabelHelp[], DiskcopyHelp[], DiskcompHelp[], UnformatHelp[];
+// The system files of this machine onto a drive's root (sys.cpp): what
+// FORMAT /S and SYS write; *bytes their size.  The message of a failure.
+int transfersystem(char letter, int64_t *bytes);
+std::string systemerror(int rc, char letter);
 
 // One program of drive Z:.  Run takes the split words; RunTail, where set,
 // takes the command tail as typed (LOADFIX hands it on to another program).

@@ -20,6 +20,15 @@ int biosdiskverify(int drive)
 {
     if (drive < 0 || drive > 1) return DISK_BADCOMMAND;
     KernelDrive &d = doskernel()->Drives[drive];
+    if (d.Mapped && d.Image) {
+        int state = imgstate(drive);
+        if (state == 1) return DISK_TIMEOUT;
+        if (d.Changed) {
+            d.Changed = 0;
+            return DISK_CHANGED;
+        }
+        return state == 2 || d.Unformatted ? DISK_NOADDRESSMARK : 0;
+    }
     struct stat st;
     if (!d.Mapped || !d.Host[0] || stat(d.Host, &st) != 0 || !S_ISDIR(st.st_mode))
         return DISK_TIMEOUT;

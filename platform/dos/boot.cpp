@@ -27,6 +27,10 @@ static const char *const DefaultConfig =
     "#   write-protected.  Z: is always the machine's own drive of DOS programs.\n"
     "# Floppies A: and B:  drive A = FOLDER [, unformatted]; with no FOLDER the drive\n"
     "#   has no disk (not ready).  \"unformatted\" makes the disk ask for FORMAT.\n"
+    "# A disk image:  drive A = FILE.img [, ro]  (a FAT12/FAT16 image, 160K..2.88M\n"
+    "#   floppies or a FAT16 hard disk without partitions; a new or all-zero file\n"
+    "#   is an unformatted disk; ro, or a file without write permission, is a\n"
+    "#   write-protected disk).\n"
     "# For one run, ventrix --drive X=PATH[,ro][,floppy][,label=NAME] adds or\n"
     "#   overrides a drive.\n"
     "drive A =\n"
@@ -67,6 +71,7 @@ static const char *const ZPrograms[] = {
     "MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "CHKDSK.EXE", "FORMAT.COM", "SMARTDRV.EXE",
     "LOADFIX.COM", "MEM.EXE", "REBOOT.COM", "HELP.COM", "FASTHELP.EXE", "MOUNT.COM",
     "PKZIP.EXE", "PKUNZIP.EXE", "ARJ.EXE", "LHA.EXE", "SFX.EXE",
+    "DISKCOMP.COM", "DISKCOPY.COM", "LABEL.EXE", "SYS.COM", "UNFORMAT.COM",
 };
 
 static const char *const PortKeys[DOSK_PORTS] = {"lpt1", "lpt2", "lpt3", "com1", "com2", "com3", "com4"};
@@ -147,7 +152,13 @@ static bool setdrive(DosKernelState *k, char letter, const std::string &text, co
         drive = absolute(base, folder) + (comma == std::string::npos ? "" : drive.substr(comma));
     }
     if (!dosparsedrive(d, letter, drive, error)) return false;
-    if (d.Host[0] && !d.Floppy && !isdir(d.Host)) {
+    struct stat st;
+    if (d.Image && !d.Floppy && (stat(d.Host, &st) != 0 || !S_ISREG(st.st_mode))) {
+        // a floppy may be empty; a fixed disk image must be there
+        error = std::string("drive ") + letter + ": disk image " + d.Host + " does not exist";
+        return false;
+    }
+    if (d.Host[0] && !d.Floppy && !d.Image && !isdir(d.Host)) {
         if (fromconfig && letter == 'C' && std::string(d.Host) == base + "/c") {
             makedirs(d.Host);   // the machine's own C: folder comes with the first boot
         } else {

@@ -50,9 +50,32 @@ static bool sameentry(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// A path on an image drive names a device or an entry of the image.
+static int imageidentity(const char *path, int *dev, uint64_t *d, uint64_t *i)
+{
+    DosPath p;
+    *dev = DEV_NONE;
+    *d = *i = 0;
+    int r = dosparsepath(path, p);
+    if (r) return r;
+    if (!p.Parts.empty() && dosdevicename(p.Parts.back(), dev)) return DOSE_OK;
+    if (!dosisimage(p.Drive)) return DOSE_OK;
+    r = imgentryid(p, d, i);
+    return r == DOSE_FILENOTFOUND ? DOSE_OK : r;
+}
+
 int dossamefile(const char *a, const char *b, bool *same)
 {
     *same = false;
+    DosPath pa, pb;
+    if (imagepath(a, pa) || imagepath(b, pb)) {
+        int da, db;
+        uint64_t xa, ya, xb, yb;
+        int r = imageidentity(a, &da, &xa, &ya);
+        if (r || (r = imageidentity(b, &db, &xb, &yb))) return r;
+        *same = da || db ? da == db : xa && xa == xb && ya == yb;
+        return DOSE_OK;
+    }
     CopyEnd x, y;
     int r = locateend(a, x);
     if (r) return r;
@@ -235,9 +258,105 @@ static void syncdir(const std::string &dir)
     close(fd);
 }
 
+// The time of a file as DOS packs it; 0 when it cannot be found.
+static uint32_t packedtime(const char *path)
+{
+    SearchRec r;
+    if (dosfindfirst(path, FA_READONLY | FA_HIDDEN | FA_SYSFILE | FA_ARCHIVE, r)) return 0;
+    dosfindclose(r);
+    return r.Time;
+}
+
+// A copy onto an image drive: the target is written through a handle of
+// the image, whose bytes reach the disk only at its close (the old target
+// stays until then), so the same promises hold as for a folder.
+static int joinontoimage(const std::vector<std::string> &from, const char *to, int flags, int *failed,
+                         std::vector<size_t> *lost)
+{
+    std::vector<char> self(from.size(), 0);
+    for (size_t i = 0; i < from.size(); i++) {
+        bool same = false;
+        if (dossamefile(from[i].c_str(), to, &same) == DOSE_OK && same) self[i] = 1;
+    }
+    if (from.size() == 1 && self[0]) return DOSE_SELFCOPY;
+    DosFile out;
+    // a first source that is the target keeps its bytes: the target opened
+    // as it is (COPY a+b a appends b to a)
+    int r = self[0] ? dosopen(out, to, OPEN_READWRITE) : doscreate(out, to);
+    if (r) return r;
+    if (self[0]) {
+        uint32_t size = 0;
+        dosfilesize(out, &size);
+        dosseek(out, size);
+    }
+    static char buf[65536];
+    for (size_t i = self[0] ? 1 : 0; i < from.size() && r == DOSE_OK; i++) {
+        if (self[i]) {
+            if (lost) lost->push_back(i);
+            continue;
+        }
+        DosFile in;
+        if ((r = dosopen(in, from[i].c_str(), OPEN_READ))) {
+            *failed = static_cast<int>(i);
+            break;
+        }
+        for (;;) {
+            uint32_t got = 0;
+            r = dosread(in, buf, sizeof buf, &got);
+            if (r == DOSE_READPASTEOF) r = DOSE_OK;
+            if (r) *failed = static_cast<int>(i);
+            if (r || got == 0) break;
+            if (in.Device == DEV_CON) {   // typed text ends at Ctrl-Z
+                const char *z = static_cast<const char *>(std::memchr(buf, 0x1A, got));
+                if (z) {
+                    r = doswrite(out, buf, static_cast<uint32_t>(z - buf));
+                    break;
+                }
+            }
+            if ((r = doswrite(out, buf, got))) break;
+        }
+        dosclose(in);
+    }
+    if (r == DOSE_OK && (flags & DOSCOPY_VERIFY) && from.size() == 1) {
+        // the copy's bytes, still in the handle, against the source's
+        DosFile in;
+        static char back[65536];
+        bool same = dosopen(in, from[0].c_str(), OPEN_READ) == DOSE_OK && dosseek(out, 0) == DOSE_OK;
+        while (same) {
+            uint32_t ga = 0, gb = 0;
+            dosread(in, buf, sizeof buf, &ga);
+            dosread(out, back, ga ? ga : 1, &gb);
+            same = ga == gb && std::memcmp(buf, back, ga) == 0;
+            if (ga == 0) break;
+        }
+        dosclose(in);
+        if (!same) r = DOSE_VERIFYFAILED;
+    }
+    if (r == DOSE_OK && from.size() == 1 && !(flags & DOSCOPY_NOWTIME))
+        if (uint32_t t = packedtime(from[0].c_str())) imgsettime(out, t);
+    if (r != DOSE_OK) {
+        dosabandon(out);
+        return r;
+    }
+    r = dosclose(out);
+    if (r) *failed = -1;
+    return r;
+}
+
 int dosjoinfiles(const std::vector<std::string> &from, const char *to, int flags,
                  int *failedsource, std::vector<size_t> *lost)
 {
+    {
+        DosPath tp;
+        int dev;
+        if (!from.empty() && imagepath(to, tp) && !(!tp.Parts.empty() && dosdevicename(tp.Parts.back(), &dev))) {
+            int dummy;
+            int *failed = failedsource ? failedsource : &dummy;
+            *failed = -1;
+            if (lost) lost->clear();
+            return joinontoimage(from, to, flags, failed, lost);
+        }
+    }
     int dummy;
     int *failed = failedsource ? failedsource : &dummy;
     *failed = -1;

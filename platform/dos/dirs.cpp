@@ -35,6 +35,7 @@ static std::string dospathof(const DosPath &p)
 int dosdelete(const char *path)
 {
     DosPath p;
+    if (imagepath(path, p)) return imgdelete(p);
     HostEntry e;
     int r = doslocate(path, p, e);
     if (r) return r;
@@ -68,6 +69,11 @@ static int locatepair(const char *from, const char *to, HostEntry &ef, HostEntry
 
 int dosrename(const char *from, const char *to)
 {
+    DosPath pf, pt;
+    if (imagepath(from, pf)) {
+        int r = dosparsepath(to, pt);
+        return r ? r : imgrename(pf, pt, false);
+    }
     HostEntry ef, et;
     int r = locatepair(from, to, ef, et);
     if (r) return r;
@@ -119,6 +125,11 @@ int dosmovedir(const char *from, const char *to)
 
 int dosreplace(const char *from, const char *to)
 {
+    DosPath pf, pt;
+    if (imagepath(from, pf)) {
+        int r = dosparsepath(to, pt);
+        return r ? r : imgrename(pf, pt, true);
+    }
     HostEntry ef, et;
     int r = locatepair(from, to, ef, et);
     if (r) return r;
@@ -152,6 +163,7 @@ int dosreplace(const char *from, const char *to)
 int dosmkdir(const char *path)
 {
     DosPath p;
+    if (imagepath(path, p)) return imgmkdir(p);
     HostEntry e;
     int r = doslocate(path, p, e);
     if (r) return r;
@@ -168,6 +180,7 @@ int dosmkdir(const char *path)
 int dosrmdir(const char *path)
 {
     DosPath p;
+    if (imagepath(path, p)) return imgrmdir(p);
     HostEntry e;
     int r = doslocate(path, p, e);
     if (r) return r;
@@ -195,6 +208,7 @@ int dosrmdir(const char *path)
 int doschdir(const char *path)
 {
     DosPath p;
+    if (imagepath(path, p)) return imgchdir(p);
     HostEntry e;
     int r = doslocate(path, p, e);
     if (r) return r;
@@ -210,6 +224,7 @@ int dosgetattr(const char *path, int *attr)
 {
     *attr = 0;
     DosPath p;
+    if (imagepath(path, p)) return imggetattr(p, attr);
     HostEntry e;
     int r = doslocate(path, p, e);
     if (r) return r;
@@ -226,6 +241,7 @@ int dosgetattr(const char *path, int *attr)
 int dossetattr(const char *path, int attr)
 {
     DosPath p;
+    if (imagepath(path, p)) return imgsetattr(p, attr);
     HostEntry e;
     int r = doslocate(path, p, e);
     if (r) return r;
@@ -255,6 +271,7 @@ int64_t dosdiskfree(int drive)
 {
     int n = drivenumber(drive);
     if (dosdriveready(n)) return -1;
+    if (dosisimage(n)) return imgdiskfree(n);
     struct statvfs vfs;
     if (statvfs(doskernel()->Drives[n].Host, &vfs) != 0) return -1;
     return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
@@ -264,6 +281,7 @@ int64_t dosdisksize(int drive)
 {
     int n = drivenumber(drive);
     if (dosdriveready(n)) return -1;
+    if (dosisimage(n)) return imgdisksize(n);
     struct statvfs vfs;
     if (statvfs(doskernel()->Drives[n].Host, &vfs) != 0) return -1;
     return static_cast<int64_t>(vfs.f_blocks) * static_cast<int64_t>(vfs.f_frsize);

@@ -12,7 +12,9 @@
 //
 // entries "X=PATH" separated by ';', each with options after commas: ro
 // (write-protected: error 150), floppy (A: and B: always are), unformatted,
-// label=NAME, cwd=\DIR (that drive's current directory).  The first drive
+// label=NAME, cwd=\DIR (that drive's current directory), image (PATH is a
+// FAT12/FAT16 disk image; a PATH that is a file, or ends in .img or .ima,
+// is one anyway).  The first drive
 // listed is the current one.  A: and B: exist unmapped (not ready) unless
 // listed; without VENTRIX_DRIVES the working folder is drive C:.
 // VENTRIX_MACHINEDIR names the machine folder such a program uses (for the
@@ -104,6 +106,7 @@ struct DosFile {
     int Device;         // 0 a file, else one of the device numbers (NUL, CON, PRN ...)
     int ReadOnly;
     uint32_t Pos;
+    int Image;          // an open file of an image drive: its slot + 1 (image.cpp); 0 otherwise
     // text input buffer
     uint8_t Buf[512];
     int BufLen, BufPos;
@@ -274,7 +277,8 @@ struct DriveInfo {
     bool ReadOnly;
     bool Floppy;
     bool Unformatted;
-    std::string Host;    // host folder; empty for an unmapped floppy
+    bool Image;          // Host is a FAT12/FAT16 disk image file
+    std::string Host;    // host folder or image file; empty for an unmapped floppy
     std::string Label;
 };
 // False when the letter is no drive.  A floppy drive without a disk is a
@@ -284,6 +288,39 @@ bool dosdriveinfo(char letter, DriveInfo &info);
 // Mapped says; A: and B: stay floppies).  A floppy whose folder or format
 // changed answers its next verify with "disk changed".
 bool dosmapdrive(char letter, const DriveInfo &info);
+// A host file that may be a drive's disk image: named .img or .ima, or
+// starting with the boot sector of a FAT12/FAT16 volume.
+bool doslooksimage(const std::string &path);
+// ---- disk images, below the level of files (diskimage.cpp) ----
+//
+// For FORMAT, UNFORMAT, DISKCOPY and DISKCOMP on a drive whose disk is an
+// image file (DriveInfo.Image).
+struct DiskImageState {
+    bool Present;        // the image file is there
+    bool Formatted;      // it holds a FAT12/FAT16 volume
+    bool Writable;       // neither ",ro" nor without write permission
+    bool Mirror;         // FORMAT left a copy of the old system area (MIRROR.FIL)
+    uint64_t Bytes;      // the file's size
+    int Kb;              // the floppy size of that many bytes (160 .. 2880), 0 for another size
+};
+int dosimagestate(int drive, DiskImageState &s);   // drive 0 = A
+enum { DOSFORMAT_UNCONDITIONAL = 1 };   // write the whole disk, keep no copy for UNFORMAT
+// Formats the image as a floppy of kb (160 .. 2880).  Unless unconditional,
+// the data area stays as it was and, when the old disk had the same format
+// and room for it, the old system area is kept for UNFORMAT (*mirrored).
+int dosformatimage(int drive, int kb, int flags, const std::string &label, uint32_t serial,
+                   bool *mirrored = nullptr);
+// Writes back the system area FORMAT kept; DOSE_FILENOTFOUND when there is
+// none, DOSE_BADFORMAT when it does not fit this disk.
+int dosunformatimage(int drive);
+// The image's bytes, whole; and an image replaced by other bytes in one
+// step (for DISKCOPY).
+int dosreadimage(int drive, std::string &bytes);
+int doswriteimage(int drive, const std::string &bytes);
+// Sets or removes the volume label of a drive: an image's root entry and
+// boot sector, a folder drive's label of the drive table.
+int dossetlabel(char letter, const std::string &label);
+
 // The DOSBox program the configuration names (empty: look on PATH).
 std::string dosboxpath();
 

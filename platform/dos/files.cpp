@@ -16,6 +16,7 @@
 enum { DOS_MAXFILES = 255 };   // FILES= of CONFIG.SYS at its largest
 
 static int OpenFiles;
+static bool isdeviceorroot(const DosPath &p);
 
 static void resetfile(DosFile &f)
 {
@@ -24,6 +25,7 @@ static void resetfile(DosFile &f)
     f.Device = DEV_NONE;
     f.ReadOnly = 0;
     f.Pos = 0;
+    f.Image = 0;
     f.BufLen = f.BufPos = 0;
 }
 
@@ -73,6 +75,7 @@ int dosopen(DosFile &f, const char *path, int mode)
 {
     resetfile(f);
     DosPath p;
+    if (imagepath(path, p)) return imgopen(f, p, mode);
     HostEntry e;
     int dev;
     int r = prepare(path, p, e, &dev);
@@ -91,6 +94,7 @@ int doscreate(DosFile &f, const char *path)
 {
     resetfile(f);
     DosPath p;
+    if (imagepath(path, p)) return imgcreate(f, p);
     HostEntry e;
     int dev;
     int r = prepare(path, p, e, &dev);
@@ -113,6 +117,10 @@ int dosappend(DosFile &f, const char *path)
 {
     int r = dosopen(f, path, OPEN_WRITE);
     if (r || f.Device) return r;
+    if (f.Image) {
+        f.Pos = imgfilesize(f);
+        return imgrawseek(f, f.Pos);
+    }
     off_t end = lseek(f.Fd, 0, SEEK_END);
     f.Pos = end > 0 ? static_cast<uint32_t>(end) : 0;
     return DOSE_OK;
@@ -141,6 +149,8 @@ int doscreatewhole(DosFile &f, const char *path, int flags)
 {
     resetfile(f);
     DosPath p;
+    // an image file is always written whole at its close
+    if (imagepath(path, p)) return isdeviceorroot(p) ? DOSE_ACCESSDENIED : imgcreate(f, p);
     HostEntry e;
     int dev;
     int r = prepare(path, p, e, &dev);
@@ -177,6 +187,11 @@ int doscreatewhole(DosFile &f, const char *path, int flags)
 
 void dosabandon(DosFile &f)
 {
+    if (f.Image) {
+        imgabandon(f);
+        resetfile(f);
+        return;
+    }
     PendingWhole *w = pendingof(f.Fd);
     if (!w) return;
     close(f.Fd);
@@ -210,6 +225,15 @@ int dosappendown(DosFile &f, const char *path, int flags)
 {
     resetfile(f);
     DosPath p;
+    if (imagepath(path, p)) {
+        if (isdeviceorroot(p)) return DOSE_ACCESSDENIED;
+        int r = imgopen(f, p, OPEN_WRITE);
+        if (r == DOSE_FILENOTFOUND) r = imgcreate(f, p);
+        if (r) return r;
+        f.Mode = OPEN_WRITE;
+        f.Pos = imgfilesize(f);
+        return imgrawseek(f, f.Pos);
+    }
     HostEntry e;
     int dev;
     int r = prepare(path, p, e, &dev);
@@ -245,6 +269,11 @@ int dosclose(DosFile &f)
         resetfile(f);
         return r;
     }
+    if (f.Image) {
+        int r = imgclose(f);
+        resetfile(f);
+        return r;
+    }
     if (f.Fd < 0) return DOSE_NOTOPEN;
     if (PendingWhole *w = pendingof(f.Fd)) return commitwhole(f, *w);
     int r = close(f.Fd) == 0 ? DOSE_OK : DOSE_DISKFULL;   // NFS and friends report late
@@ -253,14 +282,33 @@ int dosclose(DosFile &f)
     return r;
 }
 
-static bool isopen(const DosFile &f) { return f.Fd >= 0 || f.Device; }
+static bool isopen(const DosFile &f) { return f.Fd >= 0 || f.Device || f.Image; }
+
+static bool isdeviceorroot(const DosPath &p)
+{
+    return p.Parts.empty() || dosdevicename(p.Parts.back(), nullptr);
+}
+
+// read, write and lseek on the file's descriptor, or their image forms
+static ssize_t rawread(DosFile &f, void *buf, size_t n)
+{
+    if (!f.Image) return read(f.Fd, buf, n);
+    uint32_t got = 0;
+    return imgrawread(f, buf, uint32_t(n), &got) ? -1 : ssize_t(got);
+}
+
+static off_t rawseek(DosFile &f, off_t pos)
+{
+    if (!f.Image) return lseek(f.Fd, pos, SEEK_SET);
+    return pos > INT32_MAX || imgrawseek(f, uint32_t(pos)) ? -1 : pos;
+}
 
 // Gives back bytes read ahead for text input, so the host position is the
 // one the program believes in.
 static void dropbuffer(DosFile &f)
 {
-    if (f.BufPos < f.BufLen && f.Fd >= 0 && f.Device != DEV_STDFD)
-        lseek(f.Fd, static_cast<off_t>(f.Pos), SEEK_SET);
+    if (f.BufPos < f.BufLen && (f.Fd >= 0 || f.Image) && f.Device != DEV_STDFD)
+        rawseek(f, static_cast<off_t>(f.Pos));
     f.BufLen = f.BufPos = 0;
 }
 
@@ -279,8 +327,8 @@ int dosread(DosFile &f, void *buf, uint32_t n, uint32_t *got)
         if (r) return r;
     } else {
         while (total < n) {
-            ssize_t k = read(f.Fd, out + total, n - total);
-            if (k < 0 && errno == EINTR) continue;
+            ssize_t k = rawread(f, out + total, n - total);
+            if (k < 0 && errno == EINTR && !f.Image) continue;
             if (k < 0) return DOSE_ACCESSDENIED;
             if (k == 0) break;
             total += static_cast<uint32_t>(k);
@@ -298,6 +346,13 @@ int doswrite(DosFile &f, const void *buf, uint32_t n)
     if (f.Mode == OPEN_READ) return DOSE_ACCESSDENIED;
     if (f.Device && f.Device != DEV_STDFD) return dosdevicewrite(f, buf, n);
     dropbuffer(f);
+    if (f.Image) {
+        dosfileevent();
+        uint32_t done = 0;
+        int r = imgrawwrite(f, buf, n, &done);   // a full disk takes what fits
+        f.Pos += done;
+        return r;
+    }
     const auto *in = static_cast<const uint8_t *>(buf);
     uint32_t done = 0;
     while (done < n) {
@@ -320,7 +375,7 @@ int dosseek(DosFile &f, uint32_t pos)
     if (!isopen(f)) return DOSE_NOTOPEN;
     if (f.Device) return DOSE_OK;
     f.BufLen = f.BufPos = 0;
-    if (lseek(f.Fd, static_cast<off_t>(pos), SEEK_SET) < 0) return DOSE_ACCESSDENIED;
+    if (rawseek(f, static_cast<off_t>(pos)) < 0) return DOSE_ACCESSDENIED;
     f.Pos = pos;
     return DOSE_OK;
 }
@@ -330,6 +385,10 @@ int dosfilesize(DosFile &f, uint32_t *size)
     *size = 0;
     if (!isopen(f)) return DOSE_NOTOPEN;
     if (f.Device) return DOSE_OK;
+    if (f.Image) {
+        *size = imgfilesize(f);
+        return DOSE_OK;
+    }
     struct stat st;
     if (fstat(f.Fd, &st) != 0) return DOSE_ACCESSDENIED;
     *size = st.st_size > INT32_MAX ? INT32_MAX : static_cast<uint32_t>(st.st_size);
@@ -341,6 +400,10 @@ int dosfilesize64(DosFile &f, uint64_t *size)
     *size = 0;
     if (!isopen(f)) return DOSE_NOTOPEN;
     if (f.Device) return DOSE_OK;
+    if (f.Image) {
+        *size = imgfilesize(f);
+        return DOSE_OK;
+    }
     struct stat st;
     if (fstat(f.Fd, &st) != 0) return DOSE_ACCESSDENIED;
     *size = static_cast<uint64_t>(st.st_size);
@@ -352,7 +415,7 @@ int dosseek64(DosFile &f, uint64_t pos)
     if (!isopen(f)) return DOSE_NOTOPEN;
     if (f.Device) return DOSE_OK;
     f.BufLen = f.BufPos = 0;
-    if (pos > static_cast<uint64_t>(INT64_MAX) || lseek(f.Fd, static_cast<off_t>(pos), SEEK_SET) < 0)
+    if (pos > static_cast<uint64_t>(INT64_MAX) || rawseek(f, static_cast<off_t>(pos)) < 0)
         return DOSE_ACCESSDENIED;
     f.Pos = static_cast<uint32_t>(pos);
     return DOSE_OK;
@@ -362,6 +425,7 @@ int doscommit(DosFile &f)
 {
     if (!isopen(f)) return DOSE_NOTOPEN;
     if (f.Device) return DOSE_OK;
+    if (f.Image) return imgcommit(f);
     if (fsync(f.Fd) != 0 && errno != EINVAL) return errno == ENOSPC || errno == EDQUOT ? DOSE_DISKFULL : DOSE_ACCESSDENIED;
     return DOSE_OK;
 }
@@ -377,8 +441,8 @@ static bool fillbuffer(DosFile &f)
         f.BufLen = static_cast<int>(got);
     } else {
         ssize_t k;
-        do k = read(f.Fd, f.Buf, sizeof f.Buf);
-        while (k < 0 && errno == EINTR);
+        do k = rawread(f, f.Buf, sizeof f.Buf);
+        while (k < 0 && errno == EINTR && !f.Image);
         f.BufLen = k > 0 ? static_cast<int>(k) : 0;
     }
     return f.BufLen > 0;

@@ -40,6 +40,7 @@ bool dosparsedrive(KernelDrive &d, char letter, const std::string &text, std::st
         if (key == "RO") d.ReadOnly = 1;
         else if (key == "FLOPPY") d.Floppy = 1;
         else if (key == "UNFORMATTED") d.Unformatted = 1;
+        else if (key == "IMAGE") d.Image = 1;
         else if (key == "LABEL" && f.find('=') != std::string::npos) {
             std::string label = upcase(trim(f.substr(f.find('=') + 1)));
             if (label.size() > 11) label.resize(11);
@@ -62,6 +63,7 @@ bool dosparsedrive(KernelDrive &d, char letter, const std::string &text, std::st
         return false;
     }
     while (host.size() > 1 && host.back() == '/') host.pop_back();
+    if (dosimagename(host)) d.Image = 1;
     copyfield(d.Host, sizeof d.Host, host);
     d.Mapped = 1;
     d.Changed = d.Floppy && !host.empty();
@@ -109,6 +111,7 @@ std::string dosdriveslist()
         if (d.ReadOnly) list += ",ro";
         if (d.Floppy) list += ",floppy";
         if (d.Unformatted) list += ",unformatted";
+        if (d.Image) list += ",image";
         if (d.Label[0]) list += std::string(",label=") + d.Label;
         if (std::strcmp(d.CurDir, "\\") != 0) list += std::string(",cwd=") + d.CurDir;
     }
@@ -160,6 +163,7 @@ int dosdriveready(int drive)
     const KernelDrive &d = doskernel()->Drives[drive];
     if (!d.Mapped) return DOSE_INVALIDDRIVE;
     if (!d.Host[0] || d.Unformatted) return DOSE_NOTREADY;
+    if (d.Image) return imgready(drive);
     // a fixed drive's folder that went away shows up as a missing path; only
     // a floppy is asked every time, since "not ready" is its answer
     if (!d.Floppy) return DOSE_OK;
@@ -173,6 +177,7 @@ int doswritable(int drive)
 {
     int r = dosdriveready(drive);
     if (r) return r;
+    if (doskernel()->Drives[drive].Image) return imgwritable(drive);
     return doskernel()->Drives[drive].ReadOnly ? DOSE_WRITEPROTECT : DOSE_OK;
 }
 
@@ -228,6 +233,7 @@ bool dosdriveinfo(char letter, DriveInfo &info)
     info.ReadOnly = d.ReadOnly;
     info.Floppy = d.Floppy;
     info.Unformatted = d.Unformatted;
+    info.Image = d.Image;
     info.Host = d.Host;
     info.Label = d.Label;
     return d.Mapped;
@@ -245,12 +251,14 @@ bool dosmapdrive(char letter, const DriveInfo &info)
         std::strcpy(d.CurDir, "\\");
     } else {
         bool changed = info.Host != d.Host || info.Unformatted != (d.Unformatted != 0);
+        bool image = info.Image || dosimagename(info.Host);
         std::string cur = d.CurDir;
         std::memset(&d, 0, sizeof d);
         d.Mapped = 1;
         d.ReadOnly = info.ReadOnly;
         d.Floppy = floppy;
         d.Unformatted = info.Unformatted;
+        d.Image = image && !info.Host.empty();
         d.Changed = floppy && changed && !info.Host.empty();
         copyfield(d.Host, sizeof d.Host, info.Host);
         copyfield(d.Label, sizeof d.Label, upcase(info.Label));
@@ -258,6 +266,7 @@ bool dosmapdrive(char letter, const DriveInfo &info)
     }
     k->Generation++;
     dosforgetall();
+    imgforget(n);
     return true;
 }
 
@@ -265,5 +274,30 @@ std::string dosvolumelabel(char letter)
 {
     DriveInfo info;
     if (!dosdriveinfo(letter, info)) return "";
+    int n = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    if (info.Image) return imgready(n) == DOSE_OK ? imglabel(n) : "";
     return info.Label;
+}
+
+int dossetlabel(char letter, const std::string &label)
+{
+    int n = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    DriveInfo info;
+    if (!dosdriveinfo(letter, info)) return DOSE_INVALIDDRIVE;
+    int r = dosdriveready(n);
+    if (r) return r;
+    if (info.Image) return imgsetlabel(n, label);
+    if ((r = doswritable(n))) return r;
+    info.Label = upcase(label);
+    dosmapdrive(letter, info);
+    return DOSE_OK;
+}
+
+bool dosimagename(const std::string &host)
+{
+    struct stat st;
+    if (host.empty()) return false;
+    if (stat(host.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+    std::string ext = host.size() > 4 ? lowcase(host.substr(host.size() - 4)) : "";
+    return ext == ".img" || ext == ".ima";
 }

@@ -27,8 +27,9 @@ struct KernelDrive {
     uint8_t Floppy;
     uint8_t Unformatted;
     uint8_t Changed;            // the next floppy verify answers "disk changed"
-    uint8_t Pad[3];
-    char Host[DOSK_HOSTMAX];    // host folder, no trailing slash (except "/")
+    uint8_t Image;              // Host is a disk image file (image.cpp), not a folder
+    uint8_t Pad[2];
+    char Host[DOSK_HOSTMAX];    // host folder (or image file), no trailing slash (except "/")
     char Label[12];             // volume label, empty when none
     char CurDir[DOSK_DIRMAX];   // "\" or "\DOS\TEMP"
 };
@@ -260,6 +261,55 @@ int dosopendevice(DosFile &f, int dev, int mode);
 int dosdevicewrite(DosFile &f, const void *buf, uint32_t n);
 int dosdeviceread(DosFile &f, void *buf, uint32_t n, uint32_t *got);
 int dosdeviceclose(DosFile &f);
+
+// ---- image drives (image.cpp) ----
+//
+// A drive whose host is a FAT12/FAT16 image file.  Every public call of the
+// DOS layer asks imagepath (or dosisimage) first and hands such a drive's
+// paths to these, which answer as the folder version would.
+bool dosisimage(int drive);
+// A host path names a disk image rather than a folder: a file, or a name
+// ending in .img or .ima that does not exist yet.
+bool dosimagename(const std::string &host);
+// The path parsed (p) and on an image drive: true.
+bool imagepath(const char *path, DosPath &p);
+// The image of a drive is there and formatted: 0, DOSE_NOTREADY.
+int imgready(int drive);
+// 0 a formatted image, 1 no image file, 2 an unformatted one.
+int imgstate(int drive);
+int imgwritable(int drive);
+int imgfindfirst(const DosPath &dir, const std::string &pattern, int attr, SearchRec &r);
+bool imgsearchhandle(int handle);
+int imgfindnext(SearchRec &r);
+void imgfindclose(SearchRec &r);
+int imgopen(DosFile &f, const DosPath &p, int mode);
+int imgcreate(DosFile &f, const DosPath &p);
+int imgclose(DosFile &f);
+void imgabandon(DosFile &f);
+// The raw transfers of an open image file at its own position (as read,
+// write and lseek on a descriptor).
+int imgrawread(DosFile &f, void *buf, uint32_t n, uint32_t *got);
+int imgrawwrite(DosFile &f, const void *buf, uint32_t n, uint32_t *done);
+int imgrawseek(DosFile &f, uint32_t pos);
+uint32_t imgfilesize(DosFile &f);
+int imgcommit(DosFile &f);
+// The time a written file gets when it is closed (a copy keeps its source's).
+void imgsettime(DosFile &f, uint32_t packed);
+int imgdelete(const DosPath &p);
+int imgrename(const DosPath &from, const DosPath &to, bool replace);
+int imgmkdir(const DosPath &p);
+int imgrmdir(const DosPath &p);
+int imgchdir(const DosPath &p);
+int imggetattr(const DosPath &p, int *attr);
+int imgsetattr(const DosPath &p, int attr);
+int64_t imgdiskfree(int drive);
+int64_t imgdisksize(int drive);
+std::string imglabel(int drive);
+int imgsetlabel(int drive, const std::string &label);
+// The identity of an entry of an image (for tree scans and self-copies).
+int imgentryid(const DosPath &p, uint64_t *dev, uint64_t *ino);
+// Forgets the open image of a drive (after it was changed or formatted).
+void imgforget(int drive);
 
 // ---- environment and programs ----
 

@@ -166,6 +166,8 @@ int dosfullpath(const char *path, std::string &full)
 int doshostpath(const char *path, std::string &host)
 {
     DosPath p;
+    // an entry inside a disk image has no host path of its own
+    if (imagepath(path, p)) return dosdriveready(p.Drive) ? dosdriveready(p.Drive) : DOSE_ACCESSDENIED;
     HostEntry e;
     int r = doslocate(path, p, e);
     if (r) return r;
@@ -261,7 +263,7 @@ int dosfromhost(const char *hostpath, std::string &dospath)
     std::string path = real;
     for (int i = 0; i < 26; i++) {
         const KernelDrive &d = k->Drives[i];
-        if (!d.Mapped || !d.Host[0]) continue;
+        if (!d.Mapped || !d.Host[0] || d.Image) continue;
         char root[4096];
         if (!realpath(d.Host, root)) continue;
         std::string r = root;

@@ -268,6 +268,7 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
     if (e) return e;
     if ((e = dosdriveready(p.Drive))) return e;
     if (pattern.empty()) return DOSE_PATHNOTFOUND;
+    if (dosisimage(p.Drive)) return imgfindfirst(p, pattern, attr, r);
     // A search for directories only needs the 8.3 names of directories.
     bool dirsonly = (attr & FA_DIRSONLY) && (attr & FA_DIRECTORY);
     HostEntry h;
@@ -325,6 +326,7 @@ int dosfindfirst(const char *path, int attr, SearchRec &r)
 
 int dosfindnext(SearchRec &r)
 {
+    if (imgsearchhandle(r.Handle)) return imgfindnext(r);
     int slot = slotof(r.Handle);
     if (slot < 0) return DOSE_NOMOREFILES;
     int e = nextmatch(slot, r);
@@ -337,6 +339,7 @@ int dosfindnext(SearchRec &r)
 
 void dosfindclose(SearchRec &r)
 {
+    if (imgsearchhandle(r.Handle)) return imgfindclose(r);
     int slot = slotof(r.Handle);
     if (slot >= 0) freeslot(slot);
     r.Handle = -1;
@@ -344,6 +347,13 @@ void dosfindclose(SearchRec &r)
 
 int dosdirid(const char *path, uint64_t *dev, uint64_t *ino)
 {
+    DosPath p;
+    if (imagepath(path, p)) {
+        int attr = 0, e = imggetattr(p, &attr);
+        if (e) return e == DOSE_FILENOTFOUND ? DOSE_PATHNOTFOUND : e;
+        if (!(attr & FA_DIRECTORY)) return DOSE_PATHNOTFOUND;
+        return imgentryid(p, dev, ino);
+    }
     std::string host;
     int e = doshostpath(path, host);
     if (e) return e;
@@ -357,6 +367,12 @@ int dosdirid(const char *path, uint64_t *dev, uint64_t *ino)
 
 int dosislink(const char *path, bool *islink)
 {
+    DosPath p;
+    if (imagepath(path, p)) {   // a FAT disk has no links
+        int attr;
+        *islink = false;
+        return imggetattr(p, &attr);
+    }
     std::string host;
     int e = doshostpath(path, host);
     if (e) return e;

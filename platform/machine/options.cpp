@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "dos.h"
 #include "machine.h"
 
 std::string defaultmachinedir()
@@ -55,8 +56,10 @@ bool parseoptions(int argc, char **argv, MachineOptions &o, bool &help, std::str
             // as a folder that does not exist.
             std::string folder = d.substr(2, d.find(',') == std::string::npos ? std::string::npos : d.find(',') - 2);
             struct stat st;
-            if (!folder.empty() && stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-                error = "--drive " + d + ": " + folder + " is a file, not a folder";
+            bool image = lowcase(d).find(",image") != std::string::npos;
+            if (!folder.empty() && stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !image &&
+                !doslooksimage(folder)) {
+                error = "--drive " + d + ": " + folder + " is a file, not a folder or a disk image";
                 return false;
             }
             o.Drives.push_back(d);
