@@ -251,7 +251,10 @@ bool dosmapdrive(char letter, const DriveInfo &info)
         std::strcpy(d.CurDir, "\\");
     } else {
         bool changed = info.Host != d.Host || info.Unformatted != (d.Unformatted != 0);
-        bool image = info.Image || dosimagename(info.Host);
+        // a folder is never an image, whatever the caller's record says
+        struct stat st;
+        bool folder = stat(info.Host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        bool image = !folder && (info.Image || dosimagename(info.Host));
         std::string cur = d.CurDir;
         std::memset(&d, 0, sizeof d);
         d.Mapped = 1;

@@ -60,7 +60,8 @@ protected:
     bool fsckclean()
     {
         Shell r = sh("fsck.fat -n " + Img);
-        return r.Status == 0 && r.Out.find("lost") == std::string::npos;
+        return r.Status == 0 && r.Out.find("lost") == std::string::npos &&
+               r.Out.find("Reclaimed") == std::string::npos;
     }
     std::string mtype(const std::string &name) { return sh("mtype -i " + Img + " ::" + name).Out; }
     int put(const char *path, const std::string &text)
@@ -198,6 +199,7 @@ TEST_F(ImageTest, MissingAndUnformattedImages)
     int fd = open(Img.c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_EQ(ftruncate(fd, 1474560), 0);
     close(fd);
+    EXPECT_EQ(biosdiskverify(0), 0x06);   // a disk came in
     EXPECT_EQ(biosdiskverify(0), 0x02);   // all zeros: unformatted
     SearchRec s;
     EXPECT_EQ(dosfindfirst("A:\\*.*", 0, s), DOSE_NOTREADY);
@@ -299,7 +301,7 @@ TEST_F(ImageTest, AKillAtAnyWriteLeavesAtWorstLostClusters)
             std::string line = r.Out.substr(at, end - at);
             at = end == std::string::npos ? r.Out.size() : end + 1;
             if (line.rfind("fsck.fat", 0) == 0 || line.find("files,") != std::string::npos ||
-                line.find("lost") != std::string::npos || line.find("Leaving filesystem") != std::string::npos ||
+                line.find("lost") != std::string::npos || line.rfind("Reclaimed", 0) == 0 || line.find("Leaving filesystem") != std::string::npos ||
                 line.rfind("  ", 0) == 0 || line.empty())
                 continue;
             faults += line + "\n";
