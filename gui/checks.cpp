@@ -3,6 +3,7 @@
 
 #include "base/paths.h"
 #include "dos.h"
+#include "gui/hooks.h"
 #include "gui/popup.h"
 
 int (*CheckMenu)(int n) = menu;
@@ -54,9 +55,10 @@ bool floppycheck(char letter)
             Lines[1] = "Retry";
             Lines[2] = "Format";
             Lines[3] = "Cancel";
-            // Format opens the format dialog once it exists; until then
-            // it tests again like Retry.
-            if (CheckMenu(3) == 3) return false;
+            int choice = CheckMenu(3);
+            if (choice == 3) return false;
+            // Format opens the format dialog, then the drive is tested again
+            if (choice == 2 && GuiHooks.FormatDialog) GuiHooks.FormatDialog();
         } else if (status == 128 || ++silent > SILENT_TRIES) {
             silent = 0;
             if (!askretry(drivename(letter))) return false;

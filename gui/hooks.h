@@ -18,5 +18,8 @@ struct ToolkitHooks {
     // The job scheduler's poll, which the blanker keeps running: a due job
     // ends the shell from inside it.
     void (*SchedPoll)();
+    // The format dialog (commands/formatdlg.h: formatdialog), the "Format"
+    // choice of the check of an unformatted floppy.
+    void (*FormatDialog)();
 };
 extern ToolkitHooks GuiHooks;

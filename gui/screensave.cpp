@@ -202,3 +202,16 @@ void arearestore(AreaSave &save)
     else
         striprestore(save.X1, save.Y1, save.X2, save.Y2, save.Table);
 }
+
+static int SavedGraphMode = -1;
+
+void screentotext()
+{
+    SavedGraphMode = getgraphmode();
+    restorecrtmode();
+}
+
+void screentographics()
+{
+    setgraphmode(SavedGraphMode >= 0 ? SavedGraphMode : VGAHI);
+}

@@ -58,3 +58,9 @@ struct AreaSave {
 };
 void areasave(AreaSave &save, int x1, int y1, int x2, int y2, const std::string &name);
 void arearestore(AreaSave &save);
+
+// The display switched to 80 x 25 text for a program that talks to the user
+// itself while the shell waits (FORMAT), and back to the graphics mode that
+// was active.  The caller saves the screen before and restores it after.
+void screentotext();
+void screentographics();

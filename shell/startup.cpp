@@ -12,6 +12,7 @@
 #include "base/textout.h"
 #include "base/winstate.h"
 #include "commands/follow.h"
+#include "commands/formatdlg.h"
 #include "commands/refresh.h"
 #include "commands/screen.h"
 #include "dos.h"
@@ -111,7 +112,7 @@ static void checkfloppies()
     }
 }
 
-void connectlayers() { GuiHooks = {drawmainbar, readchoice, writechoice, schedpoll}; }
+void connectlayers() { GuiHooks = {drawmainbar, readchoice, writechoice, schedpoll, formatdialog}; }
 
 void startup()
 {

@@ -10,7 +10,7 @@
 #include "zprogs.h"
 
 const char SysHelp[] =
-    "Copies the system files of this machine to a disk, making it a system disk.\n\n"
+    "Copies the system files of this machine to a disk: a system disk.\n\n"
     "SYS [drive1:][path] drive2:\n\n"
     "  [drive1:][path] Where the system files are taken from (ignored: they are\n"
     "                  the machine's own).\n"
