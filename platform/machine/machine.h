@@ -44,6 +44,7 @@ std::string defaultmachinedir();
 enum StepKind {
     STEP_CLICK, STEP_PRESS, STEP_RELEASE, STEP_MOVE, STEP_KEY, STEP_TYPE,
     STEP_CLOCKREL, STEP_CLOCKABS, STEP_SNAP, STEP_WAIT, STEP_WAITEXIT, STEP_WHEEL,
+    STEP_INSERT, STEP_EJECT,
 };
 
 struct ScriptStep {
@@ -54,8 +55,14 @@ struct ScriptStep {
     std::vector<uint16_t> Keys;   // key: one; type: one per character
     int64_t Value;         // clock: seconds (relative) or machine ms (absolute); wait: ms;
                            // wheel: notches
-    std::string File;      // snap
+    std::string File;      // snap; insert: the image (absolute) and its options
+    char Drive = 0;        // insert, eject: the floppy drive letter
 };
+
+// Puts a disk image into a floppy drive (a changed disk from then on), or
+// takes it out when path is empty: the script's insert and eject, and the
+// window's keys.  ro: write-protected.  False with why when it cannot.
+bool machineinsert(char drive, const std::string &path, bool ro, std::string &why);
 
 // Parses a whole script; false with "line N: ..." in error at the first bad line.
 bool parsescript(const std::string &text, std::vector<ScriptStep> &steps, std::string &error);

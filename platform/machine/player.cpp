@@ -4,6 +4,7 @@
 // TimeoutS seconds fails the script.
 #include <atomic>
 
+#include "dos.h"
 #include "player.h"
 
 bool playerbusy(const Player &p)
@@ -123,6 +124,16 @@ static StepOutcome playstep(Player &p, SharedState *s, const ScriptStep &st, int
     case STEP_WAIT:
         if (p.WaitUntilMs == 0) p.WaitUntilMs = nowms + st.Value;
         return nowms >= p.WaitUntilMs ? STEP_PLAYED : STEP_NOTYET;
+    case STEP_INSERT:
+    case STEP_EJECT: {
+        std::string path = st.File;
+        bool ro = false;
+        if (path.size() > 3 && lowcase(path.substr(path.size() - 3)) == ",ro") {
+            ro = true;
+            path.resize(path.size() - 3);
+        }
+        return machineinsert(st.Drive, path, ro, why) ? STEP_PLAYED : STEP_FATAL;
+    }
     case STEP_WAITEXIT:
         break;
     }

@@ -281,6 +281,29 @@ static bool parseline(const std::string &line, ScriptStep &st, std::string &why)
         }
         return true;
     }
+    if (cmd == "insert" || cmd == "eject") {
+        st.Kind = cmd == "insert" ? STEP_INSERT : STEP_EJECT;
+        std::string d = w.size() >= 2 ? w[1] : "";
+        if (!d.empty() && d.back() == ':') d.pop_back();
+        if (d.size() == 1) d[0] = char(std::toupper(uint8_t(d[0])));
+        if (d != "A" && d != "B") {
+            why = "needs the floppy drive A or B";
+            return false;
+        }
+        st.Drive = d[0];
+        if (cmd == "eject") {
+            if (w.size() != 2) why = "takes only the drive";
+            return w.size() == 2;
+        }
+        if (w.size() < 3) {
+            why = "needs the drive and a disk image: insert A FILE.img[,ro]";
+            return false;
+        }
+        std::string rest;
+        for (size_t i = 2; i < w.size(); i++) rest += (i > 2 ? " " : "") + w[i];
+        st.File = rest;
+        return true;
+    }
     if (cmd == "wait-exit") {
         st.Kind = STEP_WAITEXIT;
         if (w.size() != 1) {

@@ -18,7 +18,7 @@
     X(StartTextInput) X(PollEvent) X(PumpEvents) X(HasEvents) X(PushEvent) X(WaitEventTimeout) X(RegisterEvents)     \
     X(GetModState) X(GetTicks) X(MapRGB) X(FillRect) X(LockSurface) X(UnlockSurface)      \
     X(CreateRGBSurfaceWithFormat) X(FreeSurface) X(UpperBlit)                             \
-    X(OpenAudioDevice) X(PauseAudioDevice) X(CloseAudioDevice)
+    X(OpenAudioDevice) X(PauseAudioDevice) X(CloseAudioDevice) X(free)
 
 struct SdlLibrary {
 #define SDL_ENTRY(name) decltype(&SDL_##name) name;

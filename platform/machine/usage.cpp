@@ -45,6 +45,9 @@ const UsageItem ScriptStepsHelp[] = {
                       "in text mode, an indexed PNG of the 16 VGA colours, no pointer."},
     {"wait MS", "Lets MS milliseconds of real time pass (for measuring; never needed\n"
                 "for order)."},
+    {"insert X FILE[,ro]", "Puts the disk image FILE (a FAT12/FAT16 .img) into floppy drive A or B,\n"
+                           "write-protected with ro; the next look at the drive sees a changed disk."},
+    {"eject X", "Takes the disk out of floppy drive A or B (not ready from then on)."},
     {"wait-exit", "Waits until the machine has turned off (EXIT at the DOS prompt)."},
     {"# comment", "Ignored, as are empty lines."},
 };
@@ -65,8 +68,11 @@ const char ExitStatusHelp[] =
 
 const char WindowHelp[] =
     "Alt+Enter switches full screen on and off; F12 saves the screen as\n"
-    "snapshotNNNN.png in the machine folder; closing the window turns the\n"
-    "machine off. Every other key goes to the running program.";
+    "snapshotNNNN.png in the machine folder; Ctrl+F12 takes the disk out of\n"
+    "floppy drive A: and puts it back at the next press (Ctrl+Shift+F12: B:);\n"
+    "a disk image file dropped on the window goes into A: (with Shift: B:);\n"
+    "closing the window turns the machine off. Every other key goes to the\n"
+    "running program.";
 
 const char FilesHelp[] =
     "In the machine folder: ventrix.cfg (drives, mouse, heap, the ports'\n"

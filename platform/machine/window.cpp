@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "fonts.h"
+#include "dos.h"
 #include "machine.h"
 #include "sdlapi.h"
 
@@ -369,6 +370,28 @@ static int buttonbit(Uint8 b)
     return b == SDL_BUTTON_LEFT ? 1 : b == SDL_BUTTON_RIGHT ? 2 : b == SDL_BUTTON_MIDDLE ? 4 : 0;
 }
 
+// Ctrl+F12 takes the disk out of A: (with Shift, B:) and puts it back at
+// the next press; a file dropped on the window goes into A: (Shift: B:).
+static void diskkey(char drive, const std::string &dropped)
+{
+    static std::string out[2];
+    DriveInfo info;
+    dosdriveinfo(drive, info);
+    std::string path = dropped, why;
+    std::string &kept = out[drive - 'A'];
+    if (path.empty() && info.Host.empty()) path = kept;   // the ejected disk goes back in
+    if (path.empty() && info.Host.empty()) {
+        notice(std::string("Drive ") + drive + ": has no disk; drop an image file on the window to insert one");
+        return;
+    }
+    if (path.empty()) kept = info.Host;
+    if (machineinsert(drive, path, false, why))
+        notice(path.empty() ? std::string("Disk ejected from drive ") + drive + ":"
+                            : "Drive " + std::string(1, drive) + ": holds " + path);
+    else
+        notice(why);
+}
+
 bool windowevents(SharedState *s, const std::string &machinedir)
 {
     if (DisplayGone) return false;
@@ -388,6 +411,8 @@ bool windowevents(SharedState *s, const std::string &machinedir)
                 bool full = Sdl.GetWindowFlags(Win) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 Sdl.SetWindowFullscreen(Win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 Dirty = Redraw = true;
+            } else if (k == SDLK_F12 && (mod & KMOD_CTRL)) {
+                diskkey((mod & KMOD_SHIFT) ? 'B' : 'A', "");
             } else if (k == SDLK_F12) {
                 snapshotkey(s, machinedir);
             } else if (!keypadastext(k, mod)) {
@@ -396,6 +421,12 @@ bool windowevents(SharedState *s, const std::string &machinedir)
             }
             break;
         }
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                diskkey((Sdl.GetModState() & KMOD_SHIFT) ? 'B' : 'A', e.drop.file);
+                Sdl.free(e.drop.file);
+            }
+            break;
         case SDL_TEXTINPUT:
             textinput(e.text.text);
             break;

@@ -78,6 +78,8 @@ TEST(Usage, EveryScriptStepShownParses)
         {"clock YYYY-MM-DD HH:MM:SS", "clock 2026-12-24 18:00:00"},
         {"snap FILE.png", "snap /tmp/a.png"},
         {"wait MS", "wait 10"},
+        {"insert X FILE[,ro]", "insert A /tmp/disk one.img,ro"},
+        {"eject X", "eject b:"},
         {"wait-exit", "wait-exit"},
         {"# comment", "# a comment"},
     };
