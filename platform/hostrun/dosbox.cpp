@@ -103,6 +103,9 @@ std::string dosboxbatch(const DosBoxRun &run, char helper)
 // kind it never writes to, so a write-protected drive is mounted as that.
 static std::string mountcommand(const DosBoxDrive &d)
 {
+    // a disk image is the same disk to DOSBox: mounted as an image
+    if (d.Image) return std::string("imgmount ") + d.Letter + " \"" + d.Host + "\"" +
+                        (d.Floppy ? " -t floppy" : " -t hdd -fs fat");
     std::string cmd = std::string("mount ") + d.Letter + " \"" + d.Host + "\"";
     if (d.ReadOnly) cmd += " -t cdrom";
     else if (d.Floppy) cmd += " -t floppy";

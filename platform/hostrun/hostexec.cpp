@@ -73,7 +73,9 @@ int rundosprogram(const std::string &dospath, const std::string &cmdtail)
     for (char letter = 'A'; letter <= 'Z'; letter++) {
         DriveInfo info;
         if (!dosdriveinfo(letter, info) || !info.Mapped || info.Host.empty()) continue;
-        run.Drives.push_back({letter, info.Host, info.ReadOnly, info.Floppy});
+        // an image DOSBox cannot read (missing, unformatted) is left out
+        if (info.Image && dosdiskfree(letter - 'A' + 1) < 0) continue;
+        run.Drives.push_back({letter, info.Host, info.ReadOnly, info.Floppy, info.Image});
     }
     run.Drive = char('A' + dosgetdrive());
     std::string dir;

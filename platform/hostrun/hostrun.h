@@ -73,6 +73,7 @@ struct DosBoxDrive {
     std::string Host;
     bool ReadOnly;
     bool Floppy;
+    bool Image = false;   // Host is a FAT disk image: DOSBox's imgmount
 };
 struct DosBoxRun {
     std::string DosBox;               // program to run; empty: "dosbox" on PATH

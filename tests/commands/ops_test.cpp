@@ -476,3 +476,51 @@ TEST_F(Follow, AChangedFolderIsReadAgainAndTheRestOfTheTreeStays)
     EXPECT_EQ(treerows(1), (std::vector<std::string>{"0 \\", "1 B", "1 VENTRIX"}));
     EXPECT_EQ(Windows[filerec(1)].Dir, "C:\\");
 }
+
+// ---- onto a disk image ----
+
+// A 160K image made by mkfs.fat with room left for about 6 KB: A.TXT fits,
+// B.TXT (10000 bytes) does not.
+static std::string nearlyfullimage(const std::string &dir)
+{
+    std::string img = dir + "/disk.img", fill = dir + "/fill.bin";
+    std::ofstream(fill, std::ios::binary) << std::string(160 * 1024 - 12 * 1024, 'f');
+    std::string cmd = "mkfs.fat -C " + img + " 160 >/dev/null 2>&1 && mcopy -i " + img + " " + fill + " ::FILL.BIN";
+    return system(cmd.c_str()) == 0 ? img : "";
+}
+
+TEST_F(TaggedCopy, OntoAnImageUntilItIsFull)
+{
+    std::string dir = makefolder({});
+    std::string img = nearlyfullimage(dir);
+    if (img.empty()) GTEST_SKIP() << "dosfstools and mtools come with tools/setup.sh";
+    mapdrive('D', img);
+    show(2, "D:\\");
+    ConfirmOverwrites = false;
+    copy({CLICK, UP});
+    EXPECT_EQ(Lines[0], "Error: disk full");
+    EXPECT_EQ(Lines[1], "D:\\B.TXT was not copied");
+    std::string out = dir + "/a.out";
+    ASSERT_EQ(system(("mcopy -n -i " + img + " ::A.TXT " + out).c_str()), 0);
+    EXPECT_EQ(readhost(out), "alpha") << "the file before it is whole";
+    EXPECT_NE(system(("mdir -i " + img + " ::B.TXT >/dev/null 2>&1").c_str()), 0) << "no part of B.TXT";
+    EXPECT_EQ(system(("fsck.fat -n " + img + " >/dev/null").c_str()), 0);
+    unmapdrive('D');
+    removefolder(dir);
+}
+
+TEST_F(TaggedCopy, AWriteProtectedImageRefusesIt)
+{
+    std::string dir = makefolder({});
+    std::string img = nearlyfullimage(dir);
+    if (img.empty()) GTEST_SKIP() << "dosfstools and mtools come with tools/setup.sh";
+    std::string before = readhost(img);
+    mapdrive('D', img, "ro");
+    show(2, "D:\\");
+    Lines[0].clear();
+    copy({CLICK, UP});
+    EXPECT_EQ(Lines[0], "Disk is write protected");
+    EXPECT_EQ(readhost(img), before) << "the image is untouched";
+    unmapdrive('D');
+    removefolder(dir);
+}

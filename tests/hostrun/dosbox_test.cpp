@@ -39,6 +39,7 @@ TEST_F(DosBoxTest, CommandLineMountsTheDrivesAtTheirLetters)
     DosBoxRun r = run('C', "\\WORK");
     r.Drives.push_back({'A', Dir + "/a", false, true});
     r.Drives.push_back({'Z', Dir + "/z", true, false});
+    r.Drives.push_back({'B', Dir + "/disk.img", false, true, true});
     std::vector<std::string> args = dosboxargs(r, "/tmp/x", 'Y');
     auto has = [&](const std::string &a) { return std::find(args.begin(), args.end(), a) != args.end(); };
     EXPECT_EQ(args[0], "-conf");
@@ -46,6 +47,7 @@ TEST_F(DosBoxTest, CommandLineMountsTheDrivesAtTheirLetters)
     EXPECT_TRUE(has("mount C \"" + Dir + "/c\""));
     EXPECT_TRUE(has("mount D \"" + Dir + "/d\" -t cdrom"));   // read-only
     EXPECT_TRUE(has("mount A \"" + Dir + "/a\" -t floppy"));
+    EXPECT_TRUE(has("imgmount B \"" + Dir + "/disk.img\" -t floppy"));   // the same disk, as an image
     EXPECT_FALSE(has("mount Z \"" + Dir + "/z\" -t cdrom"));  // DOSBox keeps its own Z:
     EXPECT_TRUE(has("mount Y \"/tmp/x\""));
     EXPECT_TRUE(has("C:"));
