@@ -178,7 +178,8 @@ CryptResult decryptfile(const std::string &in, const std::string &out, const std
     }
     if (origname)
         origname->assign(text.begin(), text.end());
-    if (doscreatewhole(dst, out.c_str()) != DOSE_OK) {
+    // The plain text is the owner's alone, whatever the umask.
+    if (doscreatewhole(dst, out.c_str(), DOSNEW_PRIVATE) != DOSE_OK) {
         sodium_memzero(&st, sizeof st);
         dosclose(src);
         return CRYPT_WRITE;

@@ -209,6 +209,9 @@ TEST_F(FileMenuTest, EncryptedFilesComeBackByteForByteOnlyWithTheirKeyword)
         EXPECT_EQ(decryptfile("C:\\WORK\\SECRET.XXX", "C:\\WORK\\SECRET.DDD", "open sesame", &orig), CRYPT_OK);
         EXPECT_EQ(readhost(C + "/WORK/SECRET.DDD"), text.substr(0, size));
         EXPECT_EQ(orig, "SECRET.TXT");
+        struct stat st;
+        ASSERT_EQ(stat(hostcase(C + "/WORK/SECRET.DDD").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u) << "the plain text is the owner's alone";
         unlink(hostcase(C + "/WORK/SECRET.DDD").c_str());
     }
     // Two encryptions of one file with one keyword differ (their own salt
