@@ -218,10 +218,16 @@ int progbackup(const Words &w)
         return 4;
     }
     // backed up: the archive bits go, so /M next time takes what changed since
+    bool told = false;
     for (const std::string &p : done) {
         int attr = 0;
-        if (dosgetattr(p.c_str(), &attr) == DOSE_OK && (attr & FA_ARCHIVE))
-            dossetattr(p.c_str(), attr & ~(FA_ARCHIVE | FA_DIRECTORY | FA_VOLUMEID));
+        if (dosgetattr(p.c_str(), &attr) != DOSE_OK || !(attr & FA_ARCHIVE)) continue;
+        int rc2 = dossetattr(p.c_str(), attr & ~(FA_ARCHIVE | FA_DIRECTORY | FA_VOLUMEID));
+        if (rc2 != DOSE_OK && !told) {
+            // the set is whole; only BACKUP /M will not know these were saved
+            sayline("Archive bits not cleared: " + doserrortext(rc2, pathdrive(p)));
+            told = true;
+        }
     }
     return 0;
 }
