@@ -188,14 +188,11 @@ void archivedirs(ArchiveKind kind, const std::vector<std::string> &dirs)
     for (const std::string &dir : dirs) {
         if (!dirarchivable(dir)) continue;
         std::string parent = parentof(dir), sub = dir.substr(dir.find_last_of('\\') + 1);
-        // every job runs from one directory: the first one's parent
-        if (!from.empty() && parent != from) {
-            tell("Only directories of " + from + " are archived at once", dir + " is left as it is");
-            continue;
-        }
         std::string name = askname(kind, parent, dir);
         if (name.empty()) continue;
-        from = parent;
+        if (from.empty()) from = parent;
+        // each archive is made in its directory's parent (one drive: one tree)
+        lines.push_back(batchtext("cd " + parent));
         ArchiveJob job{kind, parent, name, sub, {}};
         std::vector<std::string> l = archivelines(job, ++n);
         lines.insert(lines.end(), l.begin(), l.end());

@@ -77,9 +77,17 @@ static std::string relative(const std::string &host, const std::string &base)
 static void collect(const std::string &dir, const std::string &spec, bool recurse, const std::string &base,
                     std::vector<ArchiveFile> &files)
 {
-    for (const std::string &dos : matchingfiles(joinpath(dir, spec))) {
-        std::string host;
-        if (doshostpath(dos.c_str(), host) == DOSE_OK) files.push_back({dos, relative(host, base)});
+    // hidden and system files too: what is moved into an archive is then
+    // deleted, so everything the directory holds must be in it
+    SearchRec s;
+    std::string pattern = joinpath(dir, spec);
+    if (dosfindfirst(pattern.c_str(), FA_READONLY | FA_HIDDEN | FA_SYSFILE | FA_ARCHIVE, s) == DOSE_OK) {
+        do {
+            if (s.Attr & (FA_DIRECTORY | FA_VOLUMEID)) continue;
+            std::string dos = pathdir(pattern) + s.Name, host;
+            if (doshostpath(dos.c_str(), host) == DOSE_OK) files.push_back({dos, relative(host, base)});
+        } while (dosfindnext(s) == DOSE_OK);
+        dosfindclose(s);
     }
     if (!recurse) return;
     for (const Entry &e : listdir(dir.empty() ? "." : dir))

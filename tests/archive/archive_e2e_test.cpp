@@ -44,6 +44,7 @@ struct Archives : ::testing::Test {
         e2ewritefile(M.C + "/DOCS/README.TXT", "read me\r\n");
         e2ewritefile(M.C + "/DOCS/Notes for later.txt", std::string(5000, 'n'));
         e2ewritefile(M.C + "/DOCS/SUB/DATA.BIN", std::string("\0\1\2\xfe\xff", 5));
+        e2ewritefile(M.C + "/DOCS/.profile", "hidden");   // a dot name is hidden: it goes too
         unlink(findhost(M.C, "vtxtree.dat").c_str());
     }
     void set(int mode, const std::vector<std::pair<int, std::string>> &more = {})
@@ -75,7 +76,7 @@ TEST_F(Archives, ADirectoryMovedIntoAZipArchive)
     movedocs(MODE_ZIP, "docs");
     std::string zip = anycase(M.C + "/DOCS.ZIP");
     E2eRun l = host("unzip -Z1 '" + zip + "' | sort");
-    EXPECT_EQ(l.Output, "DOCS/Notes for later.txt\nDOCS/README.TXT\nDOCS/SUB/DATA.BIN\n");
+    EXPECT_EQ(l.Output, "DOCS/.profile\nDOCS/Notes for later.txt\nDOCS/README.TXT\nDOCS/SUB/DATA.BIN\n");
     EXPECT_EQ(host("unzip -p '" + zip + "' DOCS/SUB/DATA.BIN").Output, std::string("\0\1\2\xfe\xff", 5));
     EXPECT_TRUE(docsgone());
 }
@@ -97,7 +98,7 @@ TEST_F(Archives, ADirectoryMovedIntoSelfExtractingArjAndLhaArchives)
         snprintf(cmd, sizeof cmd, c.List, exe.c_str());
         std::string list = host(cmd).Output;
         std::transform(list.begin(), list.end(), list.begin(), ::tolower);
-        EXPECT_EQ(list, "docs/notes for later.txt\ndocs/readme.txt\ndocs/sub/data.bin\n");
+        EXPECT_EQ(list, "docs/.profile\ndocs/notes for later.txt\ndocs/readme.txt\ndocs/sub/data.bin\n");
         EXPECT_TRUE(docsgone());
         EXPECT_LT(hostsize(anycase(M.C + "/" + c.Name + ".LZH")), 0) << "the plain LHA archive is removed";
 
@@ -136,6 +137,6 @@ TEST_F(Archives, AFileClickedInZipModeIsListedInTheViewer)
     EXPECT_EQ(r.Status, 0) << r.Output;
     std::string list = e2ereadfile(findhost(M.Home, "archive.lst"));
     EXPECT_NE(list.find("DOCS/SUB/DATA.BIN"), std::string::npos) << list;
-    EXPECT_NE(list.find("5 files"), std::string::npos) << list;
+    EXPECT_NE(list.find("6 files"), std::string::npos) << list;
     EXPECT_TRUE(hostsize(anycase(M.C + "/DOCS/README.TXT")) > 0) << "viewing changes nothing";
 }
