@@ -73,7 +73,7 @@ bool readjobs(std::vector<JobRecord> &jobs)
 void writejobs(const std::vector<JobRecord> &jobs)
 {
     DosFile f;
-    IOCHECK(doscreatewhole(f, listname().c_str()));
+    IOCHECK(doscreatewhole(f, listname().c_str(), DOSNEW_PRIVATE));   // unattended commands are private
     uint8_t rec[JOB_RECORD];
     for (const JobRecord &job : jobs) {
         packjob(job, rec);

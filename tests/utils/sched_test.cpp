@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 #include "base/sched.h"
 #include "base/settings.h"
@@ -103,6 +104,18 @@ TEST_F(SchedTest, TheListIsWrittenWholeAndReadBack)
     EXPECT_EQ(back[0].JobProgram, "C:\\A.BAT");
     EXPECT_EQ(back[1].When[1], 2030);
     EXPECT_FALSE(back[1].JobActive);
+}
+
+// The job list names the programs and parameters a user runs unattended:
+// owner-only whatever the umask, as the settings and the runtime log are.
+TEST_F(SchedTest, TheListIsOwnerOnly)
+{
+    mode_t old = umask(0);
+    writejobs({job("C:\\A.BAT", {2026, 1, 2, 3, 4, 5})});
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(stat(list().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(SchedTest, NextJobTakesTheEarliestActiveJobStillAhead)
