@@ -57,7 +57,7 @@ std::string pickfile(const std::string &prompt, const std::string &pattern, int 
         Lines[1] = "More...";
         Lines[2] = "Cancel";
         int count = filepage(s);
-        int choice = popup(-1, -1, count, textcolor, face, sound);
+        int choice = pagedpopup(-1, -1, count, textcolor, face, sound, s.Found ? 1 : 0);
         if (choice == 1) {
             if (!s.Found) searchstart(s, pattern, 0);
             continue;
@@ -129,7 +129,7 @@ std::string pickdir(const std::string &prompt, const std::string &initial, int t
         fresh = false;
         dirheader(prompt, path);
         int count = dirpage(s);
-        int choice = popup(-1, -1, count, textcolor, face, sound);
+        int choice = pagedpopup(-1, -1, count, textcolor, face, sound, s.Found ? 3 : 0);
         switch (choice) {
         case 1:
             searchend(s);
@@ -185,7 +185,8 @@ char pickdrive(const std::string &prompt, int textcolor, int face, bool sound)
         for (size_t i = first; i < ready.size() && i < first + shown; i++)
             Lines[++last] = std::string(1, ready[i]) + ":";
         if (paged) Lines[++last] = "More...";
-        int choice = popup(-1, -1, last, textcolor, face, sound);
+        bool further = paged && first + DRIVESPERPAGE < ready.size();
+        int choice = pagedpopup(-1, -1, last, textcolor, face, sound, further ? last : 0);
         if (choice == 1) return ' ';
         if (paged && choice == last) {
             first += DRIVESPERPAGE;

@@ -92,9 +92,19 @@ static int popupkey(uint16_t key, int x, int y, int w, int n, int textcolor, int
     return 0;
 }
 
+// Notches of a turn still to page on: a turn of three moves three pages,
+// though each page is a popup of its own.
+static int WheelPages = 0;
+
 int popup(int x, int y, int n, int textcolor, int face, bool sound)
 {
+    return pagedpopup(x, y, n, textcolor, face, sound, 0);
+}
+
+int pagedpopup(int x, int y, int n, int textcolor, int face, bool sound, int more)
+{
     n = std::clamp(n, 1, LINES - 1);
+    if (more < 0 || more > n) more = 0;
     int w = widestline(n) + 20;
     if (x == -1) x = 500 - w / 2;
     if (y == -1) y = 500 - (40 * n + 40) / 2;
@@ -107,14 +117,29 @@ int popup(int x, int y, int n, int textcolor, int face, bool sound)
     for (int i = 1; i <= n; i++) linetext(x + 10, y + 40 * i + 15, textcolor, Lines[i]);
 
     int chosen = 0, marked = 0;
+    if (more == 0) WheelPages = 0;
+    if (WheelPages > 0) {
+        WheelPages--;
+        chosen = more;
+        mousestill(true);
+    }
     while (chosen == 0) {
         VPoint p;
         uint16_t key;
-        if (waitclickorkey(&p, &key))
+        int notches = 0;
+        int got = waitinput(&p, &key, &notches);
+        if (got == INPUT_CLICK) {
             chosen = popupentry(p, x, y, w, n);
-        else if ((chosen = popupkey(key, x, y, w, n, textcolor, face, marked)) != 0)
-            mousestill(true);   // chosen by a key: no button to wait for
+        } else if (got == INPUT_KEY) {
+            if ((chosen = popupkey(key, x, y, w, n, textcolor, face, marked)) != 0)
+                mousestill(true);   // chosen by a key: no button to wait for
+        } else if (more != 0 && notches > 0) {
+            chosen = more;   // the wheel's click: no button either
+            WheelPages = notches - 1;
+            mousestill(true);
+        }
     }
+    if (chosen != more) WheelPages = 0;
     if (marked != 0 && marked != chosen) entrymark(x, y, w, marked, face);
 
     int top = y + 40 * chosen;

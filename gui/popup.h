@@ -13,6 +13,13 @@ extern LineBuffer Lines;
 // Lines 1..n as entries under the title; x or y = -1 centres that axis.
 // Waits for a click on an entry and returns its number 1..n.
 int popup(int x, int y, int n, int textcolor, int face, bool sound);
+// A popup that shows one page of a longer list, entry more moving on to the
+// next page: each notch of the wheel turned towards the end while it is up
+// is a click on that entry, one page a notch (the rest of a turn of several
+// notches goes to the popups of the next pages).  more = 0 on the last page,
+// where the wheel stops.  The pages go forwards only, so the wheel turned
+// back does nothing.
+int pagedpopup(int x, int y, int n, int textcolor, int face, bool sound, int more);
 // The centred popup in the menu colours, with macro recording and playback
 // of the choice.
 int menu(int n);

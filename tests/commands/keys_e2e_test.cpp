@@ -327,3 +327,63 @@ TEST(KeysE2e, TheHighlightIsAFrameOnItsRowAndInsertTagsIt)
     // entry 33 on the last row (18): y = 110 + 20 * 18 virtual
     EXPECT_EQ(dominant(tagged, 920, 472, 938, 486), 4) << "X.TXT's row on the tagged background";
 }
+
+// A chooser's pages through the wheel: Macros: Playback lists the home
+// directory's 40 macros 18 a page after More... and Cancel (pages of 18,
+// 18 and 4).  A notch is a click on More..., up to the last page, where the
+// wheel stops (More... itself wraps to the first); turned back it does
+// nothing, the pages going forwards only.  Each case compares the chooser
+// after the wheel with the chooser after the clicks, pixel for pixel.
+TEST(KeysE2e, TheWheelPagesAFileChooserAsItsMoreEntryDoes)
+{
+    WinMachine m;
+    fixture(m);
+    for (int i = 1; i <= 40; i++) {
+        char name[16];
+        snprintf(name, sizeof name, "/FILE%02d.MAC", i);
+        ASSERT_TRUE(e2ewritefile(m.Home + name, ""));
+    }
+    const std::string Chooser = Title + click(250, 25) + entry(4, 2);
+    const std::string More = entry(20, 1);
+    struct Same {
+        const char *What;
+        std::string A, B;
+    } same[] = {
+        {"a notch is More...", "wheel 500 500 1\n", More},
+        {"a turn of two", "wheel 500 500 2\n", More + More},
+        {"notch by notch", "wheel 500 500 1\nwheel 300 200 1\n", More + More},
+        {"past the last page", "wheel 500 500 9\n", More + More},
+        {"on the last page", More + More + "wheel 500 500 1\n", More + More},
+        {"back", "wheel 500 500 -2\n", ""},
+        {"back after a page", More + "wheel 500 500 -1\n", More},
+        {"More... still wraps", "wheel 500 500 2\n" + entry(6, 1), ""},
+    };
+    // round the popups of every page, left of the free space the status
+    // lines show (the host disk's, which moves between runs)
+    const int Box[4] = {200, 30, 385, 449};
+    E2eRun run = m.run(Chooser + "snap " + m.snap("first") + "\n");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    E2eImage first = e2ereadpng(m.snap("first"));
+    ASSERT_TRUE(first.Ok);
+    bool moved = false;
+    for (const Same &c : same) {
+        run = m.run(Chooser + c.A + "snap " + m.snap("a") + "\n");
+        ASSERT_EQ(run.Status, 0) << c.What << "\n" << run.Output;
+        run = m.run(Chooser + c.B + "snap " + m.snap("b") + "\n");
+        ASSERT_EQ(run.Status, 0) << c.What << "\n" << run.Output;
+        E2eImage a = e2ereadpng(m.snap("a")), b = e2ereadpng(m.snap("b"));
+        ASSERT_TRUE(a.Ok && b.Ok) << c.What;
+        int differ = 0, fromfirst = 0;
+        std::string where;
+        for (int y = Box[1]; y <= Box[3]; y++)
+            for (int x = Box[0]; x <= Box[2]; x++) {
+                bool d = e2epixel(a, x, y) != e2epixel(b, x, y);
+                if (d && differ < 3) where += " " + std::to_string(x) + "," + std::to_string(y);
+                differ += d;
+                fromfirst += e2epixel(a, x, y) != e2epixel(first, x, y);
+            }
+        EXPECT_EQ(differ, 0) << c.What << where;
+        moved |= fromfirst != 0;
+    }
+    EXPECT_TRUE(moved) << "the pages differ from the first";
+}
