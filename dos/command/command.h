@@ -28,6 +28,12 @@ extern bool Interactive;         // the line being run was typed at the prompt
 extern bool BreakPending;        // Ctrl+C / Ctrl+Break seen (SIGINT or the keyboard)
 extern volatile sig_atomic_t BreakSignal;   // set by the SIGINT handler
 
+// ---- DOSKEY's macros (macros.cpp) ----
+
+// The commands a typed line stands for when its first word is a macro;
+// empty when it is none (or DOSKEY is not installed).
+std::vector<std::string> expandmacro(const std::string &line);
+
 // ---- lines (line.cpp) ----
 
 // Runs one command line (its stages joined by "|" one after the other, the

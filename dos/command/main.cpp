@@ -84,6 +84,19 @@ static void stepbatch()
     if (!Batches.empty() && nextbatchline(next)) runline(next, true);
 }
 
+// A typed line, or the commands of the DOSKEY macro it names, each run
+// to its end (a batch file it starts too) as if typed one after another.
+static void runtyped(const std::string &line)
+{
+    std::vector<std::string> commands = expandmacro(line);
+    if (commands.empty()) return runline(line, false);
+    for (const std::string &c : commands) {
+        runline(c, false);
+        while (!Batches.empty() && !ExitRequested) stepbatch();
+        if (ExitRequested) return;
+    }
+}
+
 // Runs the lines given on the command line as if they were typed, showing
 // each after the prompt as the user would have seen it.
 static void runstartlines(const std::vector<std::string> &lines, bool show)
@@ -91,7 +104,7 @@ static void runstartlines(const std::vector<std::string> &lines, bool show)
     for (const std::string &line : lines) {
         if (show && EchoOn) sayline(promptstring() + line);
         Interactive = false;   // lines given on the command line ask nothing more than a batch
-        runline(line, false);
+        runtyped(line);
         while (!Batches.empty() && !ExitRequested) stepbatch();
         if (ExitRequested) return;
         if (show && EchoOn) say("\n");   // as after a line typed at the prompt
@@ -118,7 +131,7 @@ static void promptloop()
         if (!readcommandline(line)) break;
         checkbreak();   // a break typed before the line counts for nothing
         Interactive = true;
-        runline(line, false);
+        runtyped(line);
         Interactive = false;
         if (EchoOn && !ExitRequested && Batches.empty() && line.find_first_not_of(" \t") != std::string::npos)
             say("\n");

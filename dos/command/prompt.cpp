@@ -153,6 +153,7 @@ static void remember(const std::string &line)
     if (!History.empty() && History.back() == line) return;
     History.push_back(line);
     if (History.size() > MAX_HISTORY) History.erase(History.begin());
+    dosaddhistory(line);   // what DOSKEY /HISTORY lists
 }
 
 static bool editline(std::string &line)

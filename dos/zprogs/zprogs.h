@@ -21,11 +21,14 @@ int progreboot(const Words &w);
 int proghelp(const Words &w);
 int progfasthelp(const Words &w);
 int progmount(const std::string &tail);
+int progdoskey(const std::string &tail);
+int progmode(const std::string &tail);
+int progshare(const Words &w);
 
 // What "/?" prints for each of them, beside the program.
 extern const char ChkdskHelp[], DeltreeHelp[], FormatHelp[], LoadfixHelp[], LoadhighHelp[], MemHelp[],
     MoveHelp[], RebootHelp[], SmartdrvHelp[], XcopyHelp[], HelpHelp[], FasthelpHelp[],
-    MountHelp[];
+    MountHelp[], DoskeyHelp[], ModeHelp[], ShareHelp[];
 int progsys(const Words &w);
 int proglabel(const std::string &tail);
 int progdiskcopy(const Words &w);

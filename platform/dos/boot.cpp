@@ -72,6 +72,7 @@ static const char *const ZPrograms[] = {
     "LOADFIX.COM", "MEM.EXE", "REBOOT.COM", "HELP.COM", "FASTHELP.EXE", "MOUNT.COM",
     "PKZIP.EXE", "PKUNZIP.EXE", "ARJ.EXE", "LHA.EXE", "SFX.EXE",
     "DISKCOMP.COM", "DISKCOPY.COM", "LABEL.EXE", "SYS.COM", "UNFORMAT.COM",
+    "DOSKEY.COM", "MODE.COM", "SHARE.EXE",
 };
 
 static const char *const PortKeys[DOSK_PORTS] = {"lpt1", "lpt2", "lpt3", "com1", "com2", "com3", "com4"};

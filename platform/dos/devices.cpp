@@ -48,8 +48,44 @@ static bool commandfound(const std::string &command)
     return false;
 }
 
+// A printer port that MODE rerouted prints where its serial port goes.
+static int routedport(int port)
+{
+    if (port >= 0 && port < 3 && doskernel()->LptRoute[port] > 0) return 3 + doskernel()->LptRoute[port] - 1;
+    return port;
+}
+
+void dosredirectlpt(int lpt, int com)
+{
+    if (lpt < 0 || lpt > 2) return;
+    doskernel()->LptRoute[lpt] = int8_t(com >= 0 && com <= 3 ? com + 1 : 0);
+}
+
+int doslptredirect(int lpt) { return lpt >= 0 && lpt <= 2 ? doskernel()->LptRoute[lpt] - 1 : -1; }
+
+ComParams dosgetcomparams(int com)
+{
+    ComParams c = com >= 0 && com <= 3 ? doskernel()->Com[com] : ComParams{};
+    if (c.Baud == 0) c = {2400, 'e', 7, 1, 0};   // DOS's own defaults
+    return c;
+}
+
+void dossetcomparams(int com, const ComParams &c)
+{
+    if (com >= 0 && com <= 3) doskernel()->Com[com] = c;
+}
+
+std::string dosporttarget(int port)
+{
+    if (port < 0 || port >= DOSK_PORTS) return "";
+    const KernelPort &p = doskernel()->Ports[port];
+    if (!p.Target[0]) return "";
+    return std::string(p.IsCommand ? "the command " : "the file ") + p.Target;
+}
+
 int dosportstate(int port)
 {
+    port = routedport(port);
     if (port < 0 || port >= DOSK_PORTS) return PORT_FAILED;
     const KernelPort &p = doskernel()->Ports[port];
     if (!p.Target[0]) return PORT_FAILED;
@@ -108,7 +144,7 @@ int dosopendevice(DosFile &f, int dev, int mode)
         f.Device = DEV_NONE;
         return DOSE_NOTREADY;
     }
-    const KernelPort &p = doskernel()->Ports[port];
+    const KernelPort &p = doskernel()->Ports[routedport(port)];
     f.Fd = p.IsCommand ? startcommand(p.Target)
                        : open(p.Target, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (f.Fd < 0) {

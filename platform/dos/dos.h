@@ -241,8 +241,39 @@ void dossetverify(bool on);
 // The keyboard's typematic rate as MODE CON sets it: rate 1..32 (the
 // table of int 16h 0305h read backwards: 32 is 30 a second, 1 is 2), delay
 // 1..4 quarter seconds.  false, and nothing changed, outside those ranges.
-void dosgettypematic(int &rate, int &delay);
+// The get answers true once MODE set them (before that the window's keys
+// repeat at the host's pace, and 20 and 2 are shown).
+bool dosgettypematic(int &rate, int &delay);
 bool dossettypematic(int rate, int delay);
+// MODE's ports.  A printer port rerouted to a serial port (com 0..3, -1
+// ends it) prints where that port goes; a serial port keeps its line
+// settings for MODE to show (the port is a file or a command: they do not
+// change the bytes).  dosporttarget says where a port's output goes (0..2
+// LPT1..3, 3..6 COM1..4): "the file PATH", "the command CMD" or "".
+struct ComParams {
+    int32_t Baud;      // 2400 when never set
+    char Parity;       // 'n', 'e', 'o', 'm', 's'
+    uint8_t Data, Stop;
+    uint8_t Pad;
+};
+void dosredirectlpt(int lpt, int com);
+int doslptredirect(int lpt);            // com 0..3, -1 when not rerouted
+ComParams dosgetcomparams(int com);
+void dossetcomparams(int com, const ComParams &c);
+std::string dosporttarget(int port);
+// DOSKEY: its macros ("NAME=text", names in upper case) and the lines typed
+// at the prompt (the last 40, oldest first), one store for COMMAND.COM and
+// the DOSKEY program.  dossetmacro with an empty text deletes the macro;
+// false when the store (4096 bytes) cannot take it.
+bool dosdoskeyinstalled();
+void dosinstalldoskey();
+std::vector<std::string> dosmacros();
+std::string dosmacro(const std::string &name);   // its text, "" when none
+bool dossetmacro(const std::string &name, const std::string &text);
+void dosclearmacros();
+void dosaddhistory(const std::string &line);
+std::vector<std::string> doshistory();
+void dosclearhistory();
 int doslastdrive();                // number of drive letters (26)
 // The current directory of a drive (0 = current, 1 = A) as "C:\DOS" (a root
 // keeps its backslash: "C:\").

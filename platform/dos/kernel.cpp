@@ -198,11 +198,12 @@ void dossetbreak(bool on) { doskernel()->BreakOn = on; }
 bool dosgetverify() { return doskernel()->VerifyOn != 0; }
 void dossetverify(bool on) { doskernel()->VerifyOn = on; }
 
-void dosgettypematic(int &rate, int &delay)
+bool dosgettypematic(int &rate, int &delay)
 {
     DosKernelState *k = doskernel();
     rate = k->KeyRate ? k->KeyRate : 20;
     delay = k->KeyDelay ? k->KeyDelay : 2;
+    return k->KeyRate != 0;
 }
 
 bool dossettypematic(int rate, int delay)

@@ -49,6 +49,17 @@ struct WrittenList {
     char Paths[WRITTEN_MAX][WRITTEN_PATHMAX];
 };
 
+// DOSKEY's macros and the prompt's history, which COMMAND.COM and the
+// DOSKEY program both reach (doskey.cpp).
+enum { DOSKEY_MACROS = 4096, DOSKEY_HISTORY = 40, DOSKEY_LINE = 256 };
+struct KernelDoskey {
+    uint8_t Installed;
+    uint8_t Pad[3];
+    uint32_t HistoryCount;                       // lines, oldest first
+    char Macros[DOSKEY_MACROS];                  // "NAME=text" strings, each ended by a 0; "" ends the list
+    char History[DOSKEY_HISTORY][DOSKEY_LINE];
+};
+
 struct DosKernelState {
     uint32_t Magic;
     uint32_t CurDrive;          // 0 = A
@@ -64,6 +75,10 @@ struct DosKernelState {
     uint8_t KeyRate;            // MODE CON RATE: 1..32, 0 = not set (the BIOS's 20)
     uint8_t KeyDelay;           // MODE CON DELAY: 1..4 quarter seconds, 0 = not set (2)
     char AppendPath[512];       // APPEND's directories, "C:\A;C:\B" (append.cpp)
+    KernelDoskey Doskey;
+    int8_t LptRoute[3];         // MODE LPTn=COMm: 1..4, 0 = not rerouted
+    uint8_t Pad2;
+    ComParams Com[4];           // MODE COMm's line settings (Baud 0: not set)
 };
 static_assert(sizeof(DosKernelState) <= DOSKERNEL_SIZE, "the DOS kernel must fit its place");
 

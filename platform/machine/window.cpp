@@ -17,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "dos.h"
 #include "fonts.h"
 #include "dos.h"
 #include "machine.h"
@@ -392,6 +393,30 @@ static void diskkey(char drive, const std::string &dropped)
         notice(why);
 }
 
+// MODE CON RATE and DELAY.  The host repeats a held key at its own pace;
+// once MODE has set a rate, a repeat comes no sooner than the rate and the
+// delay allow, as the keyboard's own typematic would send it.  A repeat
+// that is dropped takes its text event with it.
+static Uint32 HeldSince, LastRepeat;
+static bool DropText;
+
+static bool repeatkept(const SDL_KeyboardEvent &k)
+{
+    static const float Rates[32] = {2.0f,  2.1f,  2.3f,  2.5f,  2.7f,  3.0f,  3.3f,  3.7f,  4.0f,  4.3f,  4.6f,
+                                    5.0f,  5.5f,  6.0f,  6.7f,  7.5f,  8.0f,  8.6f,  9.2f,  10.0f, 10.9f, 12.0f,
+                                    13.3f, 15.0f, 16.0f, 17.1f, 18.5f, 20.0f, 21.8f, 24.0f, 26.7f, 30.0f};
+    int rate, delay;
+    if (!k.repeat) {
+        HeldSince = LastRepeat = k.timestamp;
+        return true;
+    }
+    if (!dosgettypematic(rate, delay)) return true;
+    if (k.timestamp - HeldSince < Uint32(250 * delay)) return false;
+    if (k.timestamp - LastRepeat < Uint32(1000.0f / Rates[rate - 1])) return false;
+    LastRepeat = k.timestamp;
+    return true;
+}
+
 bool windowevents(SharedState *s, const std::string &machinedir)
 {
     if (DisplayGone) return false;
@@ -405,6 +430,8 @@ bool windowevents(SharedState *s, const std::string &machinedir)
             Dirty = Redraw = true;
             break;
         case SDL_KEYDOWN: {
+            DropText = !repeatkept(e.key);
+            if (DropText) break;
             SDL_Keycode k = e.key.keysym.sym;
             SDL_Keymod mod = SDL_Keymod(e.key.keysym.mod);
             if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
@@ -428,7 +455,8 @@ bool windowevents(SharedState *s, const std::string &machinedir)
             }
             break;
         case SDL_TEXTINPUT:
-            textinput(e.text.text);
+            if (!DropText) textinput(e.text.text);
+            DropText = false;
             break;
         case SDL_MOUSEMOTION:
             pointerto(s, e.motion.x, e.motion.y);

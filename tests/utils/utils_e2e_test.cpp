@@ -119,3 +119,35 @@ TEST(UtilsE2e, PathAndSetSurviveARestartOfTheShell)
         EXPECT_NE(env.find("FOO=bar 100%\r\n"), std::string::npos) << f << ":\n" << env;
     }
 }
+
+// DOSKEY's macros and history at COMMAND.COM's prompt, MODE's ports and
+// keyboard, SHARE: the programs of drive Z: the menus run.
+TEST(UtilsE2e, DoskeyModeAndShareAtThePrompt)
+{
+    std::string dir = e2emakedir();
+    std::string s = "type doskey ls=echo one $1$Techo two $* $G c:\\two.txt\nkey Enter\n";
+    s += "type ls a b\nkey Enter\n";
+    s += "type doskey /macros > c:\\mac.txt\nkey Enter\ntype doskey /history > c:\\his.txt\nkey Enter\n";
+    s += "type mode lpt1=com2 > c:\\m0.txt\nkey Enter\ntype echo routed> lpt1\nkey Enter\n";
+    s += "type mode lpt1\nkey Enter\ntype echo back> lpt1\nkey Enter\n";
+    s += "type mode com2:96,n,8,1 > c:\\m1.txt\nkey Enter\ntype mode lpt2 132,8\nkey Enter\n";
+    s += "type mode con rate=30 delay=1\nkey Enter\ntype mode con > c:\\m2.txt\nkey Enter\n";
+    s += "type mode com9 > c:\\m3.txt\nkey Enter\ntype share > c:\\sh.txt\nkey Enter\ntype exit\nkey Enter\nwait-exit\n";
+    E2eRun run = e2eventrix({"--headless", "--mute", "--machine", dir + "/m", "-c", "cls"}, s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::string c = dir + "/m/c/";
+    EXPECT_EQ(e2ereadfile(c + "two.txt"), "two a b \r\n") << "$T, $* and $G of the macro";
+    EXPECT_EQ(e2ereadfile(c + "mac.txt"), "LS=echo one $1$Techo two $* $G c:\\two.txt\r\n");
+    EXPECT_EQ(e2ereadfile(c + "his.txt"),
+              "doskey ls=echo one $1$Techo two $* $G c:\\two.txt\r\nls a b\r\ndoskey /macros > c:\\mac.txt\r\n"
+              "doskey /history > c:\\his.txt\r\n");
+    EXPECT_EQ(e2ereadfile(c + "m0.txt"), "LPT1: rerouted to COM2:\r\n");
+    EXPECT_EQ(e2ereadfile(dir + "/m/com2.out"), "routed\r\n") << "LPT1 printed where COM2 goes";
+    EXPECT_EQ(e2ereadfile(dir + "/m/lpt1.prn"), "back\r\n") << "MODE LPT1 ended the rerouting";
+    EXPECT_EQ(e2ereadfile(c + "m1.txt"), "COM2: 9600,n,8,1,-\r\n");
+    EXPECT_EQ(e2ereadfile(dir + "/m/lpt2.prn"), "\x0F\x1B" "0") << "132 columns and 8 lines an inch sent";
+    EXPECT_NE(e2ereadfile(c + "m2.txt").find("Keyboard rate=30 delay=1\r\n"), std::string::npos);
+    EXPECT_EQ(e2ereadfile(c + "m3.txt"), "Invalid parameter - com9\r\n");
+    EXPECT_NE(e2ereadfile(c + "sh.txt").find("SHARE is part of this machine"), std::string::npos);
+    e2eremovedir(dir);
+}
