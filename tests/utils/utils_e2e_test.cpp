@@ -151,3 +151,58 @@ TEST(UtilsE2e, DoskeyModeAndShareAtThePrompt)
     EXPECT_NE(e2ereadfile(c + "sh.txt").find("SHARE is part of this machine"), std::string::npos);
     e2eremovedir(dir);
 }
+
+namespace {
+// A number typed on the keypad, then OK.
+std::string number(const std::string &digits)
+{
+    static const int X[10] = {500, 450, 500, 550, 450, 500, 550, 450, 500, 550};
+    static const int Y[10] = {600, 450, 450, 450, 500, 500, 500, 550, 550, 550};
+    std::string s;
+    for (char d : digits) s += "click " + std::to_string(X[d - '0']) + " " + std::to_string(Y[d - '0']) + "\n";
+    return s + "click 550 600\n";
+}
+const std::string Close = "click 500 500\n";   // a message box goes with a click
+}  // namespace
+
+// Each other entry's effect, seen where it shows: the DOS states and the
+// clock at COMMAND.COM's prompt, the printer's spool file, the edited
+// AUTOEXEC.BAT, a macro and the keyboard rate set through the menus, and the
+// messages of Speed, Ver and an entry that cannot exist here.
+TEST(UtilsE2e, TheOtherEntriesDoWhatTheySay)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    std::string s = "clock 2026-07-04 14:00:00\n" + Title + Utils;
+    s += pick(3, 19);                                                   // Break: ON
+    s += pick(5, 19) + typed("12/25/26");                               // Date
+    s += pick(11, 19) + pick(2, 9) + Close;                             // Formfeed to LPT1
+    s += pick(1, 19) + "type rem utils\nkey Enter\nkey Esc\nclick 200 235\n";   // Autoexec.bat, saved
+    s += pick(7, 19) + pick(2, 6) + typed("dd") + typed("dir /b $*") + Close + pick(6, 6);   // Doskey: a macro
+    s += More + pick(17, 19) + pick(1, 3) + pick(3, 3);                 // Verify on
+    s += pick(13, 19) + typed("3:45p");                                 // Time
+    s += pick(1, 19) + pick(5, 6) + number("30") + number("1") + Close + pick(6, 6);   // Mode: keyboard rate
+    s += pick(12, 19) + "snap " + m.snap("speed") + "\n" + Close;
+    s += pick(2, 19) + "snap " + m.snap("msav") + "\n" + Close;
+    s += pick(16, 19) + "snap " + m.snap("ver") + "\n" + Close;
+    s += pick(10, 19);                                                  // Shell
+    for (const char *l : {"break > c:\\brk.txt", "verify > c:\\vfy.txt", "date < nul > c:\\date.txt",
+                          "time < nul > c:\\time.txt", "dd > c:\\dd.txt", "mode con > c:\\kbd.txt", "exit"})
+        s += typed(l);
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    auto file = [&](const char *name) { return e2ereadfile(findhost(m.C, name)); };
+    EXPECT_EQ(file("BRK.TXT"), "BREAK is on\r\n");
+    EXPECT_EQ(file("VFY.TXT"), "VERIFY is on\r\n");
+    EXPECT_EQ(file("DATE.TXT").substr(0, 30), "Current date is Fri 12-25-2026");
+    EXPECT_EQ(file("TIME.TXT").substr(0, 21), "Current time is  3:45") << file("TIME.TXT");
+    EXPECT_NE(file("DD.TXT").find("VTX.EXE\r\n"), std::string::npos) << "the macro made in the menu runs";
+    EXPECT_NE(file("KBD.TXT").find("Keyboard rate=30 delay=1"), std::string::npos) << file("KBD.TXT");
+    EXPECT_EQ(e2ereadfile(m.Path + "/lpt1.prn"), "\x0C");
+    EXPECT_EQ(file("AUTOEXEC.BAT").substr(0, 11), "rem utils\r\n");
+    for (const char *snap : {"speed", "msav", "ver"}) {
+        E2eImage img = e2ereadpng(m.snap(snap));
+        ASSERT_TRUE(img.Ok) << snap;
+        EXPECT_EQ(dominant(img, 400, 480, 600, 520), 3) << snap << ": a message box over the screen";
+    }
+}
