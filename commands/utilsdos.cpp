@@ -451,18 +451,32 @@ void smartdrvmenu()
     }
 }
 
+// The resident part of UNDELETE is the shell's trash here: a file deleted
+// while it is on can come back, which UNDELETE of drive Z: does.
 void undeletemenu()
 {
     for (;;) {
         Lines[0] = "Undelete...";
-        Lines[1] = "Load";
-        Lines[2] = "Unload";
+        Lines[1] = std::string(TrashOn ? "* " : "  ") + "Load: deleted files go to the trash";
+        Lines[2] = std::string(TrashOn ? "  " : "* ") + "Unload: deletes are final";
         Lines[3] = "Show status";
-        Lines[4] = "Done";
-        switch (menu(4)) {
-        case 1: tellprogram("Undelete", "undelete", "/load"); break;
-        case 2: tellprogram("Undelete", "undelete", "/unload"); break;
-        case 3: tellprogram("Undelete", "undelete", "/status"); break;
+        Lines[4] = "List deleted files";
+        Lines[5] = "Done";
+        int c = menu(5);
+        switch (c) {
+        case 1:
+        case 2:
+            TrashOn = c == 1;
+            savesettings();
+            break;
+        case 3:
+            Lines[0] = "Undelete";
+            Lines[1] = TrashOn ? "Loaded: deleted files are kept in " + HomeDir + "TRASH"
+                               : "Not loaded: the trash is off and deletes are final";
+            Lines[2] = "Setup's Trash directory sets its size and emptying.";
+            message(2);
+            break;
+        case 4: showoutput("Undelete", "undelete", "/list"); break;
         default: return;
         }
     }
