@@ -6,20 +6,20 @@
 #include "zprogs.h"
 
 const char DoskeyHelp[] =
-    "Edits command lines, recalls command lines, and creates macros.\r\n"
-    "\r\n"
-    "DOSKEY [/REINSTALL] [/MACROS] [/HISTORY] [macroname=[text]]\r\n"
-    "\r\n"
-    "  /REINSTALL  Clears the macros and the list of commands.\r\n"
-    "  /MACROS     Displays all DOSKEY macros (also /M).\r\n"
-    "  /HISTORY    Displays all commands stored in memory (also /H).\r\n"
-    "  macroname   Specifies a name for a macro you create.\r\n"
-    "  text        Specifies commands you want to assign to the macro;\r\n"
-    "              no text deletes the macro.\r\n"
-    "\r\n"
-    "  $T separates commands within a macro; $1-$9 are its parameters and\r\n"
-    "  $* all of them; $G, $L and $B stand for >, < and |; $$ for $.\r\n"
-    "  Up and Down recall command lines, F3 the last one, Esc clears the line.\r\n";
+    "Edits command lines, recalls command lines, and creates macros.\n"
+    "\n"
+    "DOSKEY [/REINSTALL] [/MACROS] [/HISTORY] [macroname=[text]]\n"
+    "\n"
+    "  /REINSTALL  Clears the macros and the list of commands.\n"
+    "  /MACROS     Displays all DOSKEY macros (also /M).\n"
+    "  /HISTORY    Displays all commands stored in memory (also /H).\n"
+    "  macroname   Specifies a name for a macro you create.\n"
+    "  text        Specifies commands you want to assign to the macro;\n"
+    "              no text deletes the macro.\n"
+    "\n"
+    "  $T separates commands within a macro; $1-$9 are its parameters and\n"
+    "  $* all of them; $G, $L and $B stand for >, < and |; $$ for $.\n"
+    "  Up and Down recall command lines, F3 the last one, Esc clears the line.\n";
 
 static bool macrochars(const std::string &name)
 {

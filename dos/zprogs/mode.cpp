@@ -11,21 +11,21 @@
 #include "zprogs.h"
 
 const char ModeHelp[] =
-    "Configures system devices.\r\n"
-    "\r\n"
-    "Printer port:        MODE LPTn[:] [COLS=c] [LINES=l]   or   MODE LPTn[:] [c][,l]\r\n"
-    "Serial port:         MODE COMm[:] [BAUD=b] [PARITY=p] [DATA=d] [STOP=s]\r\n"
-    "                     or MODE COMm[:] b[,p[,d[,s]]]\r\n"
-    "Device status:       MODE [device] [/STATUS]\r\n"
-    "Redirect printing:   MODE LPTn[:]=COMm[:]   (MODE LPTn[:] alone ends it)\r\n"
-    "Typematic rate:      MODE CON[:] [RATE=r DELAY=d]\r\n"
-    "\r\n"
-    "  c   characters a line: 80 or 132       l   lines an inch: 6 or 8\r\n"
-    "  b   baud: 110 150 300 600 1200 2400 4800 9600 19200\r\n"
-    "  p   parity: N E O M S                  d   data bits: 5 to 8\r\n"
-    "  s   stop bits: 1 or 2\r\n"
-    "  r   repeat rate, 1 (2 a second) to 32 (30 a second)\r\n"
-    "  d   delay before repeating, 1 to 4 quarter seconds\r\n";
+    "Configures system devices.\n"
+    "\n"
+    "Printer port:        MODE LPTn[:] [COLS=c] [LINES=l]  or  MODE LPTn[:] [c][,l]\n"
+    "Serial port:         MODE COMm[:] [BAUD=b] [PARITY=p] [DATA=d] [STOP=s]\n"
+    "                     or MODE COMm[:] b[,p[,d[,s]]]\n"
+    "Device status:       MODE [device] [/STATUS]\n"
+    "Redirect printing:   MODE LPTn[:]=COMm[:]   (MODE LPTn[:] alone ends it)\n"
+    "Typematic rate:      MODE CON[:] [RATE=r DELAY=d]\n"
+    "\n"
+    "  c   characters a line: 80 or 132       l   lines an inch: 6 or 8\n"
+    "  b   baud: 110 150 300 600 1200 2400 4800 9600 19200\n"
+    "  p   parity: N E O M S                  d   data bits: 5 to 8\n"
+    "  s   stop bits: 1 or 2\n"
+    "  r   repeat rate, 1 (2 a second) to 32 (30 a second)\n"
+    "  d   delay before repeating, 1 to 4 quarter seconds\n";
 
 static std::string upper(std::string s)
 {

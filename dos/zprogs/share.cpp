@@ -6,15 +6,15 @@
 #include "zprogs.h"
 
 const char ShareHelp[] =
-    "Installs file-sharing and locking capabilities on your hard disk.\r\n"
-    "\r\n"
-    "SHARE [/F:space] [/L:locks]\r\n"
-    "\r\n"
-    "  /F:space   Allocates file space (in bytes) for file-sharing information.\r\n"
-    "  /L:locks   Sets the number of files that can be locked at one time.\r\n"
-    "\r\n"
-    "On this machine sharing is always on: the host keeps one copy of every\r\n"
-    "file for all programs, so the sizes choose nothing.\r\n";
+    "Installs file-sharing and locking capabilities on your hard disk.\n"
+    "\n"
+    "SHARE [/F:space] [/L:locks]\n"
+    "\n"
+    "  /F:space   Allocates file space (in bytes) for file-sharing information.\n"
+    "  /L:locks   Sets the number of files that can be locked at one time.\n"
+    "\n"
+    "On this machine sharing is always on: the host keeps one copy of every\n"
+    "file for all programs, so the sizes choose nothing.\n";
 
 int progshare(const Words &w)
 {
