@@ -206,3 +206,46 @@ TEST(UtilsE2e, TheOtherEntriesDoWhatTheySay)
         EXPECT_EQ(dominant(img, 400, 480, 600, 520), 3) << snap << ": a message box over the screen";
     }
 }
+
+namespace {
+// The rows (pixel y) where two snapshots differ.
+std::vector<int> differingrows(const E2eImage &a, const E2eImage &b)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < a.Height && y < b.Height; y++)
+        for (int x = 0; x < a.Width; x++)
+            if (e2epixel(a, x, y) != e2epixel(b, x, y)) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+}  // namespace
+
+// The break and time lines are read afresh each time their menu is shown:
+// after Break the first menu differs from before only in its third entry,
+// and after a clock step the second only in its thirteenth, at noon's
+// twelve-hour hour.
+TEST(UtilsE2e, TheStateLinesAreReadAfreshInTheirPlaces)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    std::string s = "clock 2026-07-04 12:05:00\n" + Title + Utils + "snap " + m.snap("off") + "\n";
+    s += pick(3, 19) + "snap " + m.snap("on") + "\n";
+    s += More + "snap " + m.snap("t1") + "\n" + pick(12, 19) + Close;   // Speed, to let the clock run on
+    s += "clock +1\n" + pick(6, 19) + pick(4, 4) + "snap " + m.snap("t2") + "\n" + Done + Done;
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    E2eImage off = e2ereadpng(m.snap("off")), on = e2ereadpng(m.snap("on")), t1 = e2ereadpng(m.snap("t1")),
+             t2 = e2ereadpng(m.snap("t2"));
+    ASSERT_TRUE(off.Ok && on.Ok && t1.Ok && t2.Ok);
+    // entry i of a 19-line menu spans virtual y 100 + 40i .. 140 + 40i
+    auto inentry = [](int row, int i) { return row * 1000 / 479 >= 100 + 40 * i && row * 1000 / 479 <= 140 + 40 * i; };
+    std::vector<int> rows = differingrows(off, on);
+    ASSERT_FALSE(rows.empty()) << "Break: OFF became Break: ON";
+    for (int r : rows) EXPECT_TRUE(inentry(r, 3)) << "row " << r << " changed outside the break line";
+    rows = differingrows(t1, t2);
+    ASSERT_FALSE(rows.empty()) << "the time line moved on";
+    for (int r : rows)
+        EXPECT_TRUE(inentry(r, 13) || r * 1000 / 479 < 50) << "row " << r << " changed outside the time line";
+}
