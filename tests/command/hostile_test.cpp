@@ -109,3 +109,49 @@ TEST_F(HostileTest, EachAliasNamesItsOwnFile)
     std::vector<std::string> names = hostilenames();
     EXPECT_EQ(seen, std::multiset<std::string>(names.begin(), names.end()));
 }
+
+// The programs that read, compare, mark and back up files take every alias
+// too: FC finds each file equal to itself, FIND counts its own lines, ATTRIB
+// marks and clears it, TREE /F lists it, and a BACKUP of the folder comes
+// back whole through RESTORE.
+TEST_F(HostileTest, ReadingMarkingAndBackupProgramsReachEveryName)
+{
+    RunResult r = run("dir /b /a-d src");
+    std::vector<std::string> aliases;
+    size_t start = 0;
+    for (size_t nl; (nl = r.Out.find('\n', start)) != std::string::npos; start = nl + 1)
+        if (nl > start) aliases.push_back(r.Out.substr(start, nl - start));
+    ASSERT_EQ(aliases.size(), hostilenames().size()) << r.Out;
+    for (const std::string &a : aliases) {
+        if (a.rfind("CON", 0) == 0 || a.rfind("AUX", 0) == 0 || a.rfind("NUL", 0) == 0 || a.rfind("LPT1", 0) == 0)
+            if (a.find('~') == std::string::npos) continue;   // a device name typed means the device
+        RunResult fc = run("fc /b src\\" + a + " src\\" + a);
+        EXPECT_NE(fc.Out.find("no differences"), std::string::npos) << a << ": " << fc.Out;
+        RunResult find = run("find /c \"\" src\\" + a);
+        EXPECT_NE(find.Out.find("---------- SRC\\" + a + ":"), std::string::npos) << a << ": " << find.Out;
+        run("attrib +r src\\" + a);
+        RunResult shown = run("attrib src\\" + a);
+        EXPECT_NE(shown.Out.find("R"), std::string::npos) << a << ": " << shown.Out;
+        run("attrib -r src\\" + a);
+    }
+    for (const auto &e : fs::directory_iterator(B.C + "/SRC"))
+        if (e.is_regular_file())
+            EXPECT_TRUE((fs::status(e.path()).permissions() & fs::perms::owner_write) != fs::perms::none)
+                << "read-only cleared again: " << e.path().filename();
+
+    RunResult tree = run("tree src /f /a");
+    EXPECT_NE(tree.Out.find("INNER"), std::string::npos) << tree.Out;
+
+    makedirs(B.C + "/BK");
+    RunResult b = run("backup src bk /s");
+    EXPECT_LT(b.Status, 2) << b.Out;
+    // RESTORE puts files back where they were: the folder is moved away
+    // first and must come back whole
+    fs::rename(B.C + "/SRC", B.C + "/ORIG");
+    RunResult rs = run("restore bk src\\*.* /s");
+    EXPECT_LT(rs.Status, 2) << rs.Out;
+    EXPECT_EQ(contentsof(anycase(B.C + "/SRC")), All) << b.Out << rs.Out;
+    EXPECT_EQ(contentsof(B.C + "/ORIG"), All);
+    EXPECT_EQ(readfile(B.C + "/OUTSIDE.TXT"), "outside");
+}
+

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 static const char *Programs[] = {"MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "CHKDSK.EXE", "FORMAT.COM",
                                  "SMARTDRV.EXE", "LOADFIX.COM", "MEM.EXE", "REBOOT.COM",
                                  "HELP.COM", "FASTHELP.EXE", "MOUNT.COM",
-                                 "PKZIP.EXE", "PKUNZIP.EXE", "ARJ.EXE", "LHA.EXE", "SFX.EXE"};
+                                 "PKZIP.EXE", "PKUNZIP.EXE", "ARJ.EXE", "LHA.EXE", "SFX.EXE",
+                                 "FC.EXE", "FIND.EXE", "ATTRIB.EXE", "TREE.COM", "BACKUP.EXE", "RESTORE.EXE"};
 
 DosBox makebox()
 {
