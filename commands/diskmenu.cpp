@@ -13,6 +13,7 @@
 #include "base/winstate.h"
 #include "commands/dirinfo.h"
 #include "commands/dosprog.h"
+#include "commands/formatdlg.h"
 #include "commands/print.h"
 #include "commands/refresh.h"
 #include "dos.h"
@@ -124,7 +125,9 @@ static void twodrives(int slot, const std::string &prog, const std::string &prom
     rundosprogram(prog, drivearg(slotdrive(slot)) + " " + drivearg(other), slotdir(slot));
 }
 
-static void format(int slot) { rundosprogram("format", drivearg(slotdrive(slot)), slotdir(slot)); }
+// The format dialog asks for the drive itself (with the warning a hard
+// disk gets), so the window's drive is not passed on.
+static void format(int) { formatdialog(); }
 
 static void label(int slot) { rundosprogram("label", drivearg(slotdrive(slot)), slotdir(slot)); }
 

@@ -405,3 +405,16 @@ TEST_F(DiskDir, MsBackupAndRestoreARoundTrip)
     run(disk(2) + entry(12, 17) + "key Enter\n");
     EXPECT_EQ(content(M.C + "/AAA/ONE.TXT"), std::string(1000, 'a'));
 }
+
+TEST_F(DiskDir, FormatOpensTheFormatDialog)
+{
+    set(MODE_RUN, "C:\\", "C:\\");
+    run(disk(1) + entry(7, 17) + "snap " + M.snap("dialog") + "\nkey Esc\nsnap " + M.snap("after") + "\n");
+    E2eImage dialog = e2ereadpng(M.snap("dialog")), after = e2ereadpng(M.snap("after"));
+    ASSERT_TRUE(dialog.Ok && after.Ok);
+    int changed = 0;
+    for (int y = 100; y < 380; y++)
+        for (int x = 100; x < 540; x++) changed += e2epixel(dialog, x, y) != e2epixel(after, x, y);
+    EXPECT_GT(changed, 2000) << "the dialog was on the screen";
+    EXPECT_TRUE(content(M.Home + "/temp.bat").empty()) << "nothing went through the chain";
+}
