@@ -479,12 +479,12 @@ TEST_F(Follow, AChangedFolderIsReadAgainAndTheRestOfTheTreeStays)
 
 // ---- onto a disk image ----
 
-// A 160K image made by mkfs.fat with room left for about 6 KB: A.TXT fits,
-// B.TXT (10000 bytes) does not.
+// A 160K image made by mkfs.fat (145,408 bytes free) with 4 KB left: A.TXT
+// fits, B.TXT (10000 bytes) does not.
 static std::string nearlyfullimage(const std::string &dir)
 {
     std::string img = dir + "/disk.img", fill = dir + "/fill.bin";
-    std::ofstream(fill, std::ios::binary) << std::string(160 * 1024 - 12 * 1024, 'f');
+    std::ofstream(fill, std::ios::binary) << std::string(145408 - 4096, 'f');
     std::string cmd = "mkfs.fat -C " + img + " 160 >/dev/null 2>&1 && mcopy -i " + img + " " + fill + " ::FILL.BIN";
     return system(cmd.c_str()) == 0 ? img : "";
 }
