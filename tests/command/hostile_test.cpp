@@ -9,33 +9,10 @@
 #include <fstream>
 #include <map>
 
+#include "../support/hostile.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
-
-static std::vector<std::string> hostilenames()
-{
-    return {"with space.txt", "pct%name%.txt", "amp&x.txt", "pipe|x.txt", "gt>x.txt", "lt<x.txt",
-            "caret^x.txt", "dq\"x.txt", "sq'x.txt", "lf\nname.txt", "cr\rname.txt", "\xff\xfe bytes.bin",
-            std::string(251, 'L') + ".txt", "Twin.txt", "TWIN.TXT", "twin.txt", "con", "aux.c", "nul.dat",
-            "LPT1.TXT", "dot.", "blank ", ".hidden", "a.b.c.d"};
-}
-
-// The contents of every file below a host folder, by contents (each file's
-// contents is its own name, so a lost or doubled file shows).
-static std::multiset<std::string> contentsof(const std::string &dir)
-{
-    std::multiset<std::string> out;
-    if (!fs::exists(dir)) return out;
-    for (const auto &e : fs::recursive_directory_iterator(dir)) {
-        if (!e.is_regular_file()) continue;
-        std::string name = e.path().filename().string();
-        if (name.rfind(".vtx", 0) == 0) ADD_FAILURE() << "a temporary file stayed: " << name;
-        std::ifstream in(e.path(), std::ios::binary);
-        out.insert(std::string(std::istreambuf_iterator<char>(in), {}));
-    }
-    return out;
-}
 
 class HostileTest : public ::testing::Test {
 protected:

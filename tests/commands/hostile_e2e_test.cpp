@@ -11,29 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../support/hostile.h"
 #include "e2ewin.h"
 
 namespace fs = std::filesystem;
-
-static std::vector<std::string> hostilenames()
-{
-    return {"with space.txt", "pct%name%.txt", "amp&x.txt", "pipe|x.txt", "gt>x.txt", "lt<x.txt",
-            "caret^x.txt", "dq\"x.txt", "sq'x.txt", "lf\nname.txt", "cr\rname.txt", "\xff\xfe bytes.bin",
-            std::string(251, 'L') + ".txt", "Twin.txt", "TWIN.TXT", "twin.txt", "con", "aux.c", "nul.dat",
-            "LPT1.TXT", "dot.", "blank ", ".hidden", "a.b.c.d"};
-}
-
-static std::multiset<std::string> contentsof(const std::string &dir)
-{
-    std::multiset<std::string> out;
-    if (!fs::exists(dir)) return out;
-    for (const auto &e : fs::recursive_directory_iterator(dir)) {
-        if (!e.is_regular_file() || e.path().filename() == "vtxtree.dat") continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        out.insert(std::string(std::istreambuf_iterator<char>(in), {}));
-    }
-    return out;
-}
 
 static std::string treerow(int slot, int r)
 {
