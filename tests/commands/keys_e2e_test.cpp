@@ -358,9 +358,9 @@ TEST(KeysE2e, TheWheelPagesAFileChooserAsItsMoreEntryDoes)
         {"back after a page", More + "wheel 500 500 -1\n", More},
         {"More... still wraps", "wheel 500 500 2\n" + entry(6, 1), ""},
     };
-    // round the popups of every page, left of the free space the status
-    // lines show (the host disk's, which moves between runs)
-    const int Box[4] = {200, 30, 385, 449};
+    // round the popups of every page, but for the windows' status lines:
+    // they show the host disk's free space, which moves between runs
+    const int Box[4] = {200, 48, 385, 449};
     E2eRun run = m.run(Chooser + "snap " + m.snap("first") + "\n");
     ASSERT_EQ(run.Status, 0) << run.Output;
     E2eImage first = e2ereadpng(m.snap("first"));
@@ -376,7 +376,7 @@ TEST(KeysE2e, TheWheelPagesAFileChooserAsItsMoreEntryDoes)
         int differ = 0, fromfirst = 0;
         std::string where;
         for (int y = Box[1]; y <= Box[3]; y++)
-            for (int x = Box[0]; x <= Box[2]; x++) {
+            for (int x = Box[0]; x <= Box[2] && !(y >= 240 && y < 262); x++) {
                 bool d = e2epixel(a, x, y) != e2epixel(b, x, y);
                 if (d && differ < 3) where += " " + std::to_string(x) + "," + std::to_string(y);
                 differ += d;
