@@ -303,12 +303,14 @@ int dosflushwritten();
 
 // ---- drives ----
 
+// Every flag starts false, so a caller that sets only what it means (a
+// test's folder drive, MOUNT) hands the DOS layer no stray bits.
 struct DriveInfo {
-    bool Mapped;
-    bool ReadOnly;
-    bool Floppy;
-    bool Unformatted;
-    bool Image;          // Host is a FAT12/FAT16 disk image file
+    bool Mapped = false;
+    bool ReadOnly = false;
+    bool Floppy = false;
+    bool Unformatted = false;
+    bool Image = false;  // Host is a FAT12/FAT16 disk image file
     std::string Host;    // host folder or image file; empty for an unmapped floppy
     std::string Label;
 };
