@@ -11,6 +11,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "base/winstate.h"
+#include "commands/dirops.h"
 #include "commands/dosprog.h"
 #include "commands/refresh.h"
 #include "dos.h"
@@ -158,6 +159,12 @@ static bool dirarchivable(const std::string &dir)
 {
     if (dir.size() <= 3) {
         tell("The root directory cannot be moved into an archive");
+        return false;
+    }
+    // the originals go once the archive is tested: not the shell's own files
+    if (insidedir(dir, dropbackslash(HomeDir))) {
+        tell(dir + " holds Ventrix itself (" + dropbackslash(HomeDir) + ")",
+             "It cannot be moved into an archive");
         return false;
     }
     if (!writable(dir)) return false;

@@ -81,6 +81,19 @@ TEST_F(Archives, ADirectoryMovedIntoAZipArchive)
     EXPECT_TRUE(docsgone());
 }
 
+// The shell's own directory (or one holding it) is never moved into an
+// archive: its originals would be deleted once the archive tested good.
+TEST_F(Archives, TheShellsOwnDirectoryIsRefused)
+{
+    set(MODE_ZIP);
+    // rows: "\", DOCS, SUB, VENTRIX
+    E2eRun r = M.run(std::string(TITLE) + treerow(3) + "click 500 500\ntype shell\nkey Enter\nkey Enter\n");
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    EXPECT_GE(hostsize(findhost(M.Home, "vtx.ini")), 0);
+    EXPECT_LT(hostsize(anycase(M.C + "/VENTRIX.ZIP")), 0);
+    EXPECT_FALSE(docsgone());
+}
+
 TEST_F(Archives, ADirectoryMovedIntoSelfExtractingArjAndLhaArchives)
 {
     const struct { int Mode; const char *Name, *List; } cases[] = {
