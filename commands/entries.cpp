@@ -214,8 +214,12 @@ static void leftonentry(int slot, int k, const std::string &d, const std::string
     }
     if (e.Attr & FA_VOLUMEID)
         return;
-    if (ClickMode >= 1 && ClickMode <= MODE_COUNT && ClickModes[ClickMode].File)
+    if (ClickMode >= 1 && ClickMode <= MODE_COUNT && ClickModes[ClickMode].File) {
         ClickModes[ClickMode].File(slot, k, n);
+        // A mode that asks nothing must not take the button still held for
+        // the next click, on whatever file slid under the pointer.
+        waitrelease();
+    }
 }
 
 static void tagentry(int slot, int i, const std::string &d)

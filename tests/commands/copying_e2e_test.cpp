@@ -426,3 +426,23 @@ TEST_F(Commands, AFullDiskOrNoCopyBufferKeepsTheOldTarget)
     EXPECT_TRUE(boxshown(during, after)) << "Error: insufficient heap space to allocate copy buffer";
     EXPECT_EQ(content(M.C + "/DST/A.TXT"), "old a");
 }
+
+// ---- one click, one action ----
+
+// A mode that acts without a question acts once a click: the button still
+// held after it is not taken for a click on the next file.
+TEST_F(Commands, AClickInAModeThatAsksNothingActsOnce)
+{
+    mkdirs({"PR"});
+    file("PR/A.TXT", "alpha\r\n");
+    file("PR/B.TXT", "bravo\r\n");
+    set(7, "C:\\PR", "C:\\");   // Prnt; rows "\\", "..", A.TXT, B.TXT
+    unlink((M.Path + "/lpt1.prn").c_str());
+    run(filerow(1, 2));
+    std::string printed = e2ereadfile(M.Path + "/lpt1.prn");
+    size_t first = printed.find("alpha");
+    ASSERT_NE(first, std::string::npos) << printed;
+    EXPECT_EQ(printed.find("alpha", first + 1), std::string::npos) << "printed twice:\n" << printed;
+    EXPECT_EQ(printed.find("bravo"), std::string::npos);
+}
+
