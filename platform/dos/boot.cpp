@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "boot.h"
+#include "zfiles.h"
 #include "kernel.h"
 #include "pc.h"
 
@@ -63,17 +64,6 @@ static const char *const Autoexec =
     "vtx\r\n";
 
 // The programs of drive Z:, all one multi-call binary but COMMAND.COM.
-static const char *const ZPrograms[] = {
-    "ATTRIB.EXE", "FC.EXE", "COMP.EXE", "FIND.EXE", "SORT.EXE", "MORE.COM",
-    "REPLACE.EXE", "UNDELETE.EXE", "SETVER.EXE", "SUBST.EXE", "APPEND.EXE", "TREE.COM",
-    "BACKUP.EXE", "RESTORE.EXE", "EDLIN.EXE", "DEBUG.EXE", "DISKUSE.EXE",
-    "FREE.EXE",
-    "MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "CHKDSK.EXE", "FORMAT.COM", "SMARTDRV.EXE",
-    "LOADFIX.COM", "MEM.EXE", "REBOOT.COM", "HELP.COM", "FASTHELP.EXE", "MOUNT.COM",
-    "PKZIP.EXE", "PKUNZIP.EXE", "ARJ.EXE", "LHA.EXE", "SFX.EXE",
-    "DISKCOMP.COM", "DISKCOPY.COM", "LABEL.EXE", "SYS.COM", "UNFORMAT.COM",
-    "DOSKEY.COM", "MODE.COM", "SHARE.EXE",
-};
 
 static const char *const PortKeys[DOSK_PORTS] = {"lpt1", "lpt2", "lpt3", "com1", "com2", "com3", "com4"};
 
@@ -261,7 +251,7 @@ static bool makezdrive(const std::string &zdir, const std::string &bindir, std::
         closedir(d);
     }
     bool ok = symlink((bindir + "/command").c_str(), (zdir + "/COMMAND.COM").c_str()) == 0;
-    for (const char *name : ZPrograms)
+    for (const char *name : DosZFiles)
         ok = symlink((bindir + "/dosprogs").c_str(), (zdir + "/" + name).c_str()) == 0 && ok;
     if (!ok) error = "cannot make the programs of drive Z: in " + zdir;
     return ok;

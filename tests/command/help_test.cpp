@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
+#include "platform/dos/zfiles.h"
 #include "support.h"
 
 static std::vector<std::string> tablenames(const std::string &file, const std::string &pattern)
@@ -75,6 +77,18 @@ TEST_F(HelpTest, EveryProgramOfDriveZAnswersSlashQuestionMark)
         // name (LH), and names drive Z: shows no file for are asked too
         expecthelp(name, runin(B, DOSPROGS_BIN, {name, "/?"}));
     }
+}
+
+// Drive Z: shows a file for every program the multi-call binary runs, and
+// runs something for every file it shows; only the names COMMAND.COM takes
+// itself before looking on Z: need no file.
+TEST(ZDrive, FilesAndProgramsAgree)
+{
+    std::set<std::string> files, programs;
+    for (const char *file : DosZFiles) files.insert(std::string(file).substr(0, std::string(file).find('.')));
+    for (const std::string &name : zprogramnames())
+        if (name != "LH" && name != "LOADHIGH") programs.insert(name);
+    EXPECT_EQ(files, programs);
 }
 
 TEST_F(HelpTest, SlashQuestionMarkAnywhereAmongSwitchesButNotInText)

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "platform/dos/zfiles.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,11 +15,6 @@
 
 namespace fs = std::filesystem;
 
-static const char *Programs[] = {"MOVE.EXE", "XCOPY.EXE", "DELTREE.EXE", "CHKDSK.EXE", "FORMAT.COM",
-                                 "SMARTDRV.EXE", "LOADFIX.COM", "MEM.EXE", "REBOOT.COM",
-                                 "HELP.COM", "FASTHELP.EXE", "MOUNT.COM",
-                                 "PKZIP.EXE", "PKUNZIP.EXE", "ARJ.EXE", "LHA.EXE", "SFX.EXE",
-                                 "FC.EXE", "FIND.EXE", "ATTRIB.EXE", "TREE.COM", "BACKUP.EXE", "RESTORE.EXE"};
 
 DosBox makebox()
 {
@@ -32,7 +29,7 @@ DosBox makebox()
     fs::create_directories(b.C);
     fs::create_directories(b.Z);
     fs::create_symlink(COMMAND_BIN, b.Z + "/COMMAND.COM");
-    for (const char *p : Programs) fs::create_symlink(DOSPROGS_BIN, b.Z + "/" + p);
+    for (const char *p : DosZFiles) fs::create_symlink(DOSPROGS_BIN, b.Z + "/" + p);
     fs::create_symlink(PROBE_BIN, b.Z + "/PROBE.EXE");
     return b;
 }
