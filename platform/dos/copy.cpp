@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -444,4 +445,17 @@ int doscopyfile(const char *from, const char *to, int flags, int *failedsource)
 bool doscopytempname(const std::string &hostname)
 {
     return hostname.compare(0, sizeof TEMP_PREFIX - 1, TEMP_PREFIX) == 0;
+}
+
+// The temporary name carries the writer's process id; a writer that no
+// longer exists was killed mid-copy, and its bytes are nobody's.  A pid
+// that cannot be read, or that lives (perhaps reused), keeps the file.
+bool doscopytempstale(const std::string &hostname)
+{
+    if (!doscopytempname(hostname)) return false;
+    const char *digits = hostname.c_str() + sizeof TEMP_PREFIX - 1;
+    char *end;
+    long pid = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '-' || pid <= 0) return false;
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }

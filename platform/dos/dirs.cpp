@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -177,6 +178,27 @@ int dosmkdir(const char *path)
     return DOSE_OK;
 }
 
+// A folder that holds nothing but what killed copies left behind is empty:
+// those files go, and true says there is nothing else.
+static bool dropstalecopies(const std::string &host)
+{
+    DIR *d = opendir(host.c_str());
+    if (!d) return false;
+    bool onlystale = true;
+    while (struct dirent *de = readdir(d)) {
+        std::string name = de->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        std::string path = hostjoin(host, name);
+        if (doscopytempstale(name) && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            unlink(path.c_str()) == 0)
+            continue;
+        onlystale = false;
+    }
+    closedir(d);
+    return onlystale;
+}
+
 int dosrmdir(const char *path)
 {
     DosPath p;
@@ -197,7 +219,8 @@ int dosrmdir(const char *path)
         // the link goes; the folder it points to is not ours to empty
         if (unlink(host.c_str()) != 0) return doserrno(errno);
     } else if (rmdir(host.c_str()) != 0) {
-        return errno == ENOENT ? DOSE_PATHNOTFOUND : DOSE_ACCESSDENIED;
+        if (errno == ENOENT) return DOSE_PATHNOTFOUND;
+        if (!dropstalecopies(host) || rmdir(host.c_str()) != 0) return DOSE_ACCESSDENIED;
     }
     dosforgetfolder(e.Dir);
     dosforgetfolder(host);

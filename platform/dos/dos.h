@@ -166,6 +166,9 @@ int dosjoinfiles(const std::vector<std::string> &from, const char *to, int flags
 int dossamefile(const char *a, const char *b, bool *same);
 // True for the host name of a copy still being written.
 bool doscopytempname(const std::string &hostname);
+// True for such a name whose writer is gone (killed mid-copy): RD removes
+// these, so a folder holding only them is empty to the user.
+bool doscopytempstale(const std::string &hostname);
 
 // ---- a program's own files ----
 //

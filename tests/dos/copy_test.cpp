@@ -154,3 +154,38 @@ TEST_F(CopyTest, DeviceSourcesAndTargetsAreStreamed)
     EXPECT_EQ(doscopyfile("NUL", "C:\\EMPTY.TXT", 0), 0);
     EXPECT_EQ(readhost(C + "/empty.txt"), "");
 }
+
+// A copy killed mid-way leaves its hidden temporary file beside the target.
+// RD takes such leftovers for nothing, once their writer is gone; a copy
+// still running (its process alive) or any other file keeps the folder.
+TEST_F(CopyTest, RemovingAFolderDropsWhatKilledCopiesLeftOnly)
+{
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    std::string dead = ".vtxcopy-" + std::to_string(child) + "-7.tmp";
+    std::string live = ".vtxcopy-" + std::to_string(getpid()) + "-7.tmp";
+    struct Case {
+        const char *What;
+        std::vector<std::string> Files;
+        int Result;
+        std::vector<std::string> Left;
+    } cases[] = {
+        {"only a dead writer's copy", {dead}, DOSE_OK, {}},
+        {"a copy still being written", {live}, DOSE_ACCESSDENIED, {live}},
+        {"a dead copy and a real file", {dead, "KEEP.TXT"}, DOSE_ACCESSDENIED, {"KEEP.TXT"}},
+        {"a hidden file that is no copy", {".vtxnotes"}, DOSE_ACCESSDENIED, {".vtxnotes"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_EQ(mkdir((C + "/LEFT").c_str(), 0777), 0);
+        for (const std::string &f : c.Files) writehost(C + "/LEFT/" + f, "partial");
+        EXPECT_EQ(dosrmdir("C:\\LEFT"), c.Result);
+        for (const std::string &f : c.Left) EXPECT_TRUE(hostexists(C + "/LEFT/" + f)) << f;
+        if (c.Result == DOSE_OK) EXPECT_FALSE(hostexists(C + "/LEFT"));
+        if (c.Result == DOSE_OK) continue;
+        for (const std::string &f : c.Left) unlink((C + "/LEFT/" + f).c_str());
+        ASSERT_EQ(rmdir((C + "/LEFT").c_str()), 0);
+    }
+}
