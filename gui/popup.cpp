@@ -11,6 +11,7 @@
 #include "gui/draw.h"
 #include "gui/hooks.h"
 #include "gui/mouse.h"
+#include "gui/pagetext.h"
 #include "gui/screensave.h"
 #include "pc.h"
 
@@ -285,7 +286,10 @@ static void waitmessage(int x, int y, int w, int n, int textcolor, int face)
     hidepointer();
 }
 
-void grfmsg(int x, int y, int n, int textcolor, int face, bool sound, bool wait, bool toprinter)
+// The box of lines 0..n (and the prompt when it waits); page lays the
+// lines out as a page typed for a fixed-width printer (gui/pagetext.h).
+static void msgbox(int x, int y, int n, int textcolor, int face, bool sound, bool wait, bool toprinter,
+                   bool page)
 {
     if (toprinter) {
         printprn(std::clamp(n, 0, LINES - 1));
@@ -298,7 +302,15 @@ void grfmsg(int x, int y, int n, int textcolor, int face, bool sound, bool wait,
         Lines[n + 1] = PrintPrompt;
         m = n + 1;
     }
+    std::vector<PageLine> laid;
+    if (page) laid = pagelayout(0, n, TEXTFONT, TEXTSIZE);
     int w = widestline(m) + 10;
+    if (page) {
+        // the prompt is the one line not laid out
+        int prompt = m > n ? graftextwidth(Lines[m], TEXTFONT, TEXTSIZE, HORIZ_DIR, LEFT_TEXT, CENTER_TEXT, 1, 1, 1, 1)
+                           : 0;
+        w = std::max(pagewidth(laid, TEXTFONT, TEXTSIZE), prompt) + 10;
+    }
     if (x == -1) x = 500 - w / 2;
     if (y == -1) y = 500 - (40 * m + 40) / 2;
 
@@ -306,7 +318,13 @@ void grfmsg(int x, int y, int n, int textcolor, int face, bool sound, bool wait,
     if (wait) areasave(save, x - 15, y - 15, x + w + 15, y + 40 * m + 55, "grfmsg");
     box3d(x - 10, y - 10, x + w + 10, y + 40 * m + 50, 2, face, false);
     box3d(x, y, x + w, y + 40 * m + 40, 2, face, true);
-    for (int i = 0; i <= m; i++) linetext(x + 5, y + 40 * i + 20, textcolor, Lines[i]);
+    for (int i = 0; i <= m; i++) {
+        if (!page || i > n) {
+            linetext(x + 5, y + 40 * i + 20, textcolor, Lines[i]);
+            continue;
+        }
+        for (const PagePiece &p : laid[size_t(i)]) linetext(x + 5 + p.X, y + 40 * i + 20, textcolor, p.Text);
+    }
     if (!wait) return;
 
     waitmessage(x, y, w, n, textcolor, face);
@@ -314,6 +332,11 @@ void grfmsg(int x, int y, int n, int textcolor, int face, bool sound, bool wait,
     waitrelease();
     if (sound) releasesound();
     arearestore(save);
+}
+
+void grfmsg(int x, int y, int n, int textcolor, int face, bool sound, bool wait, bool toprinter)
+{
+    msgbox(x, y, n, textcolor, face, sound, wait, toprinter, false);
 }
 
 void showbox(int n) { grfmsg(-1, -1, n, menutext(), menuface(), false, false, false); }
@@ -325,6 +348,14 @@ void messageto(int n, bool toprinter, const std::string &device)
         printlines(n, device);
     else
         message(n);
+}
+
+void pagemessageto(int n, bool toprinter, const std::string &device)
+{
+    if (toprinter)
+        printlines(n, device);
+    else
+        msgbox(-1, -1, n, menutext(), menuface(), true, true, false, true);
 }
 
 // ---- "Working..." ----

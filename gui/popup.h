@@ -30,6 +30,10 @@ void grfmsg(int x, int y, int n, int textcolor, int face, bool sound, bool wait,
 void showbox(int n);       // draws and returns at once; saves nothing
 void message(int n);       // the usual message, removed after a click
 void messageto(int n, bool toprinter, const std::string &device);
+// messageto for a page typed for a fixed-width printer (a help screen): on
+// the screen its columns and indented lines line up by their pixels
+// (gui/pagetext.h); printed, the lines go out as they stand.
+void pagemessageto(int n, bool toprinter, const std::string &device);
 // Writes an empty line, lines 0..n and an empty line to a device (created)
 // or a file (appended).
 void printlines(int n, const std::string &device);

@@ -7,7 +7,7 @@
 #include "gui/popup.h"
 #include "help/pages.h"
 
-void (*HelpMessageTo)(int n, bool toprinter, const std::string &device) = messageto;
+void (*HelpMessageTo)(int n, bool toprinter, const std::string &device) = pagemessageto;
 
 void helppage(int page, const std::string &dest)
 {

@@ -14,5 +14,5 @@ void helppage(int page, const std::string &dest);
 // The "Print manual to..." menu and the printing.
 void printmanual();
 
-// How a screen reaches its destination (messageto; tests capture it).
+// How a screen reaches its destination (pagemessageto; tests capture it).
 extern void (*HelpMessageTo)(int n, bool toprinter, const std::string &device);

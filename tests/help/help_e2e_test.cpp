@@ -5,6 +5,9 @@
 // Cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "e2ewin.h"
 #include "help/pages.h"
 
@@ -147,4 +150,110 @@ TEST(HelpE2e, HelpChoicesAreRecordedInAMacroAndPPrintsTheScreen)
     printed += std::string(macros.Title) + "\r\n";
     for (int l = 0; l < macros.Count; l++) printed += std::string(macros.Text[l]) + "\r\n";
     EXPECT_EQ(e2ereadfile(m.Path + "/lpt1.prn"), printed + "\r\n");
+}
+
+namespace {
+
+// Line i of the centred message box of m lines (its prompt included), as
+// pixel columns: for each x between the box's inner edges, the rows of the
+// line's band drawn in the text's colour.
+struct BoxLine {
+    int Left = 0;                      // the pixel x of Columns[0]
+    std::vector<std::string> Columns;  // one char a band row: '#' text, '.' not
+    int first() const
+    {
+        for (size_t x = 0; x < Columns.size(); x++)
+            if (Columns[x].find('#') != std::string::npos) return Left + int(x);
+        return -1;
+    }
+    int last() const
+    {
+        for (size_t x = Columns.size(); x-- > 0;)
+            if (Columns[x].find('#') != std::string::npos) return Left + int(x);
+        return -1;
+    }
+    // Columns x..x+n-1 from their first row of text to their last: lines stand at
+    // different fractions of a pixel, and the same text drawn at the same
+    // x gives the same slice.
+    std::vector<std::string> slice(int x, int n) const
+    {
+        std::vector<std::string> v;
+        size_t from = std::string::npos, to = 0;
+        for (int i = x; i < x + n; i++) {
+            v.push_back(i - Left >= 0 && i - Left < int(Columns.size()) ? Columns[size_t(i - Left)] : "");
+            size_t last = v.back().rfind('#');
+            if (last == std::string::npos) continue;
+            from = std::min(from, v.back().find('#'));
+            to = std::max(to, last + 1);
+        }
+        for (std::string &c : v) c = from < to ? c.substr(from, to - from) : "";
+        return v;
+    }
+};
+
+BoxLine boxline(const E2eImage &img, int i, int m, int text)
+{
+    int top = 500 - (40 * m + 40) / 2, py = (top + 40 * i + 3) * 479 / 1000;
+    // the inner box's edges on a row of the line that holds no text
+    int left = 320, right = 320;
+    while (left > 0 && e2epixel(img, left - 1, py) == MenuFace) left--;
+    while (right < 639 && e2epixel(img, right + 1, py) == MenuFace) right++;
+    BoxLine b;
+    b.Left = left;
+    for (int x = left; x <= right; x++) {
+        std::string col;
+        for (int y = (top + 40 * i + 6) * 479 / 1000; y <= (top + 40 * i + 34) * 479 / 1000; y++)
+            col += e2epixel(img, x, y) == text ? '#' : '.';
+        b.Columns.push_back(col);
+    }
+    return b;
+}
+
+std::string cols(const char *line, size_t from, size_t to)
+{
+    std::string s = std::string(line).substr(std::min(from, strlen(line)), to - from);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+// The mode table is a page of three columns typed for a printer: on the
+// screen each column starts at one pixel column down the table.  Lines
+// that hold the same text in a column draw it at the same place, whether
+// their first column is a label or blank.
+TEST(HelpE2e, TheModeTableColumnsLineUpOnTheScreen)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    std::string s = Dismiss + HelpButton + pick(3, 7) + Dismiss;   // Mouse and mode buttons, its first screen
+    s += "snap " + m.snap("modes") + "\n" + Dismiss + Dismiss + pick(7, 7);
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    E2eImage img = e2ereadpng(m.snap("modes"));
+    ASSERT_TRUE(img.Ok) << img.Error;
+    const HelpScreen &t = HelpScreens[HelpPages[HP_MODES].First + 1];
+    ASSERT_EQ(std::string(t.Title).find("Click on:"), 13u);
+    int lines = t.Count + 1;
+    const int Text = 15;   // the menus' text colour of a first run
+    int pairs = 0;
+    for (int a = 0; a < t.Count; a++)
+        for (int b = a + 1; b < t.Count; b++) {
+            SCOPED_TRACE(std::string(t.Text[a]) + " | " + t.Text[b]);
+            BoxLine la = boxline(img, a + 1, lines, Text), lb = boxline(img, b + 1, lines, Text);
+            // the same action: the same last column, ending at the same place
+            std::string action = cols(t.Text[a], 31, 80);
+            if (!action.empty() && action == cols(t.Text[b], 31, 80) && cols(t.Text[a], 0, 31) != cols(t.Text[b], 0, 31)) {
+                pairs++;
+                EXPECT_EQ(la.last(), lb.last());
+                EXPECT_EQ(la.slice(la.last() - 60, 61), lb.slice(la.last() - 60, 61));
+            }
+            // the same object after a blank first column and after a label
+            std::string object = cols(t.Text[a], 13, 31);
+            if (!object.empty() && object == cols(t.Text[b], 13, 31) && t.Text[a][0] == ' ' && t.Text[b][0] != ' ') {
+                pairs++;
+                EXPECT_EQ(la.slice(la.first(), 30), lb.slice(la.first(), 30));
+            }
+        }
+    EXPECT_GE(pairs, 2) << "the table has lines to compare";
 }

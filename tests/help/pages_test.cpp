@@ -22,6 +22,7 @@ struct Expected {
 const Expected Screens[] = {
     {HP_DESCRIPTION, "Ventrix Version 1.0", 6, ""},
     {HP_MAINSCREEN, "Main screen:", 18, "The main screen consists of the main menubar along the top, mode"},
+    {HP_MAINSCREEN, "Keyboard and mouse wheel:", 20, "On the main screen the keys do what the mouse does: each key is taken"},
     {HP_MODES, "Mode buttons:", 5, "The mode buttons are located along the bottom of the screen. The"},
     {HP_MODES, "Mode:        Click on:         Action:", 20, "Run          program file      makes run menu appear"},
     {HP_MODES, "Right and middle mouse buttons:", 7, "In all modes the right mouse button toggles the tag of the selected"},
@@ -154,7 +155,7 @@ TEST(HelpPages, APageGoesScreenByScreenToItsDestination)
             }
         }
     }
-    HelpMessageTo = messageto;
+    HelpMessageTo = pagemessageto;
 }
 
 static std::string readall(const std::string &path)
