@@ -102,7 +102,7 @@ int popup(int x, int y, int n, int textcolor, int face, bool sound)
     return pagedpopup(x, y, n, textcolor, face, sound, 0);
 }
 
-int pagedpopup(int x, int y, int n, int textcolor, int face, bool sound, int more)
+int pagedpopup(int x, int y, int n, int textcolor, int face, bool sound, int more, int preset)
 {
     n = std::clamp(n, 1, LINES - 1);
     if (more < 0 || more > n) more = 0;
@@ -118,6 +118,10 @@ int pagedpopup(int x, int y, int n, int textcolor, int face, bool sound, int mor
     for (int i = 1; i <= n; i++) linetext(x + 10, y + 40 * i + 15, textcolor, Lines[i]);
 
     int chosen = 0, marked = 0;
+    if (preset >= 1 && preset <= n) {
+        marked = preset;
+        entrymark(x, y, w, marked, textcolor);
+    }
     if (more == 0) WheelPages = 0;
     if (WheelPages > 0) {
         WheelPages--;
@@ -166,7 +170,7 @@ static void redrawmainbar()
 // Every choice of a macro goes through here, whichever dialog asks: while
 // a macro plays (or is edited) the file answers, while one is recorded the
 // user's answer is appended to it.
-int menu(int n)
+int menu(int n, int preset)
 {
     if (MacroPlaying || MacroEditing) {
         int choice;
@@ -185,10 +189,12 @@ int menu(int n)
             redrawmainbar();
         }
     }
-    int choice = popup(-1, -1, n, menutext(), menuface(), true);
+    int choice = pagedpopup(-1, -1, n, menutext(), menuface(), true, 0, preset);
     if (MacroRecording && GuiHooks.WriteChoice) GuiHooks.WriteChoice(choice);
     return choice;
 }
+
+int menu(int n) { return menu(n, 0); }
 
 // ---- printing ----
 

@@ -19,9 +19,13 @@ int popup(int x, int y, int n, int textcolor, int face, bool sound);
 // notches goes to the popups of the next pages).  more = 0 on the last page,
 // where the wheel stops.  The pages go forwards only, so the wheel turned
 // back does nothing.
-int pagedpopup(int x, int y, int n, int textcolor, int face, bool sound, int more);
+int pagedpopup(int x, int y, int n, int textcolor, int face, bool sound, int more, int preset = 0);
 // The centred popup in the menu colours, with macro recording and playback
-// of the choice.
+// of the choice.  preset names the entry Enter chooses: it is framed from
+// the start (the arrows move the frame on from it).  Without one, Enter
+// chooses only an entry the arrows have framed, so a confirmation whose
+// first entry destroys something is never taken by a stray Enter.
+int menu(int n, int preset);
 int menu(int n);
 
 // Message box of lines 0..n.  wait adds the print prompt and waits for a

@@ -110,6 +110,43 @@ TEST_F(Popup, PlacedPopupAndSaveToFilesOnASmallHeap)
     pcshared()->HeapBudget = 600 * 1024;
 }
 
+// Enter takes the entry a popup names as its default, framed from the
+// start; a popup that names none waits for an arrow first, so a stray
+// Enter never confirms what the caller did not offer as the default.
+TEST_F(Popup, EnterChoosesThePresetEntryOnly)
+{
+    const uint16_t ENTER = 0x1C0D, ESC = 0x011B;
+    struct Case {
+        int Preset;
+        std::vector<uint16_t> Keys;
+        bool Click;   // the keys chose nothing: a click on entry 3 ends it
+        int Expected;
+    } cases[] = {
+        {0, {ENTER}, true, 3},                           // nothing framed: Enter is ignored
+        {2, {ENTER}, false, 2},                          // the default
+        {2, {uint16_t(SC_DOWN << 8), ENTER}, false, 3},  // the arrows move on from it
+        {2, {ESC}, false, 3},                            // Esc still means Cancel
+        {9, {ENTER}, true, 3},                           // a preset that is no entry is none
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Preset);
+        fillmenu(3);
+        Lines[3] = "Cancel";
+        bool framed = false;
+        FakeUser user;
+        // the frame sits where the press animation draws its box
+        int top = 500 - (40 * 3 + 40) / 2 + 40 * 2 + 5;
+        user.check([&] { framed = pixel(scalex(500), scaley(top)) == Colors[CS_MENUTEXT]; });
+        for (uint16_t k : c.Keys) user.key(k);
+        VPoint e = popupentry(3, 3);
+        if (c.Click) user.click(e.X, e.Y);
+        user.start();
+        EXPECT_EQ(menu(3, c.Preset), c.Expected);
+        EXPECT_EQ(user.finish(), 0u);
+        EXPECT_EQ(framed, c.Preset == 2) << "the default is framed before any key";
+    }
+}
+
 // ---- menu and macros ----
 
 TEST_F(Popup, MenuRecordsChoices)
