@@ -170,10 +170,10 @@ static bool sametree(const std::string &a, const std::string &b)
 // Moves from into the directory todir under its own name: on one drive in
 // one step; to another drive a copy of everything in it (hidden files too)
 // is made and checked against the source, and only a whole copy lets the
-// source go.  ask: 0 ask Ok/Cancel (a
-// click), 1 ask Yes/No/Cancel (one of several), 2 do not ask.  False when
+// source go.  The Move mode and the Move entry ask alike: Yes (Enter's
+// choice), No (this one stays, the next is asked) or Cancel.  False when
 // the user chose Cancel.
-static bool moveinto(const std::string &from, const std::string &todir, int ask)
+static bool moveinto(const std::string &from, const std::string &todir)
 {
     if (isroot(from)) {
         tell("The root directory cannot be moved");
@@ -189,18 +189,11 @@ static bool moveinto(const std::string &from, const std::string &todir, int ask)
         tell("That name is already in use", target);
         return true;
     }
-    if (ask < 2) {
-        Lines[0] = "Move " + from + " to " + dropbackslash(todir) + (ask == 1 ? " ?" : "");
-        int n = 2;
-        if (ask == 1) {
-            Lines[1] = "Yes", Lines[2] = "No", Lines[3] = "Cancel", n = 3;
-        } else {
-            Lines[1] = "Ok", Lines[2] = "Cancel";
-        }
-        int answer = menu(n);
-        if (answer == n) return false;
-        if (answer == 2) return true;
-    }
+    Lines[0] = "Move " + from + " to " + dropbackslash(todir) + " ?";
+    Lines[1] = "Yes", Lines[2] = "No", Lines[3] = "Cancel";
+    int answer = menu(3, 1);
+    if (answer == 3) return false;
+    if (answer == 2) return true;
     showworking();
     // On one drive the directory moves in one step, long host names and
     // all; only a drive that spans two host file systems copies.
@@ -250,24 +243,21 @@ static std::string othertarget(int slot)
     return slotdir(other);
 }
 
-void movedir(int slot, const std::string &dir)
+// The Move mode (one row's directory) and the Move entry (the tagged ones)
+// both come here.
+static void movedirs(int slot, const std::vector<std::string> &dirs)
 {
     std::string to = othertarget(slot);
     if (to.empty()) return;
-    moveinto(dir, to, 0);
+    if (nothingtold(dirs, "moved")) return;
+    for (const std::string &d : dirs)
+        if (pathexists(d) && !moveinto(d, to)) break;
     showchanged(slot, to[0]);
 }
 
-static void movetagged(int slot)
-{
-    std::string to = othertarget(slot);
-    if (to.empty()) return;
-    std::vector<std::string> dirs = taggeddirs(slot, false);
-    if (nothingtold(dirs, "moved")) return;
-    for (const std::string &d : dirs)
-        if (pathexists(d) && !moveinto(d, to, 1)) break;
-    showchanged(slot, to[0]);
-}
+void movedir(int slot, const std::string &dir) { movedirs(slot, {dir}); }
+
+static void movetagged(int slot) { movedirs(slot, taggeddirs(slot, false)); }
 
 // ---- Copy (the menu's: each directory under its own name) ----
 
@@ -285,7 +275,7 @@ static void copytaggeddirs(int slot)
         }
         Lines[0] = pathexists(target) ? "Copy " + d + " into the existing " + target + " ?" : "Copy " + d + " to " + dropbackslash(to) + " ?";
         Lines[1] = "Yes", Lines[2] = "No", Lines[3] = "Cancel";
-        int answer = menu(3);
+        int answer = menu(3, 1);
         if (answer == 3) break;
         if (answer == 2) continue;
         showworking();

@@ -80,14 +80,74 @@ static std::string realdosprogram(const std::string &name)
     return path.compare(0, 3, "Z:\\") == 0 ? "" : path;
 }
 
-// The drive the other window shows, or one the user picks when there is
-// no other window or it shows this drive too; ' ' for Cancel.
-static char seconddrive(int slot, const std::string &prompt)
+static bool floppyletter(char d) { return d == 'A' || d == 'B'; }
+
+// A drive whose disk is an image, or a floppy drive with no disk in it yet
+// (one can be inserted when the program asks for it).
+static bool diskdrive(char d)
+{
+    DriveInfo info;
+    if (!dosdriveinfo(d, info)) return false;
+    return info.Image || (info.Floppy && info.Host.empty());
+}
+
+// True when drive d can be the target of what the source drive is for.
+// Drive Z: is this machine's own and read-only; the source itself only for
+// a disk copy or compare in one floppy drive, swapping the disks there.
+static bool usabletarget(char d, char source, TargetKind kind)
+{
+    DriveInfo info;
+    if (d == 'Z' || !dosdriveinfo(d, info)) return false;
+    if (kind == TARGET_DISK) return diskdrive(d) && (d != source || floppyletter(d));
+    if (d == source || info.ReadOnly) return false;
+    return floppyletter(d) || dosdiskfree(d - 'A' + 1) != -1;
+}
+
+std::string targetdrives(char source, TargetKind kind)
+{
+    std::string out;
+    for (char d = 'A'; d <= 'Y'; d++)
+        if (d != source && usabletarget(d, source, kind)) out += d;
+    // the disks swapped in one drive come after every other drive
+    if (usabletarget(source, source, kind)) out += source;
+    return out;
+}
+
+// The drive the other window shows when it serves, else one the user picks
+// from those that do (Cancel last, as in every menu); ' ' for Cancel or
+// when none serves (told).
+static char seconddrive(int slot, const std::string &prompt, TargetKind kind)
 {
     char mine = slotdrive(slot);
-    if (otherdirshown(slot) && slotdrive(otherslot(slot)) != mine) return slotdrive(otherslot(slot));
-    char d = askdrive(prompt);
-    return d == ' ' || d == 0 ? ' ' : d;
+    if (otherdirshown(slot)) {
+        char other = slotdrive(otherslot(slot));
+        if (other != mine && usabletarget(other, mine, kind)) return other;
+    }
+    // 22 drives and Cancel are as tall as a popup can be
+    std::string drives = targetdrives(mine, kind).substr(0, 22);
+    Lines[0] = prompt;
+    int n = 0;
+    for (char d : drives) Lines[++n] = drivearg(d) + (d == mine ? " (this drive: the disks are swapped)" : "");
+    if (n == 0) {
+        if (kind == TARGET_DISK)
+            tell("No other drive can take a disk", "Give drive A: or B: a disk image (drop one on the window)");
+        else
+            tell("No other drive can take the files", "Drive Z: and read-only drives cannot");
+        return ' ';
+    }
+    Lines[++n] = "Cancel";
+    int choice = menu(n);
+    return choice == n ? ' ' : Lines[choice][0];
+}
+
+// A whole-disk entry on a drive that is a host folder: said in the shell,
+// so nothing runs that could only say it on the text screen.
+static bool folderdisktold(int slot, const std::string &title, const std::string &instead)
+{
+    char d = slotdrive(slot);
+    if (diskdrive(d)) return false;
+    cannothere(title, "Drive " + drivearg(d) + " is a folder of the host, not a disk image:", instead);
+    return true;
 }
 
 // ---- the entries ----
@@ -118,9 +178,11 @@ static void fdisk(int slot)
                "Drives are added in ventrix.cfg (or with --drive) instead.");
 }
 
-static void twodrives(int slot, const std::string &prog, const std::string &prompt)
+static void twodrives(int slot, const std::string &title, const std::string &prog, const std::string &prompt,
+                      const std::string &instead)
 {
-    char other = seconddrive(slot, prompt);
+    if (folderdisktold(slot, title, instead)) return;
+    char other = seconddrive(slot, prompt, TARGET_DISK);
     if (other == ' ') return;
     rundosprogram(prog, drivearg(slotdrive(slot)) + " " + drivearg(other), slotdir(slot));
 }
@@ -131,11 +193,16 @@ static void format(int) { formatdialog(); }
 
 static void label(int slot) { rundosprogram("label", drivearg(slotdrive(slot)), slotdir(slot)); }
 
-static void unformat(int slot) { rundosprogram("unformat", drivearg(slotdrive(slot)), slotdir(slot)); }
+static void unformat(int slot)
+{
+    if (folderdisktold(slot, "Unformat", "it was never formatted. File - Undelete brings deleted files back."))
+        return;
+    rundosprogram("unformat", drivearg(slotdrive(slot)), slotdir(slot));
+}
 
 static void sys(int slot)
 {
-    char other = seconddrive(slot, "Copy DOS to which drive?");
+    char other = seconddrive(slot, "Copy DOS to which drive?", TARGET_FILES);
     if (other == ' ') return;
     rundosprogram("sys", drivearg(slotdrive(slot)) + "\\ " + drivearg(other), slotdir(slot));
 }
@@ -146,7 +213,7 @@ static void msbackup(int slot)
 {
     std::string prog = realdosprogram("msbackup");
     if (!prog.empty()) runcommand(true, slotdir(slot), prog);
-    char to = seconddrive(slot, "Back up " + slotdir(slot) + " to which drive?");
+    char to = seconddrive(slot, "Back up " + slotdir(slot) + " to which drive?", TARGET_FILES);
     if (to == ' ') return;
     rundosprogram("backup", addbackslash(slotdir(slot)) + "*.* " + drivearg(to) + " /S", slotdir(slot));
 }
@@ -156,7 +223,7 @@ static void restore(int slot)
 {
     std::string prog = realdosprogram("msbackup");
     if (!prog.empty()) runcommand(true, slotdir(slot), prog);
-    char to = seconddrive(slot, "Restore from " + drivearg(slotdrive(slot)) + " onto which drive?");
+    char to = seconddrive(slot, "Restore from " + drivearg(slotdrive(slot)) + " onto which drive?", TARGET_FILES);
     if (to == ' ') return;
     rundosprogram("restore", drivearg(slotdrive(slot)) + " " + drivearg(to) + "\\*.* /S", slotdir(slot));
 }
@@ -231,8 +298,10 @@ void diskaction(int slot, int entry)
     case DISK_CHKDSK: chkdsk(slot); break;
     case DISK_DBLSPACE: dblspace(slot); break;
     case DISK_DEFRAG: defrag(slot); break;
-    case DISK_DISKCOMP: twodrives(slot, "diskcomp", "Compare with the disk in which drive?"); break;
-    case DISK_DISKCOPY: twodrives(slot, "diskcopy", "Copy the disk to which drive?"); break;
+    case DISK_DISKCOMP: twodrives(slot, "Diskcomp", "diskcomp", "Compare with the disk in which drive?",
+                                       "it has no disk to compare. Dir - Compare compares its files."); break;
+    case DISK_DISKCOPY: twodrives(slot, "Diskcopy", "diskcopy", "Copy the disk to which drive?",
+                                       "it has no disk to copy. Dir - Copy copies its directories."); break;
     case DISK_FDISK: fdisk(slot); break;
     case DISK_FORMAT: format(slot); break;
     case DISK_LABEL: label(slot); break;

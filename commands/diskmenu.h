@@ -21,3 +21,12 @@ void diskmenu(int slot);
 void rereadtree(int slot);
 // One entry's action on slot.
 void diskaction(int slot, int entry);
+// What the entries that need a second drive use it for, and the drives
+// that can be it for a source drive, in order ("AB", "BD").  Drive Z: and
+// the source never are, except that a whole disk may be copied or compared
+// in one floppy drive, the disks swapped there.
+enum TargetKind {
+    TARGET_DISK,    // a whole disk (Diskcopy, Diskcomp): an image drive, or a floppy drive a disk can go into
+    TARGET_FILES,   // files written (Sys, MS Backup, Restore): a drive that takes them
+};
+std::string targetdrives(char source, TargetKind kind);

@@ -196,9 +196,12 @@ TEST_F(DiskDir, MoveModeCarriesTheDirectoryAndItsNote)
 {
     file("descript.ion", "AAA the a's\r\n");
     set(MODE_MOVE, "C:\\", "C:\\BBB");
-    run(treerow(1, 1) + entry(2, 2));   // Cancel
-    EXPECT_TRUE(exists(M.C + "/AAA/ONE.TXT"));
-    run(treerow(1, 1) + entry(1, 2));
+    // "Move C:\AAA to C:\BBB ?" Yes, No, Cancel: as the Move entry asks
+    for (int answer : {3, 2}) {
+        run(treerow(1, 1) + entry(answer, 3));
+        EXPECT_TRUE(exists(M.C + "/AAA/ONE.TXT")) << answer;
+    }
+    run(treerow(1, 1) + "key Enter\n");   // Yes is the popup's default
     EXPECT_FALSE(exists(M.C + "/AAA"));
     EXPECT_EQ(content(M.C + "/BBB/AAA/ONE.TXT"), std::string(1000, 'a'));
     EXPECT_EQ(content(M.C + "/BBB/AAA/TWO.TXT"), std::string(1000, 'b'));
@@ -209,10 +212,18 @@ TEST_F(DiskDir, MoveModeCarriesTheDirectoryAndItsNote)
     mkdir((M.C + "/DDRIVE").c_str(), 0755);
     drive("D=" + M.C + "/DDRIVE");
     set(MODE_MOVE, "C:\\BBB\\AAA", "D:\\");
-    run(treerow(1, 2) + entry(1, 2) + SAVE);   // the tree as cached: \ BBB AAA VENTRIX TRASH
+    run(treerow(1, 2) + entry(1, 3) + SAVE);   // the tree as cached: \ BBB AAA VENTRIX TRASH
     EXPECT_FALSE(exists(M.C + "/BBB/AAA"));
     EXPECT_EQ(content(M.C + "/DDRIVE/AAA/ONE.TXT"), std::string(1000, 'a'));
     EXPECT_EQ(M.settings()[DIR1], "D:\\AAA") << "the window went along";
+
+    // The Move entry asks the same for each tagged directory: No keeps
+    // CCC where it is, Enter moves DDD.
+    mkdirs({"CCC", "DDD"});
+    set(MODE_RUN, "C:\\", "C:\\BBB");   // rows: \ BBB CCC DDD VENTRIX TRASH
+    run(treerow(1, 2, "right") + treerow(1, 3, "right") + dir(1) + entry(7, 17) + entry(2, 3) + "key Enter\n");
+    EXPECT_TRUE(exists(M.C + "/CCC")) << "No: CCC stays";
+    EXPECT_TRUE(exists(M.C + "/BBB/DDD")) << "Enter: DDD moved";
 }
 
 TEST_F(DiskDir, MovingADirectoryIntoItselfOrOntoATakenNameIsRefused)
@@ -303,15 +314,23 @@ TEST_F(DiskDir, EntriesRunTheProgramOfTheDosDirectoryThroughTheChain)
     mkdir(dos.c_str(), 0755);
     mkdir(ddir.c_str(), 0755);
     drive("D=" + ddir);
+    // whole-disk entries work on disk images: two floppies
+    std::string a = M.Dir + "/a.img", b = M.Dir + "/b.img";
+    if (system(("mkfs.fat -C " + a + " 720 >/dev/null && mkfs.fat -C " + b + " 720 >/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "dosfstools comes with tools/setup.sh";
+    drive("A=" + a);
+    drive("B=" + b);
     struct Case {
         int Entry;          // in the full Disk menu
         const char *Program;
-        const char *Args;   // with C: and D: as the host folders they name
+        const char *Args;   // the drives it gets
+        const char *Dir1, *Dir2;
     } cases[] = {
-        {1, "CHKDSK.COM", "C:"},          {2, "DBLSPACE.EXE", ""},     {3, "DEFRAG.EXE", "C:"},
-        {4, "DISKCOMP.COM", "C: D:"},     {5, "DISKCOPY.COM", "C: D:"}, {6, "FDISK.EXE", ""},
-        {8, "LABEL.EXE", "C:"},           {9, "MSBACKUP.EXE", ""},     {14, "SYS.COM", "C:\\ D:"},
-        {15, "UNFORMAT.COM", "C:"},
+        {1, "CHKDSK.COM", "C:", "C:\\", "D:\\"},           {2, "DBLSPACE.EXE", "", "C:\\", "D:\\"},
+        {3, "DEFRAG.EXE", "C:", "C:\\", "D:\\"},           {4, "DISKCOMP.COM", "A: B:", "A:\\", "B:\\"},
+        {5, "DISKCOPY.COM", "A: B:", "A:\\", "B:\\"},      {6, "FDISK.EXE", "", "C:\\", "D:\\"},
+        {8, "LABEL.EXE", "C:", "C:\\", "D:\\"},            {9, "MSBACKUP.EXE", "", "C:\\", "D:\\"},
+        {14, "SYS.COM", "C:\\ D:", "C:\\", "D:\\"},      {15, "UNFORMAT.COM", "A:", "A:\\", "D:\\"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Program);
@@ -319,22 +338,20 @@ TEST_F(DiskDir, EntriesRunTheProgramOfTheDosDirectoryThroughTheChain)
         ASSERT_TRUE(e2ewritefile(prog, fakeprogram(std::string(c.Program).substr(0, std::string(c.Program).find('.')), log)));
         chmod(prog.c_str(), 0755);
         unlink(log.c_str());
-        set(MODE_RUN, "C:\\", "D:\\", {{0, "C:\\DOS\\"}});
+        set(MODE_RUN, c.Dir1, c.Dir2, {{0, "C:\\DOS\\"}});
         // the program runs, its pause takes a key, the shell comes back
         run(disk(1) + entry(c.Entry, 17) + "key Enter\n");
         std::string want = std::string(c.Program).substr(0, std::string(c.Program).find('.'));
-        std::string args = c.Args;
-        for (size_t at; (at = args.find("C:")) != std::string::npos;) args.replace(at, 2, "@C");
-        for (size_t at; (at = args.find("D:")) != std::string::npos;) args.replace(at, 2, "@D");
         std::string got = e2ereadfile(log);
         ASSERT_FALSE(got.empty()) << "the program did not run";
         EXPECT_EQ(got.substr(0, want.size()), want) << got;
-        // the drives reach a host program as the host folders they name
+        // one argument a drive
         size_t words = 0;
         for (char ch : got) words += ch == ' ';
         size_t wantwords = 0;
         for (char ch : std::string(c.Args)) wantwords += ch == ':';
         EXPECT_EQ(words, wantwords) << got;
+        // a folder drive reaches a host program as the folder it names
         if (std::string(c.Args).find("D:") != std::string::npos) EXPECT_NE(got.find(ddir), std::string::npos) << got;
         unlink(prog.c_str());
     }
@@ -357,6 +374,39 @@ TEST_F(DiskDir, WithoutTheProgramTheEntrySaysWhyAndNothingRuns)
             for (int x = 100; x < 540; x++) changed += e2epixel(told, x, y) != e2epixel(after, x, y);
         EXPECT_GT(changed, 2000) << "a message was shown in the middle of the screen";
         EXPECT_FALSE(exists(M.Home + "/temp.bat") && content(M.Home + "/temp.bat").size() > 0) << "nothing was run";
+    }
+}
+
+// Diskcopy where the other window's drive cannot take the disk (Z:): the
+// drives that can are offered, Cancel last, and the copy is made; on a
+// folder drive the shell says why before anything runs.
+TEST_F(DiskDir, DiskcopyOffersTheDrivesThatCanTakeTheDisk)
+{
+    std::string a = M.Dir + "/a.img", b = M.Dir + "/b.img";
+    if (system(("mkfs.fat -C " + a + " 720 >/dev/null && mkfs.fat -C " + b + " 720 >/dev/null && echo hi > " +
+                M.Dir + "/hi.txt && mcopy -i " + a + " " + M.Dir + "/hi.txt ::HI.TXT").c_str()) != 0)
+        GTEST_SKIP() << "dosfstools and mtools come with tools/setup.sh";
+    drive("A=" + a);
+    drive("B=" + b);
+    // B:, "A: (this drive: the disks are swapped)", Cancel
+    set(MODE_RUN, "A:\\", "Z:\\");
+    run(disk(1) + entry(5, 17) + entry(3, 3));
+    EXPECT_TRUE(content(M.Home + "/temp.bat").empty()) << "Cancel is the last entry";
+    // B:, then DISKCOPY's own questions: the source disk, another copy, the pause
+    run(disk(1) + entry(5, 17) + entry(1, 3) + "key Enter\ntype n\nkey Enter\n");
+    EXPECT_EQ(e2ereadfile(b), e2ereadfile(a)) << "the disk in A: was copied to B:";
+
+    set(MODE_RUN, "C:\\", "A:\\");
+    for (int e : {4, 5, 15}) {   // Diskcomp, Diskcopy, Unformat
+        SCOPED_TRACE(e);
+        run(disk(1) + entry(e, 17) + "snap " + M.snap("told") + "\n" + OKAY + "snap " + M.snap("after") + "\n");
+        E2eImage told = e2ereadpng(M.snap("told")), after = e2ereadpng(M.snap("after"));
+        ASSERT_TRUE(told.Ok && after.Ok);
+        int changed = 0;
+        for (int y = 200; y < 280; y++)
+            for (int x = 100; x < 540; x++) changed += e2epixel(told, x, y) != e2epixel(after, x, y);
+        EXPECT_GT(changed, 2000) << "a message was shown in the middle of the screen";
+        EXPECT_TRUE(content(M.Home + "/temp.bat").empty()) << "nothing was run";
     }
 }
 

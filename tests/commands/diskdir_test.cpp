@@ -69,6 +69,42 @@ TEST(DiskMenu, FullWhereASecondDirectoryShowsShortElsewhere)
     }
 }
 
+// Diskcopy and Diskcomp offer the drives that can hold a disk, Sys,
+// Backup and Restore those that take files; never Z: or a read-only drive,
+// and the source only as one floppy drive with the disks swapped (last).
+TEST(DiskMenu, SecondDrivesOfferOnlyTargetsThatCanWork)
+{
+    WinSetup setup;
+    std::string dir = makefolder({"img/", "c/", "e/", "z/"});
+    std::string a = dir + "/img/a.img", d = dir + "/img/d.img";
+    if (system(("mkfs.fat -C " + a + " 720 >/dev/null && mkfs.fat -C " + d + " 1440 >/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "dosfstools comes with tools/setup.sh";
+    DriveInfo oldc;
+    bool hadc = dosdriveinfo('C', oldc);
+    mapdrive('A', a);
+    unmapdrive('B');   // a floppy drive with no disk in it
+    mapdrive('C', dir + "/c");
+    mapdrive('D', d);
+    mapdrive('E', dir + "/e", "ro");
+    mapdrive('Z', dir + "/z", "ro");
+    struct Case {
+        char Source;
+        TargetKind Kind;
+        const char *Drives;
+    } cases[] = {
+        {'A', TARGET_DISK, "BDA"}, {'C', TARGET_DISK, "ABD"}, {'D', TARGET_DISK, "AB"},
+        {'C', TARGET_FILES, "ABD"}, {'A', TARGET_FILES, "BCD"}, {'E', TARGET_FILES, "ABCD"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Source << " kind " << c.Kind);
+        EXPECT_EQ(targetdrives(c.Source, c.Kind), c.Drives);
+    }
+    for (char l : {'A', 'B', 'D', 'E', 'Z'}) unmapdrive(l);
+    if (hadc) dosmapdrive('C', oldc);
+    else unmapdrive('C');
+    removefolder(dir);
+}
+
 TEST(DirMenu, FiveVariantsEachWithItsEntriesInOrder)
 {
     WinSetup setup;
