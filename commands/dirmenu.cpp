@@ -351,14 +351,17 @@ static void renametagged(int slot)
 void printdir(int slot, const std::string &dir)
 {
     if (!drivecheck(slotdrive(slot))) return;
-    printtext(dirlisting(dir));
+    if (printtext(dirlisting(dir))) printedtold("The listing of " + dropbackslash(dir));
 }
 
 static void printtagged(int slot)
 {
     if (!drivecheck(slotdrive(slot))) return;
-    for (const std::string &d : taggeddirs(slot))
-        if (!printtext(dirlisting(d))) break;
+    std::vector<std::string> dirs = taggeddirs(slot);
+    size_t sent = 0;
+    while (sent < dirs.size() && printtext(dirlisting(dirs[sent]))) sent++;
+    if (sent == 1) printedtold("The listing of " + dropbackslash(dirs[0]));
+    else if (sent > 1) printedtold("The listings of " + inttostr(long(sent)) + " directories");
 }
 
 void notedir(int slot, const std::string &dir)

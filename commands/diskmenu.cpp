@@ -231,7 +231,7 @@ static void restore(int slot)
 static void printtree(int slot)
 {
     if (!drivecheck(slotdrive(slot))) return;
-    printtext(treelines(slot));
+    if (printtext(treelines(slot))) printedtold("The tree of drive " + drivearg(slotdrive(slot)));
 }
 
 static void space(int slot)

@@ -72,3 +72,24 @@ bool printfile(const std::string &path, const std::string &device)
     hideworking();
     return closeport(f, device, r, path);
 }
+
+std::string printwhere(const std::string &device)
+{
+    std::string d = upcase(device);
+    int port = -1;
+    if (d == "PRN") d = "LPT1";
+    if (d.size() == 4 && d.compare(0, 3, "LPT") == 0 && d[3] >= '1' && d[3] <= '3') {
+        port = d[3] - '1';
+        int com = doslptredirect(port);   // MODE LPTn=COMm
+        if (com >= 0) port = 3 + com;
+    } else if (d.size() == 4 && d.compare(0, 3, "COM") == 0 && d[3] >= '1' && d[3] <= '4') {
+        port = 3 + d[3] - '1';
+    }
+    return port < 0 ? "" : dosporttarget(port);
+}
+
+void printedtold(const std::string &what, const std::string &device)
+{
+    std::string where = printwhere(device);
+    tell(what + " was sent to " + upcase(device), where.empty() ? "" : "It went to " + where);
+}

@@ -14,3 +14,9 @@
 bool printtext(const std::vector<std::string> &lines, const std::string &device = "PRN");
 // The bytes of the file at a DOS path, as they are.
 bool printfile(const std::string &path, const std::string &device = "PRN");
+// Where a port's bytes go, in the user's words: "the file PATH" (the spool
+// file on the host) or "the command CMD"; "" when the port goes nowhere.
+std::string printwhere(const std::string &device = "PRN");
+// The message after a job went out: what was sent to which port, and where
+// that port's bytes went.
+void printedtold(const std::string &what, const std::string &device = "PRN");

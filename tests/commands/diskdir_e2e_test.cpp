@@ -84,6 +84,18 @@ struct DiskDir : ::testing::Test {
         EXPECT_EQ(r.Status, 0) << r.Output;
         return r;
     }
+    // The steps end with a message in the middle of the screen: how many
+    // pixels there its removal changes.
+    int messagepixels(const std::string &steps)
+    {
+        run(steps + "snap " + M.snap("told") + "\n" + OKAY + "snap " + M.snap("after") + "\n");
+        E2eImage told = e2ereadpng(M.snap("told")), after = e2ereadpng(M.snap("after"));
+        if (!told.Ok || !after.Ok) return -1;
+        int changed = 0;
+        for (int y = 200; y < 280; y++)
+            for (int x = 100; x < 540; x++) changed += e2epixel(told, x, y) != e2epixel(after, x, y);
+        return changed;
+    }
     std::string printed() { return e2ereadfile(M.Path + "/lpt1.prn"); }
     void unprint() { unlink((M.Path + "/lpt1.prn").c_str()); }
 };
@@ -133,7 +145,7 @@ TEST_F(DiskDir, SpaceAvailableUsageAndPrintTree)
     EXPECT_NE(p.find("Free:  "), std::string::npos) << p;
 
     unprint();
-    run(disk(1) + entry(10, 17));
+    EXPECT_GT(messagepixels(disk(1) + entry(10, 17)), 2000) << "the user is told where the tree went";
     p = printed();
     EXPECT_NE(p.find("C:\\\r\n\xC3\xC4\xC4\xC4" "AAA\r\n\xC3\xC4\xC4\xC4" "BBB\r\n\xC0\xC4\xC4\xC4" "VENTRIX\r\n    \xC0\xC4\xC4\xC4"
                      "TRASH\r\n"),
@@ -151,7 +163,7 @@ TEST_F(DiskDir, PrntModeAndPrintFilesAndSize)
 {
     set(MODE_PRNT, "C:\\", "C:\\");
     unprint();
-    run(treerow(1, 1));
+    EXPECT_GT(messagepixels(treerow(1, 1)), 2000) << "the user is told where the listing went";
     std::string p = printed();
     EXPECT_NE(p.find(" Directory of C:\\AAA\r\n"), std::string::npos) << p;
     EXPECT_NE(p.find("ONE      TXT         1,000 "), std::string::npos) << p;
@@ -160,7 +172,7 @@ TEST_F(DiskDir, PrntModeAndPrintFilesAndSize)
     // Print files of the tagged AAA and BBB: two listings, two jobs.
     unprint();
     set(MODE_RUN, "C:\\", "C:\\");
-    run(treerow(1, 1, "right") + treerow(1, 2, "right") + dir(1) + entry(9, 17));
+    EXPECT_GT(messagepixels(treerow(1, 1, "right") + treerow(1, 2, "right") + dir(1) + entry(9, 17)), 2000);
     p = printed();
     EXPECT_NE(p.find(" Directory of C:\\AAA\r\n"), std::string::npos) << p;
     EXPECT_NE(p.find(" Directory of C:\\BBB\r\n"), std::string::npos) << p;
@@ -366,13 +378,7 @@ TEST_F(DiskDir, WithoutTheProgramTheEntrySaysWhyAndNothingRuns)
     for (int e : {2, 3, 6}) {
         SCOPED_TRACE(e);
         set(MODE_RUN, "C:\\", "C:\\", {{0, "C:\\DOS\\"}});
-        run(disk(1) + entry(e, 17) + "snap " + M.snap("told") + "\n" + OKAY + "snap " + M.snap("after") + "\n");
-        E2eImage told = e2ereadpng(M.snap("told")), after = e2ereadpng(M.snap("after"));
-        ASSERT_TRUE(told.Ok && after.Ok);
-        int changed = 0;
-        for (int y = 200; y < 280; y++)
-            for (int x = 100; x < 540; x++) changed += e2epixel(told, x, y) != e2epixel(after, x, y);
-        EXPECT_GT(changed, 2000) << "a message was shown in the middle of the screen";
+        EXPECT_GT(messagepixels(disk(1) + entry(e, 17)), 2000) << "a message was shown in the middle of the screen";
         EXPECT_FALSE(exists(M.Home + "/temp.bat") && content(M.Home + "/temp.bat").size() > 0) << "nothing was run";
     }
 }
@@ -399,13 +405,7 @@ TEST_F(DiskDir, DiskcopyOffersTheDrivesThatCanTakeTheDisk)
     set(MODE_RUN, "C:\\", "A:\\");
     for (int e : {4, 5, 15}) {   // Diskcomp, Diskcopy, Unformat
         SCOPED_TRACE(e);
-        run(disk(1) + entry(e, 17) + "snap " + M.snap("told") + "\n" + OKAY + "snap " + M.snap("after") + "\n");
-        E2eImage told = e2ereadpng(M.snap("told")), after = e2ereadpng(M.snap("after"));
-        ASSERT_TRUE(told.Ok && after.Ok);
-        int changed = 0;
-        for (int y = 200; y < 280; y++)
-            for (int x = 100; x < 540; x++) changed += e2epixel(told, x, y) != e2epixel(after, x, y);
-        EXPECT_GT(changed, 2000) << "a message was shown in the middle of the screen";
+        EXPECT_GT(messagepixels(disk(1) + entry(e, 17)), 2000) << "a message was shown in the middle of the screen";
         EXPECT_TRUE(content(M.Home + "/temp.bat").empty()) << "nothing was run";
     }
 }
