@@ -17,16 +17,40 @@ struct CompareFile {
     uint32_t Time;
 };
 
-static std::map<std::string, CompareFile> plainfiles(const std::string &dir)
+// Every file below dir by its path inside it ("SUB\\A.TXT"), and every
+// directory with a backslash after its path ("SUB\\"); hidden and system
+// ones too.
+static void treefiles(const std::string &dir, const std::string &rel, std::map<std::string, CompareFile> &out,
+                      int depth)
 {
-    std::map<std::string, CompareFile> out;
+    if (depth > 64) return;   // a link loop
     SearchRec s;
     std::string pattern = addbackslash(dir) + "*.*";
-    for (int r = dosfindfirst(pattern.c_str(), FA_READONLY | FA_HIDDEN | FA_SYSFILE | FA_ARCHIVE, s); r == DOSE_OK;
-         r = dosfindnext(s))
-        out[s.Name] = {s.Size, s.Time};
+    std::vector<std::string> subs;
+    for (int r = dosfindfirst(pattern.c_str(), FA_READONLY | FA_HIDDEN | FA_SYSFILE | FA_ARCHIVE | FA_DIRECTORY, s);
+         r == DOSE_OK; r = dosfindnext(s)) {
+        std::string name = s.Name;
+        if (name == "." || name == "..") continue;
+        if (s.Attr & FA_DIRECTORY) {
+            out[rel + name + "\\"] = {-1, 0};
+            subs.push_back(name);
+        } else {
+            out[rel + name] = {s.Size, s.Time};
+        }
+    }
     dosfindclose(s);
-    return out;
+    for (const std::string &sub : subs) treefiles(addbackslash(dir) + sub, rel + sub + "\\", out, depth + 1);
+}
+
+static bool isdirentry(const std::string &name) { return !name.empty() && name.back() == '\\'; }
+
+// A name inside a directory that is itself only on one side: the directory
+// alone is reported.
+static bool belowonly(const std::string &name, const std::map<std::string, CompareFile> &other)
+{
+    for (size_t cut = name.find('\\'); cut != std::string::npos && cut + 1 < name.size(); cut = name.find('\\', cut + 1))
+        if (!other.count(name.substr(0, cut + 1))) return true;
+    return false;
 }
 
 // 0 the same bytes, 1 they differ, -1 one could not be read.
@@ -59,14 +83,17 @@ static int samebytes(const std::string &a, const std::string &b)
 
 std::vector<std::string> comparelines(const std::string &a, const std::string &b)
 {
-    std::map<std::string, CompareFile> fa = plainfiles(a), fb = plainfiles(b);
+    std::map<std::string, CompareFile> fa, fb;
+    treefiles(a, "", fa, 0);
+    treefiles(b, "", fb, 0);
     std::vector<std::string> onlya, onlyb, differ, same;
     for (const auto &e : fa) {
         auto other = fb.find(e.first);
         if (other == fb.end()) {
-            onlya.push_back(e.first);
+            if (!belowonly(e.first, fb)) onlya.push_back(e.first);
             continue;
         }
+        if (isdirentry(e.first)) continue;
         if (e.second.Size != other->second.Size) {
             differ.push_back(e.first + " (" + groupdigits((uint32_t)e.second.Size) + " and " +
                              groupdigits((uint32_t)other->second.Size) + " bytes)");
@@ -77,12 +104,13 @@ std::vector<std::string> comparelines(const std::string &a, const std::string &b
         else differ.push_back(e.first + (c < 0 ? " (cannot be read)" : " (same size, other bytes)"));
     }
     for (const auto &e : fb)
-        if (!fa.count(e.first)) onlyb.push_back(e.first);
+        if (!fa.count(e.first) && !belowonly(e.first, fa)) onlyb.push_back(e.first);
 
     std::vector<std::string> out;
     bool alike = onlya.empty() && onlyb.empty() && differ.empty();
     out.push_back(alike ? dropbackslash(a) + " and " + dropbackslash(b) + " hold the same files"
                         : dropbackslash(a) + " and " + dropbackslash(b) + " differ");
+    out.push_back("Subdirectories are compared too; a name ending in \\ is a directory.");
     out.push_back("");
     auto group = [&](const std::string &head, const std::vector<std::string> &names) {
         if (names.empty()) return;
@@ -107,6 +135,5 @@ void comparedirs(const std::string &a, const std::string &b)
     showworking();
     std::vector<std::string> lines = comparelines(a, b);
     hideworking();
-    std::string path = writereport("compare.txt", lines);
-    if (!path.empty()) viewfile(path, false);
+    showreport("compare.txt", lines);
 }

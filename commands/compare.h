@@ -1,5 +1,6 @@
-// Comparing two directories: do they hold the same files?  Each name is
-// looked up in both, and files of one size are compared byte by byte.
+// Comparing two directories, with everything below them: do they hold the
+// same files?  Each path is looked up in both, and files of one size are
+// compared byte by byte.
 // The report is shown in the viewer (and kept as compare.txt in the
 // shell's directory, where it can be printed).
 #pragma once

@@ -10,6 +10,7 @@
 #include "base/winstate.h"
 #include "commands/refresh.h"
 #include "dos.h"
+#include "viewer/shofil.h"
 #include "windows/tree.h"
 
 std::string groupdigits(int64_t n)
@@ -157,4 +158,12 @@ std::string writereport(const std::string &name, const std::vector<std::string> 
         return "";
     }
     return path;
+}
+
+void showreport(const std::string &name, const std::vector<std::string> &lines)
+{
+    std::string path = writereport(name, lines);
+    if (path.empty()) return;
+    viewfile(path, false);
+    dosdelete(path.c_str());
 }

@@ -25,3 +25,6 @@ std::vector<std::string> treelines(int slot);
 // Writes lines (CR LF) to a file of the shell's own in HomeDir; its DOS
 // path, empty when it could not be written (the user is told).
 std::string writereport(const std::string &name, const std::vector<std::string> &lines);
+// A report shown in the viewer (so a long one scrolls) and deleted when the
+// viewer closes: nothing is left behind in any directory.
+void showreport(const std::string &name, const std::vector<std::string> &lines);

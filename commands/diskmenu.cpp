@@ -262,11 +262,9 @@ static std::string usageline(int64_t files, int64_t bytes, int64_t total, const 
     return buf;
 }
 
-static void usage(int slot)
+std::vector<std::string> usagelines(int slot)
 {
     char d = slotdrive(slot);
-    if (!drivecheck(d)) return;
-    showworking();
     int64_t total = dosdisksize(drivenumber(d));
     std::vector<std::string> lines;
     std::string label = dosvolumelabel(d);
@@ -287,9 +285,16 @@ static void usage(int slot)
     lines.push_back("");
     lines.push_back(usageline(files, bytes, total, "all directories"));
     if (TreeIncomplete[slot]) lines.push_back("(the tree holds only the first " + inttostr(TREE_MAX) + " directories)");
+    return lines;
+}
+
+static void usage(int slot)
+{
+    if (!drivecheck(slotdrive(slot))) return;
+    showworking();
+    std::vector<std::string> lines = usagelines(slot);
     hideworking();
-    std::string path = writereport("usage.txt", lines);
-    if (!path.empty()) viewfile(path, false);
+    showreport("usage.txt", lines);
 }
 
 void diskaction(int slot, int entry)

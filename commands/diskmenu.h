@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The menu's entries, whichever variant shows them.
 enum DiskEntry {
@@ -19,6 +20,9 @@ int disklines(int slot, int ids[DISK_COUNT]);
 void diskmenu(int slot);
 // Read Tree: the drive scanned again, both trees kept true to it.
 void rereadtree(int slot);
+// The Usage report of slot's drive, a line per directory of its tree:
+// files, bytes and their share of the disk.
+std::vector<std::string> usagelines(int slot);
 // One entry's action on slot.
 void diskaction(int slot, int entry);
 // What the entries that need a second drive use it for, and the drives

@@ -153,10 +153,17 @@ TEST_F(DiskDir, SpaceAvailableUsageAndPrintTree)
         << p;
     EXPECT_EQ(p.back(), '\f') << "the job ends with a form feed";
 
-    run(disk(1) + entry(16, 17));
-    std::string usage = content(M.Home + "/usage.txt");
-    EXPECT_NE(usage.find("        2             2,000"), std::string::npos) << usage;
-    EXPECT_NE(usage.find("C:\\AAA\r\n"), std::string::npos) << usage;
+    // Usage in the viewer (its lines are tested in the shell's own
+    // process); Esc closes it and no report file is left behind
+    run(disk(1) + entry(16, 17) + "snap " + M.snap("usage") + "\nkey Esc\nsnap " + M.snap("closed") + "\n");
+    E2eImage shown = e2ereadpng(M.snap("usage")), closed = e2ereadpng(M.snap("closed"));
+    ASSERT_TRUE(shown.Ok && closed.Ok);
+    int changed = 0;
+    for (int y = 100; y < 900; y += 4)
+        for (int x = 100; x < 900; x += 4) changed += e2epixel(shown, x * 640 / 1000, y * 480 / 1000) !=
+                                                        e2epixel(closed, x * 640 / 1000, y * 480 / 1000);
+    EXPECT_GT(changed, 1000) << "the viewer was on the screen";
+    EXPECT_FALSE(exists(M.Home + "/usage.txt"));
 }
 
 TEST_F(DiskDir, PrntModeAndPrintFilesAndSize)
@@ -287,11 +294,10 @@ TEST_F(DiskDir, CompareShowsWhatDiffers)
     file("BBB/ONE.TXT", std::string(1000, 'a'));
     file("BBB/TWO.TXT", std::string(999, 'b') + "c");
     set(MODE_RUN, "C:\\AAA", "C:\\BBB");
-    run(dir(1) + entry(3, 17));
-    std::string report = content(M.Home + "/compare.txt");
-    EXPECT_EQ(report.substr(0, report.find('\r')), "C:\\AAA and C:\\BBB differ");
-    EXPECT_NE(report.find("Different (1):\r\n    TWO.TXT (same size, other bytes)"), std::string::npos) << report;
-    EXPECT_NE(report.find("The same (1):\r\n    ONE.TXT"), std::string::npos) << report;
+    // the report in the viewer (its lines are tested in the shell's own
+    // process), gone once the viewer closes
+    run(dir(1) + entry(3, 17) + "key Esc\n");
+    EXPECT_FALSE(exists(M.Home + "/compare.txt"));
 }
 
 // ---- floppies ----

@@ -322,6 +322,58 @@ TEST(Compare, NamesSizesAndBytes)
     removefolder(host);
 }
 
+// What lies below the two directories counts as well: a directory on one
+// side only is named once (not every file in it), files of a directory on
+// both sides are compared by their paths.
+TEST(Compare, SubdirectoriesToo)
+{
+    WinSetup setup;
+    std::string host = makefolder({"A/", "B/", "A/SUB/", "B/SUB/", "A/ONLY/", "A/ONLY/DEEP/", "E/", "F/", "F/X/", "F/Y/"});
+    auto put = [&](const std::string &p, const std::string &t) { std::ofstream(host + "/" + p, std::ios::binary) << t; };
+    put("A/SUB/SAME.TXT", "same");
+    put("B/SUB/SAME.TXT", "same");
+    put("A/SUB/DIFF.TXT", "abcd");
+    put("B/SUB/DIFF.TXT", "abce");
+    put("A/ONLY/DEEP/IN.TXT", "x");
+    mapdrive('N', host);
+    std::vector<std::string> lines = comparelines("N:\\A", "N:\\B");
+    std::string all;
+    for (const std::string &l : lines) all += l + "\n";
+    EXPECT_EQ(lines[0], "N:\\A and N:\\B differ");
+    EXPECT_NE(all.find("Only in N:\\A (1):\n    ONLY\\\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("Different (1):\n    SUB\\DIFF.TXT (same size, other bytes)\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("The same (1):\n    SUB\\SAME.TXT\n"), std::string::npos) << all;
+    // directories only, against an empty one
+    lines = comparelines("N:\\F", "N:\\E");
+    all.clear();
+    for (const std::string &l : lines) all += l + "\n";
+    EXPECT_EQ(lines[0], "N:\\F and N:\\E differ");
+    EXPECT_NE(all.find("Only in N:\\F (2):\n    X\\\n    Y\\\n"), std::string::npos) << all;
+    unmapdrive('N');
+    removefolder(host);
+}
+
+TEST(Usage, ALinePerDirectoryAndTheTotal)
+{
+    WinSetup setup;
+    std::string host = makefolder({"DOS/", "WORK/", "WORK/A", "WORK/B"});
+    std::ofstream(host + "/WORK/A", std::ios::binary) << std::string(1500, 'a');
+    std::ofstream(host + "/WORK/B", std::ios::binary) << std::string(500, 'b');
+    mapdrive('N', host);
+    settree(1, {"0 \\", "1 DOS", "1 WORK"});
+    setslotdir(1, "N:\\");
+    std::vector<std::string> lines = usagelines(1);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0].substr(0, 16), "Usage of drive N");
+    EXPECT_EQ(lines[3].substr(0, 27), "        0                 0") << lines[3];
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 4), " N:\\") << "the root";
+    EXPECT_EQ(lines[5].substr(0, 27), "        2             2,000") << lines[5];
+    EXPECT_EQ(lines[5].substr(lines[5].size() - 8), " N:\\WORK");
+    EXPECT_EQ(lines[7].substr(0, 27), "        2             2,000") << lines[7];
+    unmapdrive('N');
+    removefolder(host);
+}
+
 TEST(DirFigures, FilesBytesAndDirectoriesBelow)
 {
     std::string host = makefolder({"T/", "T/A", "T/S/", "T/S/B", "T/S/C"});
