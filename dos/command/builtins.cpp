@@ -160,7 +160,8 @@ static const BuiltinEntry Builtins[] = {
     {"REM", cmdrem},       {"REN", cmdren},       {"RENAME", cmdren},
     {"RMDIR", cmdrd},      {"SET", cmdset},       {"SHIFT", cmdshift},
     {"TIME", cmdtime},     {"TRUENAME", cmdtruename}, {"TYPE", cmdtype},
-    {"VER", cmdver},       {"VERIFY", cmdverify},
+    {"VER", cmdver},       {"VERIFY", cmdverify}, {"VOL", cmdvol},
+    {"CTTY", cmdctty},
 };
 
 // "/?" asks an internal command for its help.  Commands whose tail is text

@@ -116,6 +116,9 @@ void cmdcopy(const std::string &tail);
 void cmddel(const std::string &tail);
 void cmdren(const std::string &tail);
 void cmdtruename(const std::string &tail);
+// VOL and CTTY (volume.cpp)
+void cmdvol(const std::string &tail);
+void cmdctty(const std::string &tail);
 void cmdcall(const std::string &tail);
 void cmdgoto(const std::string &tail);
 void cmdshift(const std::string &tail);

@@ -291,6 +291,19 @@ static const char VerifyHelp[] =
     "With VERIFY ON, COPY reads back every copy it makes.  Type VERIFY without\n"
     "a parameter to see the current setting.\n";
 
+static const char VolHelp[] =
+    "Shows a disk's volume label and serial number, if it has them.\n"
+    "\n"
+    "VOL [drive:]\n";
+
+static const char CttyHelp[] =
+    "Changes the device the commands are typed on.\n"
+    "\n"
+    "CTTY device\n"
+    "\n"
+    "  device   The console device; here only CON, the machine's screen and\n"
+    "           keyboard, can be it (the serial ports carry output only).\n";
+
 const CommandHelp InternalHelp[] = {
     {"BREAK", BreakHelp},       {"CALL", CallHelp},         {"CD", CdHelp},
     {"CHCP", ChcpHelp},         {"CHDIR", CdHelp},          {"CLS", ClsHelp},
@@ -303,7 +316,8 @@ const CommandHelp InternalHelp[] = {
     {"REM", RemHelp},           {"REN", RenHelp},           {"RENAME", RenHelp},
     {"RMDIR", RdHelp},          {"SET", SetHelp},           {"SHIFT", ShiftHelp},
     {"TIME", TimeHelp},         {"TRUENAME", TruenameHelp}, {"TYPE", TypeHelp},
-    {"VER", VerHelp},           {"VERIFY", VerifyHelp},
+    {"VER", VerHelp},           {"VERIFY", VerifyHelp},     {"VOL", VolHelp},
+    {"CTTY", CttyHelp},
 };
 const int InternalHelpCount = sizeof InternalHelp / sizeof InternalHelp[0];
 

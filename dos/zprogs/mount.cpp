@@ -159,10 +159,17 @@ int progmount(const std::string &tail)
         sayline(path + " is a file, not a folder");
         return 1;
     }
+    // A drive mounted already moves to the new folder in one step, as users
+    // of MOUNT expect, but never under the running programs' feet: C: holds
+    // the shell and its files, the current drive the programs' directory.
     DriveInfo now{};
-    if (dosdriveinfo(letter, now) && now.Mapped) {
-        sayline("Drive " + drivename(letter) + " is already mounted as " + now.Host + ": MOUNT -u " +
-                std::string(1, letter) + " first");
+    bool again = dosdriveinfo(letter, now) && now.Mapped;
+    if (again && letter == 'C') {
+        sayline("Drive C: holds the shell and stays mounted as " + now.Host);
+        return 1;
+    }
+    if (again && letter == char('A' + dosgetdrive())) {
+        sayline("Drive " + drivename(letter) + " is the current drive: change to another drive first");
         return 1;
     }
     info.Mapped = true;
@@ -172,6 +179,7 @@ int progmount(const std::string &tail)
         sayline("The folder's path is too long for the drive table");
         return 1;
     }
+    if (again) sayline("Drive " + drivename(letter) + " was mounted as " + now.Host);
     sayline("Drive " + drivename(letter) + " is mounted as " + path + (info.ReadOnly ? " (read-only)" : ""));
     return 0;
 }
@@ -192,5 +200,6 @@ const char MountHelp[] =
     "  -u           Unmounts the drive.\n"
     "\n"
     "Without parameters MOUNT lists the drives and their folders.  A drive\n"
-    "that is mounted already is unmounted first; the current drive and Z:\n"
-    "stay.  To keep a drive for good, put it in the machine's ventrix.cfg.\n";
+    "that is mounted already moves to the new folder; C:, the current drive\n"
+    "and Z: stay.  To keep a drive for good, put it in the machine's\n"
+    "ventrix.cfg.\n";

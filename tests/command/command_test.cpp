@@ -254,6 +254,47 @@ TEST_F(CommandTest, ReadOnlyFileIsNotDeleted)
     EXPECT_FALSE(exists(B.C + "/RW.TXT"));
 }
 
+// VOL and CTTY, each line with DOS's answer: a labelled drive D:, drive C:
+// without a label, a letter that is no drive, and the wrong words.
+TEST_F(CommandTest, VolAndCttyAnswerAsDos)
+{
+    makedirs(B.Root + "/d");
+    B.Extra = ";D=" + B.Root + "/d,label=WORK";
+    struct Case {
+        const char *Line;
+        const char *Out;
+    };
+    static const Case Cases[] = {
+        {"vol", "\n Volume in drive C has no label\n"},
+        {"vol d:", "\n Volume in drive D is WORK\n"},
+        {"d:\nvol", "\n Volume in drive D is WORK\n\n"},   // the prompt adds its blank line
+        {"vol q:", "Invalid drive specification\n"},
+        {"vol d", "Invalid drive specification\n"},
+        {"vol c: d:", "Too many parameters - d:\n"},
+        {"vol /x", "Invalid switch - /x\n"},
+        {"ctty con", ""},
+        {"ctty CON:", ""},
+        {"ctty", "Required parameter missing\n"},
+        {"ctty com1", "COM1 cannot be the console here: only CON can (the ports carry output only)\n"},
+        {"ctty aux", "AUX cannot be the console here: only CON can (the ports carry output only)\n"},
+        {"ctty nosuch", "Invalid device\n"},
+        {"ctty con nul", "Too many parameters - nul\n"},
+    };
+    for (const Case &c : Cases) {
+        std::string line = c.Line;
+        RunResult r = line.find('\n') == std::string::npos ? runcommand(B, {"/c", line})
+                                                           : runcommand(B, {}, line + "\nexit\n");
+        std::string out = r.Out;
+        if (line.find('\n') != std::string::npos) {
+            // at the prompt: only what VOL said, between the prompts
+            size_t from = out.find("D:\\>");
+            size_t to = out.rfind("D:\\>");
+            out = from == std::string::npos || to == from ? out : out.substr(from + 4, to - from - 4);
+        }
+        EXPECT_EQ(out, c.Out) << c.Line << "\n" << r.Out;
+    }
+}
+
 TEST_F(CommandTest, DirListsNamesSizesAndTotals)
 {
     lay(B, {{"SUB/", ""}, {"SUB/A.TXT", "12345"}, {"SUB/LONGER.DAT", "1234567890"}, {"SUB/.hidden", "h"}});

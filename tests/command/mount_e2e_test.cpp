@@ -34,7 +34,14 @@ TEST(MountE2e, AFolderMountedIsADriveUntilUnmounted)
              std::string("type d:\\hello.txt > t1.txt"),
              std::string("z:\\xcopy d:\\ c:\\copy /s > nul"),
              std::string("mount > m2.txt"),
-             "mount d " + dir + " > m3.txt",      // already mounted
+             "mount d " + dir + " > m3.txt",      // mounted already: moves
+             std::string("type d:\\afile > t2.txt"),
+             "mount c " + dir + " > m11.txt",     // C: stays
+             std::string("d:"),
+             "mount d \"" + data + "\" > c:\\m12.txt",  // the current drive stays
+             std::string("c:"),
+             "mount d \"" + data + "\" -ro > m13.txt",    // and back, read-only
+             std::string("echo x > d:\\new.txt"),
              "mount e " + dir + "/afile > m4.txt",  // a file
              std::string("mount e relative > m5.txt"),
              std::string("mount z /tmp > m6.txt"),
@@ -52,7 +59,13 @@ TEST(MountE2e, AFolderMountedIsADriveUntilUnmounted)
     EXPECT_EQ(lowerfile(c + "/copy", "HELLO.TXT"), "hello\r\n");
     EXPECT_NE(lowerfile(c, "M2.TXT").find("Drive C: is mounted as " + c + "\r\n"), std::string::npos);
     EXPECT_NE(lowerfile(c, "M2.TXT").find("Drive D: is mounted as " + data + "\r\n"), std::string::npos);
-    EXPECT_EQ(lowerfile(c, "M3.TXT"), "Drive D: is already mounted as " + data + ": MOUNT -u D first\r\n");
+    EXPECT_EQ(lowerfile(c, "M3.TXT"), "Drive D: was mounted as " + data + "\r\nDrive D: is mounted as " + dir + "\r\n");
+    EXPECT_EQ(lowerfile(c, "T2.TXT"), "x");
+    EXPECT_EQ(lowerfile(c, "M11.TXT"), "Drive C: holds the shell and stays mounted as " + c + "\r\n");
+    EXPECT_EQ(lowerfile(c, "M12.TXT"), "Drive D: is the current drive: change to another drive first\r\n");
+    EXPECT_EQ(lowerfile(c, "M13.TXT"),
+              "Drive D: was mounted as " + dir + "\r\nDrive D: is mounted as " + data + " (read-only)\r\n");
+    EXPECT_FALSE(fs::exists(data + "/new.txt") || fs::exists(data + "/NEW.TXT")) << "read-only after the remount";
     EXPECT_EQ(lowerfile(c, "M4.TXT"), dir + "/afile is a file, not a folder\r\n");
     EXPECT_EQ(lowerfile(c, "M5.TXT"), "Give the host folder as a full path, starting with / or ~\r\n");
     EXPECT_EQ(lowerfile(c, "M6.TXT"), "Drive Z: is the machine's own drive of DOS programs and cannot be mounted\r\n");
