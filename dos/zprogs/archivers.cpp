@@ -32,6 +32,32 @@ static std::string hostcwd()
     return doshostpath(".", host) == DOSE_OK ? host : ".";
 }
 
+// host relative to base when it lies inside it
+static std::string relative(const std::string &host, const std::string &base)
+{
+    std::string b = base.size() > 1 && base.back() == '/' ? base.substr(0, base.size() - 1) : base;
+    if (host.size() > b.size() && host.compare(0, b.size(), b) == 0 && host[b.size()] == '/')
+        return host.substr(b.size() + 1);
+    return host;
+}
+
+// The archiver runs in the current directory's host folder: the host paths
+// of files there are handed over relative to it, so what it says on the
+// screen names them as the user gave them ("x.zip", "a/one.txt"), not by
+// where the machine's drives lie on the host.  An option's value
+// ("-w=PATH") too.
+static std::vector<std::string> relativeargs(const std::vector<std::string> &args, const std::string &base)
+{
+    std::vector<std::string> out;
+    for (const std::string &a : args) {
+        size_t eq = a.size() > 1 && a[0] == '-' ? a.find('=') : std::string::npos;
+        size_t at = eq == std::string::npos ? 0 : eq + 1;
+        std::string value = a.substr(at);
+        out.push_back(value.empty() || value[0] != '/' ? a : a.substr(0, at) + relative(value, base));
+    }
+    return out;
+}
+
 int runarchiver(const char *tool, const std::vector<std::string> &args)
 {
     std::string path = findtool(tool);
@@ -41,7 +67,8 @@ int runarchiver(const char *tool, const std::vector<std::string> &args)
         return 1;
     }
     std::fflush(nullptr);
-    int code = runhostprogram(path, args, hostcwd());
+    std::string cwd = hostcwd();
+    int code = runhostprogram(path, relativeargs(args, cwd), cwd);
     if (code < 0) {
         sayline(std::string("Cannot start ") + path);
         return 1;
@@ -63,15 +90,6 @@ std::string withext(const std::string &dospath, const char *ext)
 {
     std::string name = pathname(dospath);
     return name.find('.') == std::string::npos ? dospath + ext : dospath;
-}
-
-// host relative to base when it lies inside it
-static std::string relative(const std::string &host, const std::string &base)
-{
-    std::string b = base.size() > 1 && base.back() == '/' ? base.substr(0, base.size() - 1) : base;
-    if (host.size() > b.size() && host.compare(0, b.size(), b) == 0 && host[b.size()] == '/')
-        return host.substr(b.size() + 1);
-    return host;
 }
 
 static void collect(const std::string &dir, const std::string &spec, bool recurse, const std::string &base,

@@ -66,6 +66,35 @@ TEST_F(ArchiversTest, PkzipStoresTheHostNamesWithPathsAndPkunzipTestsAndExtracts
     EXPECT_FALSE(exists(B.C + "/WORK/NONE.ZIP"));
 }
 
+static std::string lower(std::string s)
+{
+    for (char &c : s) c = char(tolower(uint8_t(c)));
+    return s;
+}
+
+// What the host's archivers say names the archive and its members as the
+// user gave them, never by where drive C: lies on the host.  (The second
+// case tests the archive the first made, from the root.)
+TEST_F(ArchiversTest, TheArchiversMessagesNameNoHostPaths)
+{
+    struct Case {
+        const char *Lines;
+        const char *Named;   // in what they said
+    } cases[] = {
+        {"pkzip -rp docs docs\\*.*\r\npkunzip -t docs", "docs.zip"},
+        {"cd \\\r\npkunzip -t work\\docs", "work/docs.zip"},
+        {"arj a -r -je docs docs\\*.*\r\narj t docs.exe", "docs.exe"},
+        {"lha a /r docs docs\\*.*\r\nlha t docs", "DOCS/README.TXT"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Lines);
+        RunResult r = run(c.Lines);
+        EXPECT_EQ(r.Status, 0) << r.Out;
+        EXPECT_EQ(r.Out.find(B.Root), std::string::npos) << r.Out;
+        EXPECT_NE(lower(r.Out).find(lower(c.Named)), std::string::npos) << r.Out;
+    }
+}
+
 TEST_F(ArchiversTest, ArjSelfExtractingArchiveListsOnTheHostAndExtractsWhenRun)
 {
     RunResult r = run("arj a -r -je docs docs\\*.*");
