@@ -223,7 +223,15 @@ static void restore(int slot)
 {
     std::string prog = realdosprogram("msbackup");
     if (!prog.empty()) runcommand(true, slotdir(slot), prog);
-    char to = seconddrive(slot, "Restore from " + drivearg(slotdrive(slot)) + " onto which drive?", TARGET_FILES);
+    char from = slotdrive(slot);
+    if (!drivecheck(from)) return;
+    // BACKUP leaves its set (BACKUP.001, CONTROL.001) in the root of its disk
+    if (!pathexists(drivearg(from) + "\\CONTROL.001")) {
+        tell("Drive " + drivearg(from) + " holds no backup (no CONTROL.001 in " + drivearg(from) + "\\)",
+             "Show the drive that holds one in this window, then Restore");
+        return;
+    }
+    char to = seconddrive(slot, "Restore from " + drivearg(from) + " onto which drive?", TARGET_FILES);
     if (to == ' ') return;
     rundosprogram("restore", drivearg(slotdrive(slot)) + " " + drivearg(to) + "\\*.* /S", slotdir(slot));
 }

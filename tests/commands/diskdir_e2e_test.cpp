@@ -453,6 +453,9 @@ TEST_F(DiskDir, MsBackupAndRestoreARoundTrip)
     mkdir(ddir.c_str(), 0755);
     drive("D=" + ddir);
     set(MODE_RUN, "C:\\AAA", "D:\\");
+    // C: holds no backup set yet: Restore from it says so and runs nothing
+    EXPECT_GT(messagepixels(disk(1) + entry(12, 17)), 2000);
+    EXPECT_TRUE(content(M.Home + "/temp.bat").empty()) << "nothing was run";
     run(disk(1) + entry(9, 17) + "key Enter\n");
     EXPECT_TRUE(exists(ddir + "/BACKUP.001")) << "the backup set is on D:";
     EXPECT_TRUE(exists(ddir + "/CONTROL.001"));
