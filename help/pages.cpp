@@ -24,7 +24,7 @@ const HelpScreen HelpScreens[] = {
         "          or the contents of a file; the View menu chooses which.",
         "Window menubar - the small buttons Drv, Disk, Dir, File, Tag and View",
         "                 at the top of each window open the window menus.",
-        "Title line - shows the window's directory and the drive's label.",
+        "Title line - shows the window's directory, filespec and drive label.",
         "Status line - shows the number of files and of tagged files, their",
         "              sizes in K and the free space on the drive.",
         "Scroll bars - click an arrow to move 5 lines, or above or below the",
@@ -453,7 +453,7 @@ const HelpScreen HelpScreens[] = {
         "Xcopy - xcopies all tagged files to the other window's directory.",
         "Zip - moves all tagged files into a ZIP archive, asking its name.",
         "Cancel - returns you to the main screen.",
-        "Replace and Xcopy appear only when the other window has files.",
+        "Replace and Xcopy appear only when the other window shows a directory.",
     }},
     {"Tag menu:", 10, {
         "The tag menu lets you tag and untag files in various ways.",
