@@ -336,9 +336,9 @@ const HelpScreen HelpScreens[] = {
     }},
     {"Dir menu:", 16, {
         "The dir menu allows you to perform various directory related DOS",
-        "commands. Most act on the tagged directories of a tree window. Some",
-        "entries appear only where they can be used: with two windows, or",
-        "with a tree or a file list in the window.",
+        "commands. Most act on the tagged directories of a tree window (with",
+        "none tagged, on its own directory). Some entries need a tree or a",
+        "file list in the window, or a directory in the other, to appear.",
         "Append - installs append, and changes, clears and shows the",
         "         appended directories.",
         "ARJ - moves all files in each tagged directory into a self",
@@ -367,8 +367,8 @@ const HelpScreen HelpScreens[] = {
         "        the substituted drives.",
         "Tag directories with the right mouse button in a tree window.",
         "Copy and Move refuse to put a directory inside itself.",
-        "The entries that need the other window appear only when it shows",
-        "a tree or files.",
+        "A directory's note is a line in DESCRIPT.ION of the one above it;",
+        "a file's note a line in DESCRIPT.ION of its own directory.",
     }},
     {"Dir menu (continued):", 6, {
         "To floppy - copies all files in each tagged directory to multiple",
