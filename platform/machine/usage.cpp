@@ -72,7 +72,8 @@ const char WindowHelp[] =
     "floppy drive A: and puts it back at the next press (Ctrl+Shift+F12: B:);\n"
     "a disk image file dropped on the window goes into A: (with Shift: B:);\n"
     "closing the window turns the machine off. Every other key goes to the\n"
-    "running program.";
+    "running program: the shell's own keys (arrows, Enter, Ins, Tab, Esc, F1,\n"
+    "F2, F9, F10, Alt+letter, the wheel) are on its Help - Main screen page.";
 
 const char FilesHelp[] =
     "In the machine folder: ventrix.cfg (drives, mouse, heap, the ports'\n"
