@@ -9,7 +9,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,16 +110,58 @@ static bool writefile(const std::string &path, const std::string &text)
     return rename(tmp.c_str(), path.c_str()) == 0;
 }
 
+// The installed copy is the build's when it has the build's size and
+// modification time, which a copy is given when it is made.  The shell is
+// tens of megabytes: copying and flushing it at every boot took most of the
+// machine's start, for a file that had not changed.
+static bool sameprogram(const struct stat &from, const std::string &to)
+{
+    struct stat st;
+    return lstat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == from.st_size &&
+           st.st_mtim.tv_sec == from.st_mtim.tv_sec && st.st_mtim.tv_nsec == from.st_mtim.tv_nsec &&
+           (st.st_mode & 07777) == 0755;
+}
+
 // Copies a binary over the old one in one step, so a crash never leaves
-// half a VTX.EXE.
+// half a VTX.EXE: beside it, flushed, then renamed in.
 static bool copyprogram(const std::string &from, const std::string &to)
 {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    std::stringstream data;
-    data << in.rdbuf();
-    if (!writefile(to, data.str())) return false;
-    return chmod(to.c_str(), 0755) == 0;
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st;
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || sameprogram(st, to)) {
+        close(in);
+        return true;
+    }
+    std::string tmp = to + ".new";
+    unlink(tmp.c_str());
+    int out = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    bool ok = true;
+    off_t left = st.st_size;
+    while (ok && left > 0) {
+        ssize_t n = copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
+        if (n <= 0) {
+            // no copy_file_range between these file systems: plain reads and writes
+            char buf[1 << 16];
+            n = read(in, buf, sizeof buf);
+            ok = n > 0 && write(out, buf, size_t(n)) == n;
+        }
+        left -= n > 0 ? n : 0;
+    }
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    ok = ok && fchmod(out, 0755) == 0 && futimens(out, times) == 0;
+    ok = fsync(out) == 0 && ok;
+    ok = close(out) == 0 && ok;
+    close(in);
+    if (!ok || rename(tmp.c_str(), to.c_str()) != 0) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    return true;
 }
 
 // One drive line or --drive option into the kernel; relative folders lie in base.
@@ -242,17 +283,37 @@ static bool makezdrive(const std::string &zdir, const std::string &bindir, std::
         error = "cannot make " + zdir;
         return false;
     }
+    // A link already there and right stays: removing and making every link
+    // again at every boot was some ninety changes to the folder for nothing.
+    auto target = [&](const std::string &name) {
+        return bindir + (name == "COMMAND.COM" ? "/command" : "/dosprogs");
+    };
+    auto listed = [](const std::string &name) {
+        if (name == "COMMAND.COM") return true;
+        for (const char *z : DosZFiles)
+            if (name == z) return true;
+        return false;
+    };
+    auto islink = [&](const std::string &p, const std::string &to) {
+        char link[DOSK_HOSTMAX];
+        ssize_t n = readlink(p.c_str(), link, sizeof link);
+        return n > 0 && size_t(n) < sizeof link && std::string(link, size_t(n)) == to;
+    };
     if (DIR *d = opendir(zdir.c_str())) {
         while (struct dirent *e = readdir(d)) {
-            std::string p = zdir + "/" + e->d_name;
+            std::string name = e->d_name, p = zdir + "/" + name;
             struct stat st;
-            if (lstat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(p.c_str());
+            if (lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+            if (!listed(name) || !S_ISLNK(st.st_mode) || !islink(p, target(name))) unlink(p.c_str());
         }
         closedir(d);
     }
-    bool ok = symlink((bindir + "/command").c_str(), (zdir + "/COMMAND.COM").c_str()) == 0;
-    for (const char *name : DosZFiles)
-        ok = symlink((bindir + "/dosprogs").c_str(), (zdir + "/" + name).c_str()) == 0 && ok;
+    auto place = [&](const std::string &name) {
+        std::string p = zdir + "/" + name;
+        return symlink(target(name).c_str(), p.c_str()) == 0 || (errno == EEXIST && islink(p, target(name)));
+    };
+    bool ok = place("COMMAND.COM");
+    for (const char *name : DosZFiles) ok = place(name) && ok;
     if (!ok) error = "cannot make the programs of drive Z: in " + zdir;
     return ok;
 }
