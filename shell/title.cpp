@@ -33,6 +33,11 @@ void titlescreen()
         int64_t now = pcclockms();
         if (now - start >= TITLE_MS || now < start)
             return;
-        delay(1);
+        // The polls themselves wait for the next event (or the next second)
+        // until the last second, which is counted in short delays so that
+        // the title ends on time.  A loop paced by delays all along would
+        // still be polling without rest when the click comes, and the wait
+        // for its release would spin on instead of sleeping until it.
+        if (TITLE_MS - (now - start) <= 1000) delay(1);
     }
 }

@@ -353,6 +353,20 @@ TEST(ShellE2eTest, TheTitleScreenEndsOnAKey)
     EXPECT_EQ(dominant(main, 100, 400, 450, 450), 7);     // no command line opened by the key
 }
 
+// Ten seconds of the machine's clock end the title screen by themselves;
+// five do not.
+TEST(ShellE2eTest, TheTitleScreenEndsAfterTenSeconds)
+{
+    Machine m;
+    ASSERT_EQ(m.run(std::string(FirstBootAnswers) + "click 500 500\n").Status, 0);
+    E2eRun run = m.run("clock +5\nsnap " + m.snap("early") + "\nclock +6\nsnap " + m.snap("main") + "\n");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    E2eImage early = e2ereadpng(m.snap("early")), main = e2ereadpng(m.snap("main"));
+    ASSERT_TRUE(early.Ok && main.Ok);
+    EXPECT_EQ(dominant(early, 110, 510, 890, 740), 1);   // still the title's version box
+    EXPECT_EQ(dominant(main, 500, 0, 600, 50), 4);       // the main screen
+}
+
 // chaining.bat deleted behind the shell's back: the next bare start writes
 // it again and the chain runs as before.
 TEST(ShellE2eTest, AMissingChainingBatIsWrittenAgain)
