@@ -60,7 +60,9 @@ void addhistory(std::vector<std::string> &lines, const std::string &command)
 static void savehistory(const std::vector<std::string> &lines)
 {
     DosFile f;
-    if (doscreatewhole(f, historypath().c_str(), DOSNEW_PRIVATE) != DOSE_OK) return;
+    // not flushed on its own: SMARTDRV /C writes it out before the command
+    // runs, and a power failure in between costs a convenience, no command
+    if (doscreatewhole(f, historypath().c_str(), DOSNEW_PRIVATE | DOSNEW_SCRATCH) != DOSE_OK) return;
     int rc = DOSE_OK;
     for (const std::string &l : lines)
         if (rc == DOSE_OK) rc = doswriteln(f, l);

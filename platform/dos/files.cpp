@@ -214,7 +214,9 @@ static int commitwhole(DosFile &f, PendingWhole &w)
     if (r != DOSE_OK) unlink(w.Temp.c_str());
     dosforgetfolder(w.Dir);
     if (r == DOSE_OK) {
-        dosnotewritten(w.Final);
+        // a file flushed before its rename is on the disk already: only its
+        // new name, the folder, is left for the cache flush
+        if (!w.Sync) dosnotewritten(w.Final);
         dosnotewritten(w.Dir);
     }
     resetfile(f);

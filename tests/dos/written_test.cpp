@@ -63,3 +63,26 @@ TEST_F(WrittenTest, AnOverflowedListStillFlushesAndStartsAfresh)
     EXPECT_EQ(dosflushwritten(), DOSE_OK);
     EXPECT_EQ(doskernel()->Written.Overflow, 0u);
 }
+
+// A whole file flushed at its close is on the disk before its rename: the
+// list keeps only its folder, whose entry is what is left to write.  A
+// scratch file is not flushed, so its name stays for SMARTDRV /C.
+TEST_F(WrittenTest, AFlushedWholeFileLeavesOnlyItsFolder)
+{
+    struct Case {
+        int Flags;
+        std::set<std::string> Want;
+    } cases[] = {
+        {0, {C}},
+        {DOSNEW_PRIVATE, {C}},
+        {DOSNEW_SCRATCH, {C, C + "/whole.txt"}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(dosflushwritten(), DOSE_OK);
+        DosFile f;
+        ASSERT_EQ(doscreatewhole(f, "C:\\WHOLE.TXT", c.Flags), 0);
+        doswriteln(f, "text");
+        ASSERT_EQ(dosclose(f), 0);
+        EXPECT_EQ(writtennames(), c.Want) << "flags " << c.Flags;
+    }
+}
