@@ -124,6 +124,7 @@ std::vector<std::string> archivelines(const ArchiveJob &job, int n)
 static void runbatch(const std::string &dir, std::vector<std::string> lines)
 {
     lines.insert(lines.begin(), "@echo off");
+    lines.push_back(batchselfdelete(HomeDir + "archive.bat"));
     writebatch("archive.bat", lines);
     runcommand(true, dir, "call " + HomeDir + "archive.bat");
 }

@@ -36,14 +36,14 @@ int confirmoverwrite(const std::string &path)
 
 bool targetcheck(const std::string &dir) { return pathcheck(dir); }
 
-bool samedirtold(const std::string &from, const std::string &to)
+bool samedirtold(const std::string &from, const std::string &to, const char *verb)
 {
     bool same = dropbackslash(from) == dropbackslash(to);
     uint64_t d1, i1, d2, i2;
     if (!same && dosdirid(from.c_str(), &d1, &i1) == DOSE_OK && dosdirid(to.c_str(), &d2, &i2) == DOSE_OK)
         same = d1 == d2 && i1 == i2;
     if (same)
-        tell("Can`t copy to same directory");
+        tell(std::string("Can`t ") + verb + " to same directory");
     return same;
 }
 

@@ -18,7 +18,7 @@ int confirmoverwrite(const std::string &path);
 // The drive check on the target's drive, then "... not found" when the
 // directory has gone.  False when the copy must stop.
 bool targetcheck(const std::string &dir);
-// True (after telling "Can`t copy to same directory") when the two
-// directories are one, by name or by the host folder behind them (two
-// drives on one folder, a link).
-bool samedirtold(const std::string &from, const std::string &to);
+// True (after telling "Can`t copy to same directory", or move for a move)
+// when the two directories are one, by name or by the host folder behind
+// them (two drives on one folder, a link).
+bool samedirtold(const std::string &from, const std::string &to, const char *verb = "copy");

@@ -178,8 +178,9 @@ CryptResult decryptfile(const std::string &in, const std::string &out, const std
     }
     if (origname)
         origname->assign(text.begin(), text.end());
-    // The plain text is the owner's alone, whatever the umask.
-    if (doscreatewhole(dst, out.c_str(), DOSNEW_PRIVATE) != DOSE_OK) {
+    // Made as every other file the user writes (the umask decides), so a
+    // file decrypted is not set apart from the one that was encrypted.
+    if (doscreatewhole(dst, out.c_str()) != DOSE_OK) {
         sodium_memzero(&st, sizeof st);
         dosclose(src);
         return CRYPT_WRITE;
@@ -247,8 +248,10 @@ void encrypttagged(int slot)
         if (!resultok(in, out))
             continue;
         std::string k1 = askpassword("Keyword for " + n);
-        if (k1.empty())
+        if (k1.empty()) {
+            tell("No keyword was given", n + " was not encrypted");
             continue;
+        }
         std::string k2 = askpassword("The keyword for " + n + " again");
         if (k1 != k2) {
             sodium_memzero(k1.data(), k1.size());
@@ -262,6 +265,8 @@ void encrypttagged(int slot)
         sodium_memzero(k1.data(), k1.size());
         sodium_memzero(k2.data(), k2.size());
         cryptfailed(r, in, out);
+        if (r == CRYPT_OK)
+            tell(n + " encrypted into " + withext(n, "XXX"), "The original is kept; Decrypt with the keyword gives it back");
     }
     redrawafter(slot);
 }
@@ -276,8 +281,10 @@ void decrypttagged(int slot)
         if (!resultok(in, out))
             continue;
         std::string k = askpassword("Keyword for " + n);
-        if (k.empty())
+        if (k.empty()) {
+            tell("No keyword was given", n + " was not decrypted");
             continue;
+        }
         showworking();
         std::string orig;
         CryptResult r = decryptfile(in, out, k, &orig);
@@ -285,6 +292,8 @@ void decrypttagged(int slot)
         sodium_memzero(k.data(), k.size());
         if (r == CRYPT_OK && !orig.empty() && upcase(orig) != upcase(withext(n, "DDD")))
             tell(n + " decrypted to " + withext(n, "DDD"), "Its name before encryption was " + orig);
+        else if (r == CRYPT_OK)
+            tell(n + " decrypted to " + withext(n, "DDD"));
         cryptfailed(r, in, out);
     }
     redrawafter(slot);

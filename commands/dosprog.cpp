@@ -58,3 +58,8 @@ void cannothere(const std::string &title, const std::string &why, const std::str
     if (!instead.empty()) Lines[++n] = instead;
     message(n);
 }
+
+std::string batchselfdelete(const std::string &path)
+{
+    return batchtext("del " + path) + "\x1A";
+}

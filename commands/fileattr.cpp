@@ -63,7 +63,7 @@ void setattributes(int slot)
     }
     redrawafter(slot);
     if (failed)
-        tell("The attributes of " + inttostr(failed) + " files were not set", "DOS error " + inttostr(lasterror));
+        tell("The attributes of " + counted(failed, "file", "files") + " were not set", "DOS error " + inttostr(lasterror));
 }
 
 // Numbers of a text split at anything that is not a digit; letters are
@@ -177,5 +177,5 @@ void setdatetime(int slot)
     }
     redrawafter(slot);
     if (failed)
-        tell("The date of " + inttostr(failed) + " files was not set", "DOS error " + inttostr(lasterror));
+        tell(failed == 1 ? "The date of 1 file was not set" : "The dates of " + inttostr(failed) + " files were not set", "DOS error " + inttostr(lasterror));
 }

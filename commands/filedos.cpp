@@ -25,6 +25,7 @@ void runforeach(const std::string &dir, const std::vector<std::string> &lines)
     std::vector<std::string> batch{"@echo off"};
     for (const std::string &l : lines)
         batch.push_back(batchtext(l));
+    batch.push_back(batchselfdelete(HomeDir + "vtxfiles.bat"));
     writebatch("vtxfiles.bat", batch);
     runcommand(true, dir, "call " + HomeDir + "vtxfiles.bat");
 }

@@ -38,10 +38,10 @@ static bool otherdirtold(int slot, const std::string &what)
 
 // The checks before anything is written into the other directory: not the
 // same directory, writable, and still there.
-static bool targetready(int slot, bool samedirok)
+static bool targetready(int slot, bool samedirok, const char *verb = "copy")
 {
     std::string from = slotdir(slot), to = slotdir(otherslot(slot));
-    if (!samedirok && samedirtold(from, to))
+    if (!samedirok && samedirtold(from, to, verb))
         return false;
     return !protectedtold(slotdrive(otherslot(slot))) && targetcheck(to);
 }
@@ -118,7 +118,7 @@ static Outcome moveone(const std::string &s, const std::string &t)
 
 void movemode(int slot, int k, const std::string &path)
 {
-    if (otherdirtold(slot, "Move") || !targetready(slot, false) || protectedtold(slotdrive(slot)))
+    if (otherdirtold(slot, "Move") || !targetready(slot, false, "move") || protectedtold(slotdrive(slot)))
         return;
     showworking();
     moveone(path, addbackslash(slotdir(otherslot(slot))) + basename(path));
@@ -129,7 +129,7 @@ void movemode(int slot, int k, const std::string &path)
 void movetagged(int slot)
 {
     std::vector<std::string> names = taggednames(slot);
-    if (notagstold(names) || !targetready(slot, false) || protectedtold(slotdrive(slot)))
+    if (notagstold(names) || !targetready(slot, false, "move") || protectedtold(slotdrive(slot)))
         return;
     showworking();
     std::string to = addbackslash(slotdir(otherslot(slot)));

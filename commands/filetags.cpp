@@ -15,6 +15,11 @@ static bool plainfile(const FileEntry &e) { return !(e.Attr & (FA_DIRECTORY | FA
 
 static std::string entryname(const FileEntry &e) { return std::string((const char *)e.Name + 1, e.Name[0]); }
 
+std::string counted(long n, const char *one, const char *many)
+{
+    return inttostr(n) + " " + (n == 1 ? one : many);
+}
+
 std::vector<std::string> taggednames(int slot)
 {
     std::vector<std::string> out;

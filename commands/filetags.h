@@ -11,6 +11,8 @@ std::vector<std::string> taggednames(int slot);
 std::vector<std::string> seqnames(int slot);
 // The full DOS path of a name in slot's directory.
 std::string slotpath(int slot, const std::string &name);
+// "1 file", "3 files": a count with its noun in the number it needs.
+std::string counted(long n, const char *one, const char *many);
 // Tells that nothing is tagged when names is empty; true then.
 bool notagstold(const std::vector<std::string> &names);
 // Tells that no file has a sequential tag when names is empty; true then.

@@ -7,6 +7,7 @@
 
 #include "base/paths.h"
 #include "base/winstate.h"
+#include "commands/filetags.h"
 #include "commands/hitlist.h"
 #include "commands/refresh.h"
 #include "dos.h"
@@ -143,7 +144,8 @@ void findfile(int slot)
         tell("No file " + pattern + " on the drives " + drives);
         return;
     }
-    int c = picklist(inttostr((long)hits.size()) + (hits.size() >= HITMAX ? "+" : "") + " files " + pattern, hits);
+    std::string count = hits.size() >= HITMAX ? inttostr((long)hits.size()) + "+ files" : counted((long)hits.size(), "file", "files");
+    int c = picklist(count + " " + pattern, hits);
     if (c >= 0)
         gotohit(slot, hits[c]);
 }

@@ -4,6 +4,8 @@
 // through the copy routine's join, whole or not at all.
 #include "commands/split.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "base/paths.h"
@@ -131,11 +133,87 @@ void splitfirst(int slot)
     hideworking();
     redrawafter(slot);
     if (r != DOSE_OK)
-        tell("Error: " + names[0] + " was not split whole", inttostr(count) + " pieces were written; DOS error " + inttostr(r));
+        tell("Error: " + names[0] + " was not split whole", counted(count, "piece was", "pieces were") + " written; DOS error " + inttostr(r));
     else
-        tell(names[0] + " split into " + inttostr(count) + " pieces",
+        tell(names[0] + " split into " + counted(count, "piece", "pieces"),
              piecename(names[0], 1) + " to " + piecename(names[0], count) + ": Splice joins them again");
 }
+
+static bool piecenumber(const std::string &ext, int *n)
+{
+    if (ext.size() != 3 || !isdigit((unsigned char)ext[0]) || !isdigit((unsigned char)ext[1]) ||
+        !isdigit((unsigned char)ext[2]))
+        return false;
+    *n = std::stoi(ext);
+    return *n >= 1;
+}
+
+static int64_t piecesize(const std::string &path)
+{
+    SearchRec s;
+    int64_t size = -1;
+    if (dosfindfirst(path.c_str(), FA_ANYFILE & ~(FA_DIRECTORY | FA_VOLUMEID), s) == DOSE_OK)
+        size = s.Size;
+    dosfindclose(s);
+    return size;
+}
+
+PieceCheck checkpieces(const std::string &first)
+{
+    PieceCheck c;
+    c.Pieces = piecesof(first);
+    c.LastFull = false;
+    // The highest numbered piece there: beyond the run of pieces found, a
+    // piece between is missing.
+    std::string dir = first.substr(0, first.rfind('\\') + 1);
+    std::string name = first.substr(first.rfind('\\') + 1);
+    std::string stem = name.substr(0, name.find('.'));
+    int highest = 0;
+    SearchRec s;
+    for (int r = dosfindfirst((dir + stem + ".*").c_str(), FA_ANYFILE & ~(FA_DIRECTORY | FA_VOLUMEID), s);
+         r == DOSE_OK; r = dosfindnext(s)) {
+        std::string n = s.Name;
+        int number = 0;
+        if (n.find('.') != std::string::npos && piecenumber(n.substr(n.find('.') + 1), &number))
+            highest = std::max(highest, number);
+    }
+    dosfindclose(s);
+    int count = (int)c.Pieces.size();
+    // A split always makes two pieces at least: one alone lacks the next.
+    if (count < highest || count == 1)
+        c.Missing = piecename(first, count + 1);
+    if (count < 2)
+        return c;
+    int64_t size = piecesize(c.Pieces[0]);
+    for (int i = 1; i + 1 < count && c.Odd.empty(); i++)
+        if (piecesize(c.Pieces[i]) != size)
+            c.Odd = c.Pieces[i];
+    c.LastFull = c.Missing.empty() && piecesize(c.Pieces[count - 1]) == size;
+    return c;
+}
+
+std::string splicename(const std::string &first)
+{
+    std::string dir = first.substr(0, first.rfind('\\') + 1);
+    std::string name = first.substr(first.rfind('\\') + 1);
+    std::string stem = name.substr(0, name.find('.'));
+    std::vector<std::string> others;
+    SearchRec s;
+    for (int r = dosfindfirst((dir + stem + ".*").c_str(), FA_ANYFILE & ~(FA_DIRECTORY | FA_VOLUMEID), s);
+         r == DOSE_OK; r = dosfindnext(s)) {
+        std::string n = s.Name;
+        size_t dot = n.find('.');
+        int number = 0;
+        if (dot != std::string::npos && dot + 1 < n.size() && n.substr(0, dot) == stem &&
+            !piecenumber(n.substr(dot + 1), &number))
+            others.push_back(n);
+    }
+    dosfindclose(s);
+    std::sort(others.begin(), others.end());
+    return others.empty() ? stem : others[0];
+}
+
+static std::string lastname(const std::string &path) { return path.substr(path.rfind('\\') + 1); }
 
 void splicefirst(int slot)
 {
@@ -148,14 +226,39 @@ void splicefirst(int slot)
         tell(names[0] + " is not the first piece of a split", "Tag the piece whose extension is .001");
         return;
     }
-    std::vector<std::string> pieces = piecesof(first);
-    std::string stem = names[0].substr(0, names[0].find('.'));
+    // A file short of a piece is never made: it would pass for whole.
+    PieceCheck c = checkpieces(first);
+    std::vector<std::string> &pieces = c.Pieces;
+    if (!c.Missing.empty()) {
+        tell("Can`t splice " + names[0] + ": " + lastname(c.Missing) + " is missing",
+             "Put every piece of the split in this directory; nothing was spliced");
+        return;
+    }
+    if (!c.Odd.empty()) {
+        tell("Can`t splice " + names[0] + ": " + lastname(c.Odd) + " is not as large as " + names[0],
+             "It is cut short or from another split; nothing was spliced");
+        return;
+    }
+    if (c.LastFull) {
+        // Pieces before the last are all full: a full last one may have
+        // had a piece after it.
+        std::string next = lastname(piecename(first, (int)pieces.size() + 1));
+        Lines[0] = lastname(pieces.back()) + " is full: is " + next + " missing?";
+        Lines[1] = "No: splice the " + counted((long)pieces.size(), "piece", "pieces");
+        Lines[2] = "Cancel";
+        if (menu(2) != 1)
+            return;
+    }
     std::string target;
     for (;;) {
-        target = upcase(trim(editline(stem + ".", "Splice " + inttostr((long)pieces.size()) + " pieces into",
+        target = upcase(trim(editline(splicename(first), "Splice " + counted((long)pieces.size(), "piece", "pieces") + " into",
                                       Colors[CS_MENUTEXT], Colors[CS_MENUS], 15, 4)));
-        if (target.empty() || target == stem + ".")
+        if (!target.empty() && target.back() == '.')
+            target.pop_back();   // "NAME." is DOS's way of writing NAME
+        if (target.empty()) {
+            tell("No name was given", "Nothing was spliced");
             return;
+        }
         if (newfilename(target))
             break;
         tell("\"" + target + "\" is not a file name", "Up to 8 letters or digits, a dot and up to 3 more");
@@ -176,5 +279,5 @@ void splicefirst(int slot)
     if (r != DOSE_OK)
         tell("Error: " + target + " was not made", "DOS error " + inttostr(r) + "; the pieces are as they were");
     else
-        tell(inttostr((long)pieces.size()) + " pieces spliced into " + target);
+        tell(counted((long)pieces.size(), "piece", "pieces") + " spliced into " + target);
 }

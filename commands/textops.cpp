@@ -50,7 +50,7 @@ void appendtagged(int slot)
         return;
     std::string target;
     for (;;) {
-        target = upcase(trim(askline("Append " + inttostr((long)names.size()) + " files in number order into")));
+        target = upcase(trim(askline("Append " + counted((long)names.size(), "file", "files") + " in number order into")));
         if (target.empty())
             return;
         if (newfilename(target))
@@ -228,7 +228,7 @@ void comparetagged(int slot)
         return;
     }
     Lines[2] = "First difference at offset " + inttostr((long)c.First) + " (" + hex(c.First) + "h)";
-    Lines[3] = inttostr((long)c.Differ) + " bytes differ";
+    Lines[3] = counted((long)c.Differ, "byte differs", "bytes differ");
     Lines[4] = "Sizes: " + inttostr((long)c.SizeA) + " and " + inttostr((long)c.SizeB) + " bytes";
     message(4);
 }
@@ -289,7 +289,7 @@ void findtext(int slot)
     std::vector<std::string> names = taggednames(slot);
     if (notagstold(names))
         return;
-    std::string text = askline("Find text in " + inttostr((long)names.size()) + " tagged files");
+    std::string text = askline("Find text in " + counted((long)names.size(), "tagged file", "tagged files"));
     if (text.empty())
         return;
     showworking();
@@ -311,11 +311,13 @@ void findtext(int slot)
     // The list comes back after each file viewed, on the page of the hit.
     size_t at = 0;
     for (;;) {
-        int c = picklist(inttostr((long)hits.size()) + (hits.size() >= HITMAX ? "+" : "") + " lines hold \"" + text + "\"",
+        std::string count = hits.size() >= HITMAX ? inttostr((long)hits.size()) + "+ lines hold"
+                                                  : counted((long)hits.size(), "line holds", "lines hold");
+        int c = picklist(count + " \"" + text + "\"",
                          items, at);
         if (c < 0)
             return;
         at = (size_t)c;
-        viewfile(hits[c].Path, true);
+        viewfileat(hits[c].Path, true, hits[c].Line);
     }
 }

@@ -273,16 +273,16 @@ static bool viewerclick(ViewerState &v, VPoint p)
 }
 
 static void runviewer(int x1, int y1, int x2, int y2, int textcolor, int backcolor, const std::string &path,
-                      bool canedit, bool editnow)
+                      bool canedit, bool editnow, int64_t top = 0)
 {
     ViewerState &v = Viewer;
     v.X1 = x1, v.Y1 = y1, v.X2 = x2, v.Y2 = y2;
     v.Text = textcolor, v.Back = backcolor;
     v.Path = path;
     v.CanEdit = canedit;
-    v.Top = 0, v.Left = 0;
+    v.Top = top, v.Left = 0;
     if (textscan(path, v.Index) != DOSE_OK) return;
-    viewergeometry(v);
+    viewergeometry(v);   // a top past the end comes back to the last page
     AreaSave save;
     areasave(save, x1 - 5, y1 - 5, x2 + 5, y2 + 5, "shofil");
     drawviewer(v);
@@ -321,6 +321,13 @@ void viewfile(const std::string &path, bool canedit)
 {
     gotofiledir(path);
     shofil(100, 100, 900, 900, Colors[CS_MENUTEXT], Colors[CS_MENUS], path, canedit);
+}
+
+void viewfileat(const std::string &path, bool canedit, int64_t line)
+{
+    gotofiledir(path);
+    runviewer(100, 100, 900, 900, Colors[CS_MENUTEXT], Colors[CS_MENUS], path, canedit, false,
+              std::max<int64_t>(0, line - 1));
 }
 
 void editfile(const std::string &path)

@@ -49,6 +49,9 @@ void shofil(int x1, int y1, int x2, int y2, int textcolor, int backcolor, const 
 // The usual entry: the file's directory made current, the window
 // (100,100)-(900,900) in the menu colours.
 void viewfile(const std::string &path, bool canedit);
+// viewfile with line (1 for the first) as the window's top row, or the
+// last page when the file ends before a page from it.
+void viewfileat(const std::string &path, bool canedit, int64_t line);
 // The same window with the editor started at once; it closes when the
 // editor ends.
 void editfile(const std::string &path);

@@ -240,10 +240,44 @@ TEST_F(FileMenus, SplitForFloppiesAndSpliceBackIdentical)
     EXPECT_EQ(hostsize(hostcase(src("ORIG.002"))), 362496);
     EXPECT_EQ(hostsize(hostcase(src("ORIG.003"))), 800000 - 2 * 362496);
     EXPECT_FALSE(exists(src("ORIG.004")));
-    // Splice: ORIG.001 is row 2 (before ORIG.BIN); 8th entry; the name
-    // suggested is "ORIG." to be completed.
-    run(tag(1, 2) + file(1) + full2(8) + typed("NEW") + OKAY);
+    // Splice: ORIG.001 is row 2 (before ORIG.BIN); 8th entry; a name typed.
+    run(tag(1, 2) + file(1) + full2(8) + retyped("ORIG.NEW") + OKAY);
     EXPECT_TRUE(content(src("ORIG.NEW")) == big) << "spliced byte for byte";
+    // With the pieces alone, Enter takes the name offered.
+    unlink(hostcase(src("ORIG.BIN")).c_str());
+    unlink(hostcase(src("ORIG.NEW")).c_str());
+    run(tag(1, 2) + file(1) + full2(8) + "key Enter\n" + OKAY);
+    EXPECT_TRUE(content(src("ORIG")) == big) << "spliced into the name offered";
+    // Beside the file that was split, its name is offered: the overwrite
+    // question, Yes.
+    put("SRC/ORIG.BIN", "older");
+    run(tag(1, 3) + file(1) + full2(8) + "key Enter\n" + entry(1, 3) + OKAY);
+    EXPECT_TRUE(content(src("ORIG.BIN")) == big) << "the file of the split made again";
+}
+
+TEST_F(FileMenus, SpliceMakesNoFileShortOfAPiece)
+{
+    std::string piece = bytes(362496);
+    struct Case {
+        const char *What;
+        std::vector<std::pair<const char *, std::string>> Pieces;
+    } cases[] = {
+        {"a middle piece missing", {{"ORIG.001", piece}, {"ORIG.003", "end"}}},
+        {"one piece alone", {{"ORIG.001", piece}}},
+        {"a middle piece cut short", {{"ORIG.001", piece}, {"ORIG.002", piece.substr(9)}, {"ORIG.003", "end"}}},
+    };
+    set(MODE_RUN);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        for (const std::string &n : names(M.C + "/SRC"))
+            unlink(hostcase(src(n)).c_str());
+        for (const auto &[name, text] : c.Pieces)
+            put(std::string("SRC/") + name, text);
+        // A name typed all the same: the box that says why takes the keys.
+        run(tag(1, 2) + file(1) + full2(8) + retyped("WHOLE.BIN"));
+        EXPECT_FALSE(exists(src("WHOLE.BIN")));
+        EXPECT_EQ(names(M.C + "/SRC").size(), c.Pieces.size());
+    }
 }
 
 TEST_F(FileMenus, SortWritesSrtAndAppendJoinsInNumberOrder)
@@ -352,4 +386,51 @@ TEST_F(FileMenus, WipeModeAndWipeOutRemoveFilesForGoodAfterAsking)
     set(MODE_RUN, {{TRASHON, "t"}});
     run(tag(1, 2) + tag(1, 3) + file(1) + full2(16) + entry(1, 3) + entry(1, 3) + OKAY);
     EXPECT_EQ(names(M.C + "/SRC"), std::vector<std::string>{});
+}
+
+// ---- find text ----
+
+TEST_F(FileMenus, FindTextShowsTheFileAtTheLineFound)
+{
+    std::string text;
+    for (int i = 1; i <= 90; i++)
+        text += "line " + std::to_string(i) + (i == 50 ? " holds the needle" : "") + "\r\n";
+    put("SRC/HAY.TXT", text);
+    set(MODE_RUN);
+    // Find text (15th) on the tagged file; the one hit of two entries.  The
+    // viewer as it opens, then at its top, then 49 lines down again.
+    std::string down;
+    for (int i = 0; i < 49; i++) down += "key Down\n";
+    run(tag(1, 2) + file(1) + entry(15, FULL1) + typed("needle") + entry(1, 2) + "snap " + M.snap("opened") +
+        "\nkey Home\nsnap " + M.snap("top") + "\n" + down + "snap " + M.snap("down") + "\n");
+    E2eImage opened = e2ereadpng(M.snap("opened")), top = e2ereadpng(M.snap("top")), at = e2ereadpng(M.snap("down"));
+    ASSERT_TRUE(opened.Ok && top.Ok && at.Ok);
+    // the text area of the viewer (100,100)-(900,900), in pixels
+    int same = 0, fromtop = 0;
+    for (int y = 100; y < 380; y++)
+        for (int x = 70; x < 540; x++) {
+            same += e2epixel(opened, x, y) == e2epixel(at, x, y);
+            fromtop += e2epixel(opened, x, y) != e2epixel(top, x, y);
+        }
+    EXPECT_EQ(same, 280 * 470) << "opened with line 50 at the top";
+    EXPECT_GT(fromtop, 100) << "not at the top of the file";
+}
+
+// ---- batch files of a run ----
+
+TEST_F(FileMenus, ARunLeavesNoBatchFileBehind)
+{
+    put("SRC/S.TXT", "zeta\r\nalpha\r\n");
+    set(MODE_RUN);
+    // Zip (18th of the second menu) on the tagged file; the pause after it.
+    run(tag(1, 2) + file(1) + full2(18) + typed("PACK") + "key Enter\n");
+    EXPECT_TRUE(exists(src("PACK.ZIP")));
+    EXPECT_FALSE(exists(src("S.TXT"))) << "moved into the archive";
+    EXPECT_FALSE(exists(M.Home + "/ARCHIVE.BAT"));
+    // Two files through Debug run one after the other from a batch.
+    put("SRC/A.BIN", "a");
+    put("SRC/B.BIN", "b");
+    run(tag(1, 2) + tag(1, 3) + file(1) + entry(6, FULL1) + "type q\nkey Enter\ntype q\nkey Enter\nkey Enter\n");
+    EXPECT_FALSE(exists(M.Home + "/VTXFILES.BAT"));
+    EXPECT_EQ(content(src("A.BIN")), "a");
 }

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
+#include <functional>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +19,7 @@
 #include "commands/crypt.h"
 #include "commands/fileattr.h"
 #include "commands/filemenu.h"
+#include "commands/filemove.h"
 #include "commands/findfile.h"
 #include "commands/split.h"
 #include "commands/tagging.h"
@@ -22,7 +27,10 @@
 #include "commands/wipe.h"
 #include "dos.h"
 #include "fixture.h"
+#include "gui/draw.h"
 #include "gui/popup.h"
+#include "pc.h"
+#include "viewer/shofil.h"
 #include "windows/layout.h"
 
 // The host file of path's last name, whatever its case (the DOS layer
@@ -104,6 +112,85 @@ struct FileMenuTest : ::testing::Test {
         sortfiles(s);
     }
 };
+
+// ---- answering what the entries ask ----
+
+// Tags a file of slot's list by name.
+static void tagname(int slot, const std::string &name)
+{
+    FileArray *a = slotfiles(slot);
+    for (int k = 1; k <= Windows[filerec(slot)].Count; k++) {
+        FileEntry &e = fileatk(a, k);
+        if (std::string((const char *)e.Name + 1, e.Name[0]) == name)
+            e.Tagged = 1;
+    }
+    counttags(slot);
+}
+
+// The user of a command: each step is typed (Keys; '\r' is Enter) or
+// clicked (At) once the command waits with everything before it seen, and
+// the first lines of the box or menu it waits in are kept just before a
+// click answers it.
+struct Act {
+    std::string Keys;
+    VPoint At;
+};
+static Act keys(const std::string &k) { return {k, {0, 0}}; }
+static Act click(VPoint p) { return {"", p}; }
+static std::vector<std::vector<std::string>> said;
+
+static bool waiting(uint32_t mouseseen)
+{
+    SharedState *s = pcshared();
+    return std::atomic_ref<uint32_t>(s->IdleWaiting).load() == 1 &&
+           std::atomic_ref<uint32_t>(s->IdleSeq).load() == std::atomic_ref<uint32_t>(s->InputSeq).load() &&
+           (int32_t)(std::atomic_ref<uint32_t>(s->MouseReadSeq).load() - mouseseen) >= 0;
+}
+
+static void answer(const std::function<void()> &command, const std::vector<Act> &acts)
+{
+    said.clear();
+    for (int i = 0; i < LINES; i++)
+        Lines[i].clear();
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> played{0};
+    std::thread user([&] {
+        uint32_t seen = 0;
+        auto await = [&] {
+            while (!stop && !waiting(seen))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            return !stop;
+        };
+        for (const Act &a : acts) {
+            if (!a.Keys.empty()) {
+                if (!await())
+                    return;
+                for (char c : a.Keys)
+                    biosputkey(c == '\r' ? 0x1C0D : uint16_t((uint8_t)c));
+            } else {
+                if (!await())
+                    return;
+                said.push_back({Lines[0], Lines[1], Lines[2], Lines[3]});
+                setmouse(a.At.X, a.At.Y, 1);
+                seen = std::atomic_ref<uint32_t>(pcshared()->InputSeq).load();
+                if (!await())
+                    return;
+                setmouse(a.At.X, a.At.Y, 0);
+            }
+            seen = std::atomic_ref<uint32_t>(pcshared()->InputSeq).load();
+            played++;
+        }
+    });
+    command();
+    for (int i = 0; i < 1000 && played < acts.size(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    user.join();
+    EXPECT_EQ(played.load(), acts.size()) << "every step was taken";
+}
+static const VPoint BOXAWAY = {500, 500};
+// Entry i of a centred menu of n entries.
+static VPoint entryat(int i, int n) { return {500, 500 - 20 * n + 40 * i}; }
 
 // ---- the menus ----
 
@@ -209,9 +296,10 @@ TEST_F(FileMenuTest, EncryptedFilesComeBackByteForByteOnlyWithTheirKeyword)
         EXPECT_EQ(decryptfile("C:\\WORK\\SECRET.XXX", "C:\\WORK\\SECRET.DDD", "open sesame", &orig), CRYPT_OK);
         EXPECT_EQ(readhost(C + "/WORK/SECRET.DDD"), text.substr(0, size));
         EXPECT_EQ(orig, "SECRET.TXT");
-        struct stat st;
+        struct stat st, sealedst;
         ASSERT_EQ(stat(hostcase(C + "/WORK/SECRET.DDD").c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 077, 0u) << "the plain text is the owner's alone";
+        ASSERT_EQ(stat(hostcase(C + "/WORK/SECRET.XXX").c_str(), &sealedst), 0);
+        EXPECT_EQ(st.st_mode & 07777, sealedst.st_mode & 07777) << "made as every other file is";
         unlink(hostcase(C + "/WORK/SECRET.DDD").c_str());
     }
     // Two encryptions of one file with one keyword differ (their own salt
@@ -273,6 +361,57 @@ TEST_F(FileMenuTest, SplitPiecesFitTheFloppyAndSpliceBackIdentical)
     // The sizes are what a freshly formatted disk of each kind holds.
     EXPECT_EQ(FloppySizes[0].Bytes, 362496);
     EXPECT_EQ(FloppySizes[3].Bytes, 1457664);
+}
+
+// The pieces are plain bytes, so what Splice can check is their names and
+// sizes: a gap in the numbers, a piece of another size before the last, a
+// full last piece that may have had one after it.
+TEST_F(FileMenuTest, SpliceChecksThePiecesBeforeItJoinsThem)
+{
+    struct Case {
+        const char *What;
+        std::vector<std::pair<const char *, size_t>> Files;
+        size_t Pieces;
+        const char *Missing, *Odd;
+        bool LastFull;
+        const char *Name;   // offered for the joined file
+    } cases[] = {
+        {"whole", {{"BIG.001", 100}, {"BIG.002", 100}, {"BIG.003", 7}}, 3, "", "", false, "BIG"},
+        {"the file split still beside them", {{"BIG.001", 100}, {"BIG.002", 9}, {"BIG.BIN", 109}}, 2, "", "", false,
+         "BIG.BIN"},
+        {"a middle piece missing", {{"BIG.001", 100}, {"BIG.003", 7}}, 1, "C:\\WORK\\BIG.002", "", false, "BIG"},
+        {"a later piece missing", {{"BIG.001", 100}, {"BIG.002", 100}, {"BIG.004", 7}}, 2, "C:\\WORK\\BIG.003", "",
+         false, "BIG"},
+        {"one piece alone", {{"BIG.001", 100}}, 1, "C:\\WORK\\BIG.002", "", false, "BIG"},
+        {"a middle piece cut short", {{"BIG.001", 100}, {"BIG.002", 60}, {"BIG.003", 7}}, 3, "", "C:\\WORK\\BIG.002",
+         false, "BIG"},
+        {"the last piece full", {{"BIG.001", 100}, {"BIG.002", 100}}, 2, "", "", true, "BIG"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        for (const std::string &n : hostnames(C + "/WORK"))
+            unlink((C + "/WORK/" + n).c_str());
+        for (const auto &[name, size] : c.Files)
+            writehost(C + "/WORK/" + name, pattern(size));
+        PieceCheck k = checkpieces("C:\\WORK\\BIG.001");
+        EXPECT_EQ(k.Pieces.size(), c.Pieces);
+        EXPECT_EQ(k.Missing, c.Missing);
+        EXPECT_EQ(k.Odd, c.Odd);
+        EXPECT_EQ(k.LastFull, c.LastFull);
+        EXPECT_EQ(splicename("C:\\WORK\\BIG.001"), c.Name);
+    }
+}
+
+TEST_F(FileMenuTest, SpliceSaysWhichPieceIsMissingAndWritesNothing)
+{
+    writehost(C + "/WORK/BIG.001", pattern(100));
+    writehost(C + "/WORK/BIG.003", pattern(7));
+    show(1, "C:\\WORK");
+    tagname(1, "BIG.001");
+    answer([] { splicefirst(1); }, {click(BOXAWAY)});
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0][0], "Can`t splice BIG.001: BIG.002 is missing");
+    EXPECT_EQ(hostnames(C + "/WORK"), (std::vector<std::string>{"BIG.001", "BIG.003", "SUB"}));
 }
 
 // ---- sort, compare, find ----
@@ -397,5 +536,111 @@ TEST_F(FileMenuTest, FileDatesAreSetAndTypedDatesParsed)
         EXPECT_EQ(parsetime(c.Text, &h, &m, &s2), c.Ok);
         if (c.Ok)
             EXPECT_EQ(h * 10000 + m * 100 + s2, c.H * 10000 + c.M * 100 + c.S);
+    }
+}
+
+// ---- what the entries say ----
+
+TEST_F(FileMenuTest, CountsInTitlesAndMessagesAgreeWithTheirNumber)
+{
+    writehost(C + "/WORK/A.TXT", "alpha\r\nbeta\r\n");
+    writehost(C + "/WORK/B.TXT", "alpha\r\nALPHA\r\n");
+    writehost(C + "/WORK/SUB/BIG.003", "x");
+    writehost(D + "/OTHER/A.TXT", "alphA\r\nbeta\r\n");
+    show(1, "C:\\WORK");
+    show(2, "D:\\OTHER");
+    struct Case {
+        const char *What;
+        std::vector<std::string> Tagged;
+        bool OtherTagged;   // A.TXT of the other window too
+        std::function<void()> Command;
+        std::string Keys;
+        std::vector<VPoint> Points;
+        std::string Title;
+        int Line;   // of the first box
+    } cases[] = {
+        {"one file found", {}, false, [] { findfile(1); }, "*.003\r", {entryat(2, 2)}, "1 file *.003", 0},
+        {"three files found", {}, false, [] { findfile(1); }, "?.TXT\r", {entryat(3, 3)}, "3 files ?.TXT", 0},
+        {"one line holds it", {"A.TXT"}, false, [] { findtext(1); }, "alpha\r", {entryat(2, 2)}, "1 line holds \"alpha\"", 0},
+        {"three lines hold it", {"A.TXT", "B.TXT"}, false, [] { findtext(1); }, "alpha\r", {entryat(4, 4)},
+         "3 lines hold \"alpha\"", 0},
+        {"one byte differs", {"A.TXT"}, true, [] { comparetagged(1); }, "", {BOXAWAY}, "1 byte differs", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        show(1, "C:\\WORK");
+        for (const std::string &n : c.Tagged)
+            tagname(1, n);
+        show(2, "D:\\OTHER");
+        if (c.OtherTagged)
+            tagname(2, "A.TXT");
+        std::vector<Act> acts;
+        if (!c.Keys.empty())
+            acts.push_back(keys(c.Keys));
+        for (VPoint p : c.Points)
+            acts.push_back(click(p));
+        answer(c.Command, acts);
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said[0][c.Line], c.Title);
+    }
+}
+
+TEST_F(FileMenuTest, AMoveIntoItsOwnDirectoryIsToldAsAMove)
+{
+    writehost(C + "/WORK/A.TXT", "alpha");
+    show(1, "C:\\WORK");
+    show(2, "C:\\WORK");
+    tagname(1, "A.TXT");
+    struct Case {
+        const char *What;
+        std::function<void()> Command;
+        const char *Said;
+    } cases[] = {
+        {"Move mode", [] { movemode(1, 2, "C:\\WORK\\A.TXT"); }, "Can`t move to same directory"},
+        {"File - Move", [] { movetagged(1); }, "Can`t move to same directory"},
+        {"Xcpy mode", [] { xcopymode(1, 2, "C:\\WORK\\A.TXT"); }, "Can`t copy to same directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        answer(c.Command, {click(BOXAWAY)});
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0][0], c.Said);
+        EXPECT_EQ(readhost(C + "/WORK/A.TXT"), "alpha");
+    }
+}
+
+TEST_F(FileMenuTest, AnEmptyKeywordIsToldAndWritesNothing)
+{
+    writehost(C + "/WORK/A.TXT", "alpha");
+    show(1, "C:\\WORK");
+    tagname(1, "A.TXT");
+    answer([] { encrypttagged(1); }, {keys("\r"), click(BOXAWAY)});
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0][0], "No keyword was given");
+    EXPECT_EQ(said[0][1], "A.TXT was not encrypted");
+    EXPECT_FALSE(hostexists(C + "/WORK/A.XXX"));
+}
+
+TEST_F(FileMenuTest, FindTextOpensTheViewerAtTheLineFound)
+{
+    std::string text;
+    for (int i = 1; i <= 80; i++)
+        text += (i == 40 ? "the needle\r\n" : i == 78 ? "a needle near the end\r\n" : "hay\r\n");
+    writehost(C + "/WORK/HAY.TXT", text);
+    show(1, "C:\\WORK");
+    struct Case {
+        int Entry, Line;
+    } cases[] = {
+        {1, 40},   // its line at the window's top
+        {2, 78},   // too near the end for that: the last page, which shows it
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Entry);
+        tagname(1, "HAY.TXT");
+        // the hit chosen, the viewer closed, the list closed
+        answer([] { findtext(1); }, {keys("needle\r"), click(entryat(c.Entry, 3)), click({120, 120}), click(entryat(3, 3))});
+        EXPECT_EQ(Viewer.Top, std::min<int64_t>(c.Line - 1, Viewer.TopMax));
+        EXPECT_GT(Viewer.Top + Viewer.Rows, c.Line - 1) << "the line is on the screen";
+        EXPECT_GT(Viewer.Top, 0);
     }
 }
