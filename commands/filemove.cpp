@@ -83,6 +83,23 @@ static Outcome makeroom(const std::string &t)
     return DONE;
 }
 
+int movefileto(const std::string &s, const std::string &t, bool *kept)
+{
+    *kept = false;
+    int r;
+    if (s[0] == t[0])
+        r = pathexists(t) ? dosreplace(s.c_str(), t.c_str()) : dosrename(s.c_str(), t.c_str());
+    else
+        r = DOSE_NOTSAMEDEVICE;
+    if (r == DOSE_NOTSAMEDEVICE) {
+        int who = -1;
+        r = doscopyfile(s.c_str(), t.c_str(), 0, &who);
+        if (r == DOSE_OK && dosdelete(s.c_str()) != DOSE_OK)
+            *kept = true;
+    }
+    return r;
+}
+
 // One file from s to t (a full path).  Same drive: one rename (onto a file
 // left there when the trash is off); else copy, then delete the source.
 static Outcome moveone(const std::string &s, const std::string &t)
@@ -95,18 +112,11 @@ static Outcome moveone(const std::string &s, const std::string &t)
     Outcome o = makeroom(t);
     if (o != DONE)
         return o;
-    int r;
-    if (s[0] == t[0])
-        r = pathexists(t) ? dosreplace(s.c_str(), t.c_str()) : dosrename(s.c_str(), t.c_str());
-    else
-        r = DOSE_NOTSAMEDEVICE;
-    if (r == DOSE_NOTSAMEDEVICE) {
-        int who = -1;
-        r = doscopyfile(s.c_str(), t.c_str(), 0, &who);
-        if (r == DOSE_OK && (r = dosdelete(s.c_str())) != DOSE_OK) {
-            tell(s + " was copied to " + t, "but cannot be removed here: it is read-only or protected");
-            return DONE;
-        }
+    bool kept = false;
+    int r = movefileto(s, t, &kept);
+    if (kept) {
+        tell(s + " was copied to " + t, "but cannot be removed here: it is read-only or protected");
+        return DONE;
     }
     if (r != DOSE_OK) {
         failed("moved", s, r);

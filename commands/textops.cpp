@@ -79,6 +79,8 @@ void appendtagged(int slot)
         tell("Error: " + target + " was not made",
              (who >= 0 && who < (int)names.size() ? "Cannot read " + names[who] : "Cannot write it") +
                  std::string("; DOS error ") + inttostr(r));
+    else
+        tell(counted((long)names.size(), "file", "files") + " appended into " + target);
 }
 
 // ---- Sort ----
@@ -121,9 +123,15 @@ void sorttagged(int slot)
     std::vector<std::string> names = taggednames(slot);
     if (notagstold(names) || protectedtold(slotdrive(slot)))
         return;
+    int sorted = 0;
+    std::string last;
     for (const std::string &n : names) {
+        // A .SRT file sorts onto itself: asked like any file replaced.
         std::string in = slotpath(slot, n), out = slotpath(slot, withext(n, "SRT"));
-        if (upcase(in) != upcase(out) && confirmoverwrite(out) != 1)
+        int answer = confirmoverwrite(out);
+        if (answer < 0)
+            break;
+        if (answer == 0)
             continue;
         std::string text;
         showworking();
@@ -145,8 +153,14 @@ void sorttagged(int slot)
         hideworking();
         if (r != DOSE_OK)
             tell("Error: " + withext(n, "SRT") + " was not written", "DOS error " + inttostr(r));
+        else
+            sorted++, last = n;
     }
     redrawafter(slot);
+    if (sorted == 1)
+        tell(last + " sorted into " + withext(last, "SRT"));
+    else if (sorted > 1)
+        tell(counted(sorted, "file", "files") + " sorted, each into NAME.SRT beside it");
 }
 
 // ---- Compare ----

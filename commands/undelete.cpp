@@ -12,6 +12,7 @@
 #include "commands/copy.h"
 #include "commands/delete.h"
 #include "commands/dosprog.h"
+#include "commands/filemove.h"
 #include "commands/filetags.h"
 #include "commands/hitlist.h"
 #include "commands/refresh.h"
@@ -39,17 +40,8 @@ int undeleteone(const std::string &name, const std::string &dir)
         if (a != 1)
             return a;
     }
-    int r;
-    if (s[0] == t[0])
-        r = pathexists(t) ? dosreplace(s.c_str(), t.c_str()) : dosrename(s.c_str(), t.c_str());
-    else
-        r = DOSE_NOTSAMEDEVICE;
-    if (r == DOSE_NOTSAMEDEVICE) {
-        int who = -1;
-        r = doscopyfile(s.c_str(), t.c_str(), 0, &who);
-        if (r == DOSE_OK)
-            dosdelete(s.c_str());   // a copy left in the trash harms nothing
-    }
+    bool kept = false;   // a copy left in the trash harms nothing
+    int r = movefileto(s, t, &kept);
     if (r != DOSE_OK) {
         tell("Error: " + name + " was not undeleted", r == DOSE_ACCESSDENIED ? "The name there is read-only" : "DOS error " + inttostr(r));
         return 0;
@@ -63,6 +55,7 @@ void undeletehere(int slot)
     if (protectedtold(slotdrive(slot)))
         return;
     bool any = false;
+    int back = 0;
     for (;;) {
         std::vector<std::string> names = trashnames();
         if (names.empty()) {
@@ -79,10 +72,14 @@ void undeletehere(int slot)
         int c = picklist("Undelete into " + dir, names);
         if (c < 0)
             break;
-        if (undeleteone(names[c], dir) < 0)
+        int r = undeleteone(names[c], dir);
+        if (r < 0)
             break;
+        back += r;
         any = true;
     }
     if (any)
         redrawafter(slot);
+    if (back > 0)
+        tell(counted(back, "file", "files") + " undeleted into " + dir);
 }

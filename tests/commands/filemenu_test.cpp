@@ -24,6 +24,7 @@
 #include "commands/split.h"
 #include "commands/tagging.h"
 #include "commands/textops.h"
+#include "commands/undelete.h"
 #include "commands/wipe.h"
 #include "dos.h"
 #include "fixture.h"
@@ -643,4 +644,48 @@ TEST_F(FileMenuTest, FindTextOpensTheViewerAtTheLineFound)
         EXPECT_GT(Viewer.Top + Viewer.Rows, c.Line - 1) << "the line is on the screen";
         EXPECT_GT(Viewer.Top, 0);
     }
+}
+
+TEST_F(FileMenuTest, EntriesThatWriteAFileSayWhatTheyWrote)
+{
+    writehost(C + "/WORK/A.TXT", "pear\r\napple\r\n");
+    writehost(C + "/WORK/B.TXT", "bee\r\n");
+    writehost(C + "/WORK/OLD.SRT", "b\r\na\r\n");
+    writehost(C + "/VENTRIX/TRASH/GONE.TXT", "was deleted");
+    struct Case {
+        const char *What;
+        std::function<void()> Command;
+        std::vector<Act> Acts;
+        std::vector<std::string> Said;   // the first line of each box in turn
+        const char *File, *Holds;
+    } cases[] = {
+        {"Sort", [] { tagname(1, "A.TXT"); sorttagged(1); }, {click(BOXAWAY)}, {"A.TXT sorted into A.SRT"}, "A.SRT",
+         "apple\r\npear\r\n"},
+        {"Sort of a .SRT file asks before it replaces it: No", [] { tagname(1, "OLD.SRT"); sorttagged(1); },
+         {click(entryat(2, 3))}, {"Overwrite C:\\WORK\\OLD.SRT ?"}, "OLD.SRT", "b\r\na\r\n"},
+        {"Append",
+         [] {
+             FileArray *a = slotfiles(1);
+             for (int k = 1; k <= Windows[filerec(1)].Count; k++) {
+                 FileEntry &e = fileatk(a, k);
+                 std::string n((const char *)e.Name + 1, e.Name[0]);
+                 e.SeqNumber = n == "B.TXT" ? 1 : n == "A.TXT" ? 2 : 0;
+             }
+             appendtagged(1);
+         },
+         {keys("BOTH.TXT\r"), click(BOXAWAY)}, {"2 files appended into BOTH.TXT"}, "BOTH.TXT", "bee\r\npear\r\napple\r\n"},
+        {"Undelete", [] { undeletehere(1); }, {click(entryat(1, 2)), click(BOXAWAY)},
+         {"Undelete into C:\\WORK", "1 file undeleted into C:\\WORK"}, "GONE.TXT", "was deleted"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        show(1, "C:\\WORK");
+        answer(c.Command, c.Acts);
+        std::vector<std::string> first;
+        for (const auto &box : said)
+            first.push_back(box[0]);
+        EXPECT_EQ(first, c.Said);
+        EXPECT_EQ(readhost(C + "/WORK/" + c.File), c.Holds);
+    }
+    EXPECT_FALSE(hostexists(C + "/VENTRIX/TRASH/GONE.TXT"));
 }
