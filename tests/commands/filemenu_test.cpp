@@ -28,52 +28,12 @@
 #include "commands/wipe.h"
 #include "dos.h"
 #include "fixture.h"
+#include "hostfiles.h"
 #include "gui/draw.h"
 #include "gui/popup.h"
 #include "pc.h"
 #include "viewer/shofil.h"
 #include "windows/layout.h"
-
-// The host file of path's last name, whatever its case (the DOS layer
-// makes new names in lower case).
-static std::string hostcase(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    std::string dir = path.substr(0, slash), name = path.substr(slash + 1);
-    if (DIR *d = opendir(dir.c_str())) {
-        while (dirent *e = readdir(d))
-            if (strcasecmp(e->d_name, name.c_str()) == 0)
-                name = e->d_name;
-        closedir(d);
-    }
-    return dir + "/" + name;
-}
-static std::string readhost(const std::string &path)
-{
-    std::ifstream f(hostcase(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-static void writehost(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-static bool hostexists(const std::string &path)
-{
-    struct stat st;
-    return stat(hostcase(path).c_str(), &st) == 0;
-}
-static std::vector<std::string> hostnames(const std::string &dir)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(dir.c_str())) {
-        while (dirent *e = readdir(d))
-            if (e->d_name[0] != '.' && strcasecmp(e->d_name, "vtxtree.dat"))
-                names.push_back(upcase(e->d_name));
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Bytes of every value, so a piece boundary or a byte lost shows.
 static std::string pattern(size_t n)
@@ -287,8 +247,9 @@ TEST_F(FileMenuTest, EncryptedFilesComeBackByteForByteOnlyWithTheirKeyword)
         ASSERT_EQ(encryptfile("C:\\WORK\\SECRET.TXT", "C:\\WORK\\SECRET.XXX", "open sesame", "SECRET.TXT"), CRYPT_OK);
         std::string sealed = readhost(C + "/WORK/SECRET.XXX");
         ASSERT_GT(sealed.size(), size);
-        if (size > 100)
+        if (size > 100) {
             EXPECT_EQ(sealed.find(text.substr(1000, 64)), std::string::npos) << "no plain bytes in the sealed file";
+        }
         EXPECT_EQ(readhost(C + "/WORK/SECRET.TXT"), text.substr(0, size)) << "the original is untouched";
 
         std::string orig;
@@ -521,8 +482,9 @@ TEST_F(FileMenuTest, FileDatesAreSetAndTypedDatesParsed)
         SCOPED_TRACE(c.Text);
         int y = 0, m = 0, d = 0;
         EXPECT_EQ(parsedate(c.Text, &y, &m, &d), c.Ok);
-        if (c.Ok)
+        if (c.Ok) {
             EXPECT_EQ(y * 10000 + m * 100 + d, c.Y * 10000 + c.M * 100 + c.D);
+        }
     }
     struct TimeCase {
         const char *Text;
@@ -535,8 +497,9 @@ TEST_F(FileMenuTest, FileDatesAreSetAndTypedDatesParsed)
         SCOPED_TRACE(c.Text);
         int h = 0, m = 0, s2 = 0;
         EXPECT_EQ(parsetime(c.Text, &h, &m, &s2), c.Ok);
-        if (c.Ok)
+        if (c.Ok) {
             EXPECT_EQ(h * 10000 + m * 100 + s2, c.H * 10000 + c.M * 100 + c.S);
+        }
     }
 }
 

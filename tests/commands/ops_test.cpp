@@ -29,54 +29,10 @@
 #include "commands/viewmenu.h"
 #include "dos.h"
 #include "fixture.h"
+#include "hostfiles.h"
 #include "gui/popup.h"
 #include "pc.h"
 #include "windows/layout.h"
-
-// The host file of path's last name, whatever its case (the DOS layer
-// makes new names in lower case).
-static std::string hostcase(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    std::string dir = path.substr(0, slash), name = path.substr(slash + 1);
-    if (DIR *d = opendir(dir.c_str())) {
-        while (dirent *e = readdir(d))
-            if (strcasecmp(e->d_name, name.c_str()) == 0)
-                name = e->d_name;
-        closedir(d);
-    }
-    return dir + "/" + name;
-}
-
-static std::string readhost(const std::string &path)
-{
-    std::ifstream f(hostcase(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-static void writehost(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-static off_t hostsize(const std::string &path)
-{
-    struct stat st;
-    return stat(hostcase(path).c_str(), &st) == 0 ? st.st_size : -1;
-}
-
-static std::vector<std::string> hostnames(const std::string &dir)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(dir.c_str())) {
-        while (dirent *e = readdir(d))
-            if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..") && strcasecmp(e->d_name, "vtxtree.dat"))
-                names.push_back(upcase(e->d_name));   // the tree cache is the shell's own
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // ---- tagging ----
 
