@@ -65,7 +65,14 @@ int progarj(const Words &w)
     // loader and it are written under the archive's name
     std::string work = host;
     if (sfx) {
-        work = host + ".vtxarj";
+        // the work archive is named as a plain one beside it (what arj says
+        // on the screen names it), unless a file of that name is there
+        size_t dot = host.rfind('.'), slash = host.rfind('/');
+        work = (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? host.substr(0, dot) : host) +
+               ".arj";
+        std::string name = pathname(archive), plain = pathdir(archive) + name.substr(0, name.find('.')) + ".ARJ";
+        int attr;
+        if (dosgetattr(plain.c_str(), &attr) == DOSE_OK || access(work.c_str(), F_OK) == 0) work = host + ".vtxarj";
         unlink(work.c_str());
         if (access(host.c_str(), F_OK) == 0) {
             FILE *in = fopen(host.c_str(), "rb"), *out = fopen(work.c_str(), "wb");

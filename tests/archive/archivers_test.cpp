@@ -84,6 +84,7 @@ TEST_F(ArchiversTest, TheArchiversMessagesNameNoHostPaths)
         {"pkzip -rp docs docs\\*.*\r\npkunzip -t docs", "docs.zip"},
         {"cd \\\r\npkunzip -t work\\docs", "work/docs.zip"},
         {"arj a -r -je docs docs\\*.*\r\narj t docs.exe", "docs.exe"},
+        {"arj a -r -je again docs\\*.*", "again.arj"},   // the self-extractor's work archive
         {"lha a /r docs docs\\*.*\r\nlha t docs", "DOCS/README.TXT"},
     };
     for (const Case &c : cases) {
@@ -93,6 +94,12 @@ TEST_F(ArchiversTest, TheArchiversMessagesNameNoHostPaths)
         EXPECT_EQ(r.Out.find(B.Root), std::string::npos) << r.Out;
         EXPECT_NE(lower(r.Out).find(lower(c.Named)), std::string::npos) << r.Out;
     }
+    EXPECT_FALSE(exists(anycase(B.C + "/WORK/AGAIN.ARJ"))) << "the work archive is gone";
+    // a file of the work archive's name is never touched
+    writefile(B.C + "/WORK/KEEP.ARJ", "mine");
+    EXPECT_EQ(run("arj a -r -je keep docs\\*.*").Status, 0);
+    EXPECT_EQ(readfile(B.C + "/WORK/KEEP.ARJ"), "mine");
+    EXPECT_TRUE(exists(anycase(B.C + "/WORK/KEEP.EXE")));
 }
 
 TEST_F(ArchiversTest, ArjSelfExtractingArchiveListsOnTheHostAndExtractsWhenRun)
