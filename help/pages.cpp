@@ -475,7 +475,7 @@ const HelpScreen HelpScreens[] = {
         "Filenames only - shows only the names of the files, in columns.",
         "File contents - with 2 windows only: shows the file you tag in the",
         "                other window.",
-        "Filespec - sets the files shown, as *.EXE; not in a tree window.",
+        "Filespec - sets the files shown, as *.EXE; only in a window of files.",
         "Cancel - makes the menu disappear; a * marks the current choices.",
     }},
 };
