@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -36,12 +37,36 @@ int dosparseattrib(const char *text, size_t n)
     return v;
 }
 
-// The entry's path for the xattr calls: through the open folder of a
-// search when there is one, not by walking the whole path again.
-static std::string xattrpath(int dirfd, const char *dir, const char *name)
+// An entry's extended attribute, looked up relative to the open folder of a
+// search when there is one: getxattrat (Linux 6.13) names it in one step,
+// where the folder's /proc/self/fd link costs a walk through /proc (a third
+// of drawing a window's list from the host); older kernels take that link,
+// and without /proc the whole path.  Follows a link, as getxattr does.
+#ifndef SYS_getxattrat
+#define SYS_getxattrat 464
+#endif
+
+struct XattrArgs {   // the kernel's struct xattr_args
+    uint64_t Value;
+    uint32_t Size;
+    uint32_t Flags;
+};
+
+static ssize_t entryxattr(int dirfd, const char *dir, const char *name, const char *attr, char *buf, size_t size)
 {
-    if (dirfd >= 0) return "/proc/self/fd/" + std::to_string(dirfd) + "/" + name;
-    return hostjoin(dir, name);
+    static bool noat;   // the kernel has no getxattrat
+    if (dirfd >= 0 && !noat) {
+        XattrArgs args = {uint64_t(uintptr_t(buf)), uint32_t(size), 0};
+        long n = syscall(SYS_getxattrat, dirfd, name, 0, attr, &args, sizeof args);
+        if (n >= 0 || (errno != ENOSYS && errno != EPERM)) return ssize_t(n);
+        noat = errno == ENOSYS;   // EPERM: a sandbox that refuses calls it does not know
+    }
+    if (dirfd >= 0) {
+        std::string path = "/proc/self/fd/" + std::to_string(dirfd) + "/" + name;
+        ssize_t n = getxattr(path.c_str(), attr, buf, size);
+        if (n >= 0 || errno != ENOENT) return n;
+    }
+    return getxattr(hostjoin(dir, name).c_str(), attr, buf, size);
 }
 
 // The modification time a file had when its archive bit was cleared, kept
@@ -58,19 +83,14 @@ static std::string stampof(const struct stat &st)
 int dosreadattrib(int dirfd, const char *dir, const char *name, const struct stat &st)
 {
     char buf[32];
-    std::string path = xattrpath(dirfd, dir, name);
-    ssize_t n = getxattr(path.c_str(), AttribName, buf, sizeof buf);
-    if (n < 0 && errno == ENOENT && dirfd >= 0) {
-        path = hostjoin(dir, name);
-        n = getxattr(path.c_str(), AttribName, buf, sizeof buf);
-    }
+    ssize_t n = entryxattr(dirfd, dir, name, AttribName, buf, sizeof buf);
     if (n <= 0) return -1;
     int v = dosparseattrib(buf, size_t(n));
     if (v < 0) return -1;
     v &= KEPT_BITS;
     if (!(v & FA_ARCHIVE) && S_ISREG(st.st_mode)) {
         char stamp[48];
-        ssize_t m = getxattr(path.c_str(), StampName, stamp, sizeof stamp - 1);
+        ssize_t m = entryxattr(dirfd, dir, name, StampName, stamp, sizeof stamp - 1);
         if (m > 0 && std::string(stamp, size_t(m)) != stampof(st)) v |= FA_ARCHIVE;
     }
     return v;
