@@ -1,6 +1,7 @@
 // machine_idlecpu: how much CPU the machine and the demo (which polls the
 // mouse driver for a click, as the shell's idle wait does) use while nobody
-// touches them, measured over 10 seconds from /proc/PID/stat.
+// touches them, measured over 10 seconds from the scheduler's count of each
+// thread's processor time (/proc/PID/task/*/schedstat).
 //
 //   build/bin/machine_idlecpu            headless (a script that only waits)
 //   build/bin/machine_idlecpu --window   in a window on an Xvfb of its own
@@ -23,28 +24,25 @@
 
 enum { WARMUP_S = 2, MEASURE_S = 10 };
 
-// utime + stime of a process in clock ticks; -1 when it is gone.
-static long long cputicks(pid_t pid)
+// The processor time of a process, every thread of it, in nanoseconds (the
+// scheduler's own count, where utime and stime come in 10 ms ticks and an
+// idle process shows 0 or 1 of them); -1 when it is gone.
+static long long cpuns(pid_t pid)
 {
-    std::string path = "/proc/" + std::to_string(pid) + "/stat";
-    FILE *f = fopen(path.c_str(), "r");
-    if (!f) return -1;
-    char buf[1024];
-    size_t n = fread(buf, 1, sizeof buf - 1, f);
-    fclose(f);
-    buf[n] = 0;
-    const char *p = strrchr(buf, ')');   // the name may hold blanks
-    if (!p) return -1;
-    long long utime = 0, stime = 0;
-    // fields after the name: state(3) ... utime(14) stime(15)
-    int field = 2;
-    for (const char *q = p + 1; *q; q++) {
-        if (*q != ' ') continue;
-        field++;
-        if (field == 14) utime = atoll(q + 1);
-        if (field == 15) stime = atoll(q + 1);
+    std::string base = "/proc/" + std::to_string(pid) + "/task";
+    DIR *d = opendir(base.c_str());
+    if (!d) return -1;
+    long long sum = 0;
+    while (dirent *e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        FILE *f = fopen((base + "/" + e->d_name + "/schedstat").c_str(), "r");
+        if (!f) continue;   // a thread that ended meanwhile
+        long long ns = 0;
+        if (fscanf(f, "%lld", &ns) == 1) sum += ns;
+        fclose(f);
     }
-    return utime + stime;
+    closedir(d);
+    return sum;
 }
 
 // Threads, resident kilobytes and mapped shared libraries of a process.
@@ -136,9 +134,9 @@ int main(int argc, char **argv)
         kill(pid, SIGKILL);
         return 1;
     }
-    long long m0 = cputicks(pid), d0 = cputicks(kids[0]);
+    long long m0 = cpuns(pid), d0 = cpuns(kids[0]);
     sleep(MEASURE_S);
-    long long m1 = cputicks(pid), d1 = cputicks(kids[0]);
+    long long m1 = cpuns(pid), d1 = cpuns(kids[0]);
     int threads, libraries;
     long rss;
     footprint(pid, threads, rss, libraries);
@@ -151,10 +149,9 @@ int main(int argc, char **argv)
         fprintf(stderr, "machine_idlecpu: a process ended while it was measured\n");
         return 1;
     }
-    double tick = double(sysconf(_SC_CLK_TCK));
-    double pm = 100.0 * double(m1 - m0) / tick / MEASURE_S;
-    double pd = 100.0 * double(d1 - d0) / tick / MEASURE_S;
-    printf("%s, %d s: machine %.2f %%, demo polling for a click %.2f %%, together %.2f %% of one core "
+    double pm = 100.0 * double(m1 - m0) / 1e9 / double(MEASURE_S);
+    double pd = 100.0 * double(d1 - d0) / 1e9 / double(MEASURE_S);
+    printf("%s, %d s: machine %.3f %%, demo polling for a click %.3f %%, together %.3f %% of one core "
            "(all threads); machine: %d threads, %ld MB resident, %d shared libraries\n",
            window ? "window (Xvfb, --scale 1)" : "headless", MEASURE_S, pm, pd, pm + pd, threads, rss / 1024,
            libraries);
