@@ -122,7 +122,7 @@ struct Scaler {
     int MaxRun;
     uint32_t Mixed[256][256];    // per share: the mix of every pair of colours
     int MixCount;
-    std::vector<uint32_t> Wide;  // every screen row widened to OutW pixels
+    std::vector<uint32_t> Wide;  // two screen rows widened to OutW pixels (scratch)
 };
 
 // The largest box of the screen's shape in a window, centred: its size and

@@ -46,7 +46,14 @@ void renderscreen(const SharedState *s, bool blinkphase, bool cursorphase, Pictu
     }
     p.Width = SCREEN_W;
     p.Height = SCREEN_H;
-    for (int i = 0; i < SCREEN_W * SCREEN_H; i++) p.Index[i] = s->Vram[i] & 0x0F;
+    // eight pixels a step: VRAM and the picture may alias as far as the
+    // compiler knows, so a byte loop stays a byte loop (a third of a ms)
+    for (int i = 0; i < SCREEN_W * SCREEN_H; i += 8) {
+        uint64_t v;
+        memcpy(&v, s->Vram + i, 8);
+        v &= 0x0F0F0F0F0F0F0F0Full;
+        memcpy(p.Index + i, &v, 8);
+    }
 }
 
 // The pointer: an arrow of 10 x 16 pixels, '#' black edge, '.' white inside,

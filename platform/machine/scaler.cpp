@@ -6,9 +6,9 @@
 // covers (a sharp-bilinear scale: edges stay one window pixel wide however
 // large the picture, so text never blurs).  Tables made once per size say,
 // for every window column and row, which screen pixel it takes and how much
-// of it, so presenting needs no division: each screen row is widened once
-// through the column table into a row of window pixels, and window rows are
-// copies of those (memcpy) or, on an edge, a mix of two of them.
+// of it, so presenting needs no division: a screen row is widened through
+// the column table into a row of window pixels, and window rows are copies
+// of those (memcpy) or, on an edge, a mix of two of them.
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -52,7 +52,7 @@ void scalerset(Scaler &sc, int srch, int outw, int outh, const uint32_t colour[1
     axis(srch, sc.OutH, sc.RowFirst, sc.RowShare);
     sc.Whole = sc.OutW % SCREEN_W == 0 && sc.OutH % srch == 0 && sc.OutW / SCREEN_W == sc.OutH / srch;
     if (sc.Whole) sc.Wide.clear();
-    else sc.Wide.assign(size_t(srch) * size_t(sc.OutW + SCALER_PAD), 0);
+    else sc.Wide.assign(2 * size_t(sc.OutW + SCALER_PAD), 0);
     // the columns as runs: each screen pixel's whole window pixels and the
     // mixed one on its right edge, with a table of mixed colours per share
     int shares[257];
@@ -170,8 +170,24 @@ bool scalerdraw(Scaler &sc, const uint8_t *index, int y0, int y1, uint8_t *pixel
         }
         return true;
     }
+    // Each window row is written once, from screen rows widened on the way
+    // into two scratch rows that stay in the cache (row y in slot y & 1, so
+    // the two rows an edge mixes are at hand together); a row next to the
+    // changed ones that an edge needs is widened again rather than kept.
     size_t stride = w + SCALER_PAD;
-    for (int y = y0; y <= y1; y++) widen(sc, index + y * SCREEN_W, &sc.Wide[size_t(y) * stride]);
+    int held[2] = {-1, -1};
+    auto widened = [&](int y) {
+        uint32_t *row = &sc.Wide[size_t(y & 1) * stride];
+        if (held[y & 1] == y) return row;
+        // a row like the one above (most rows of a drawn screen) is a copy
+        const uint32_t *other = &sc.Wide[size_t((y & 1) ^ 1) * stride];
+        if (y > 0 && held[(y & 1) ^ 1] == y - 1 && !memcmp(index + (y - 1) * SCREEN_W, index + y * SCREEN_W, SCREEN_W))
+            memcpy(row, other, w * 4);
+        else
+            widen(sc, index + y * SCREEN_W, row);
+        held[y & 1] = y;
+        return row;
+    };
     for (int j = 0; j < sc.OutH; j++) {
         int a = sc.RowFirst[j];
         uint32_t share = sc.RowShare[j];
@@ -181,9 +197,11 @@ bool scalerdraw(Scaler &sc, const uint8_t *index, int y0, int y1, uint8_t *pixel
         if (oy0 < 0) oy0 = j;
         oy1 = j;
         uint32_t *out = reinterpret_cast<uint32_t *>(pixels + size_t(j) * size_t(pitch));
-        const uint32_t *top = &sc.Wide[size_t(a) * stride];
-        if (share == 256) memcpy(out, top, w * 4);
-        else mixrows(top, top + stride, out, w, share);
+        // an edge between two equal rows mixes a colour with itself
+        if (share == 256 || !memcmp(index + a * SCREEN_W, index + (a + 1) * SCREEN_W, SCREEN_W))
+            memcpy(out, widened(a), w * 4);
+        else
+            mixrows(widened(a), widened(a + 1), out, w, share);
     }
     return oy0 >= 0;
 }

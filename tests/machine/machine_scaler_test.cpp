@@ -171,4 +171,95 @@ TEST(Scaler, TextModeKeepsSquarePixels)
     for (int y = 0; y < 800; y += 7) EXPECT_EQ(d.Px[size_t(y) * 1280], grey(in[size_t(y / 2) * SCREEN_W]));
 }
 
+// The scale worked out pixel by pixel from the tables' meaning: a window
+// column takes its screen pixel, or mixes it with the next by its share, and
+// a window row does the same with the rows so widened.  Whatever shortcuts
+// scalerdraw takes (rows widened once and copied, only changed rows drawn),
+// every window pixel must be this one, bit for bit.
+uint32_t mixed(uint32_t a, uint32_t b, uint32_t w)
+{
+    uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8)
+        out |= ((((a >> sh) & 0xFF) * w + ((b >> sh) & 0xFF) * (256 - w)) >> 8) << sh;
+    return out;
+}
+
+std::vector<uint32_t> reference(const Scaler &sc, const uint32_t *colour, const std::vector<uint8_t> &in)
+{
+    auto widened = [&](int y, int i) {
+        const uint8_t *row = &in[size_t(y) * SCREEN_W];
+        int a = sc.ColFirst[i];
+        uint32_t here = colour[row[a] & 15];
+        return sc.ColShare[i] == 256 ? here : mixed(here, colour[row[a + 1] & 15], sc.ColShare[i]);
+    };
+    std::vector<uint32_t> out(size_t(sc.OutW) * size_t(sc.OutH));
+    for (int j = 0; j < sc.OutH; j++)
+        for (int i = 0; i < sc.OutW; i++) {
+            int a = sc.RowFirst[j];
+            uint32_t top = widened(a, i);
+            out[size_t(j) * size_t(sc.OutW) + size_t(i)] =
+                sc.RowShare[j] == 256 ? top : mixed(top, widened(a + 1, i), sc.RowShare[j]);
+        }
+    return out;
+}
+
+// Whole and in-between scales, larger and smaller than the screen, the
+// text screen; drawn whole, then again after a band, one row, the first and
+// the last row changed (drawing only those), in a canvas wider than the box
+// whose margins must stay as they were.
+TEST(Scaler, EveryPixelIsTheReferenceScalesAtAnySizeAndAfterPartialDraws)
+{
+    struct Case {
+        int SrcH, OutW, OutH;
+    };
+    const Case cases[] = {{480, 640, 480},  {480, 1280, 960},  {480, 1920, 1440}, {480, 1440, 1080},
+                          {480, 960, 720},  {480, 896, 672},   {480, 1024, 768},  {480, 1000, 750},
+                          {480, 496, 372},  {480, 2560, 1920}, {480, 3000, 2250}, {400, 1440, 900},
+                          {400, 960, 600},  {480, 648, 486},   {480, 1288, 966}};
+    const int margin = 13;
+    uint32_t colour[16];
+    for (int i = 0; i < 16; i++) colour[i] = uint32_t(i * 0x10305 + (i & 3) * 0x470000 + (i >> 2) * 0x2A);
+    unsigned seed = 5;
+    auto next = [&seed](int range) { return seed = seed * 1103515245u + 12345u, int((seed >> 16) % unsigned(range)); };
+    for (const Case &c : cases) {
+        auto sc = std::make_unique<Scaler>();
+        scalerset(*sc, c.SrcH, c.OutW, c.OutH, colour);
+        ASSERT_EQ(sc->OutW, c.OutW);
+        // blocks of colour with every kind of edge, and some noise
+        std::vector<uint8_t> in(size_t(SCREEN_W) * size_t(c.SrcH));
+        for (int y = 0; y < c.SrcH; y++)
+            for (int x = 0; x < SCREEN_W; x++)
+                in[size_t(y) * SCREEN_W + size_t(x)] = uint8_t(((x / 7 + y / 5) % 3 == 0 ? x % 16 : (x / 11 + y / 3) & 15) | 0x30);
+        size_t pitch = size_t(c.OutW + 2 * margin);
+        std::vector<uint32_t> canvas(pitch * size_t(c.OutH + 2), 0x5A5A5A5Au);
+        uint8_t *box = reinterpret_cast<uint8_t *>(&canvas[pitch + margin]);
+        struct Band {
+            int Y0, Y1;
+        };
+        const Band bands[] = {{0, c.SrcH - 1}, {100, 180}, {241, 241}, {0, 0}, {c.SrcH - 1, c.SrcH - 1}, {37, 38}};
+        for (const Band &b : bands) {
+            for (int y = b.Y0; y <= b.Y1; y++)
+                for (int x = 0; x < SCREEN_W; x++)
+                    if (next(3) == 0) in[size_t(y) * SCREEN_W + size_t(x)] = uint8_t(next(256));
+            int oy0, oy1;
+            ASSERT_TRUE(scalerdraw(*sc, in.data(), b.Y0, b.Y1, box, int(pitch * 4), oy0, oy1));
+            std::vector<uint32_t> want = reference(*sc, colour, in);
+            int wrong = 0, firstx = -1, firsty = -1, margins = 0;
+            for (int j = 0; j < c.OutH; j++)
+                for (int i = 0; i < c.OutW; i++)
+                    if (canvas[size_t(j + 1) * pitch + size_t(margin + i)] != want[size_t(j) * size_t(c.OutW) + size_t(i)]) {
+                        if (!wrong++) firstx = i, firsty = j;
+                    }
+            for (size_t k = 0; k < canvas.size(); k++) {
+                size_t row = k / pitch, col = k % pitch;
+                bool inbox = row >= 1 && row <= size_t(c.OutH) && col >= size_t(margin) && col < size_t(margin + c.OutW);
+                margins += !inbox && canvas[k] != 0x5A5A5A5Au;
+            }
+            EXPECT_EQ(wrong, 0) << c.OutW << "x" << c.OutH << " of " << c.SrcH << " rows, rows " << b.Y0 << ".."
+                                << b.Y1 << " drawn: first at (" << firstx << "," << firsty << ")";
+            EXPECT_EQ(margins, 0) << c.OutW << "x" << c.OutH << ": pixels written outside the box";
+        }
+    }
+}
+
 } // namespace
