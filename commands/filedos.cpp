@@ -94,9 +94,12 @@ void qbasictagged(int slot)
 {
     std::string p = finddosprogram("qbasic");
     if (p.empty()) {
+        // Drive Z: is the machine's own: nothing can be put there.
+        bool own = upcase(DosDir).rfind("Z:", 0) == 0;
         cannothere("Qbasic: no QBASIC in the DOS directory " + DosDir,
                    "This machine has no BASIC interpreter of its own.",
-                   "A real QBASIC.EXE put there runs through DOSBox.");
+                   own ? "A real QBASIC.EXE runs through DOSBox from a DOS directory set in Setup - Directories."
+                       : "A real QBASIC.EXE put there runs through DOSBox.");
         return;
     }
     std::vector<std::string> names = taggednames(slot);

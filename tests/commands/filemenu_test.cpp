@@ -18,6 +18,7 @@
 #include "base/winstate.h"
 #include "commands/crypt.h"
 #include "commands/fileattr.h"
+#include "commands/filedos.h"
 #include "commands/filemenu.h"
 #include "commands/filemove.h"
 #include "commands/findfile.h"
@@ -651,4 +652,25 @@ TEST_F(FileMenuTest, EntriesThatWriteAFileSayWhatTheyWrote)
         EXPECT_EQ(readhost(C + "/WORK/" + c.File), c.Holds);
     }
     EXPECT_FALSE(hostexists(C + "/VENTRIX/TRASH/GONE.TXT"));
+}
+
+// Drive Z: is the machine's own, so no program can be put there.
+TEST_F(FileMenuTest, WithoutQbasicTheMessageSaysWhereARealOneCanGo)
+{
+    struct Case {
+        const char *DosDir, *Instead;
+    } cases[] = {
+        {"C:\\DOS\\", "A real QBASIC.EXE put there runs through DOSBox."},
+        {"Z:\\", "A real QBASIC.EXE runs through DOSBox from a DOS directory set in Setup - Directories."},
+    };
+    std::string before = DosDir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.DosDir);
+        DosDir = c.DosDir;
+        answer([] { qbasictagged(1); }, {click(BOXAWAY)});
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0][0], std::string("Qbasic: no QBASIC in the DOS directory ") + c.DosDir);
+        EXPECT_EQ(said[0][2], c.Instead);
+    }
+    DosDir = before;
 }
