@@ -38,6 +38,6 @@ std::vector<std::string> dosvarlines()
 {
     std::vector<std::string> lines;
     for (size_t i = 0; i < PendingNames.size(); i++)
-        lines.push_back("set " + PendingNames[i] + "=" + batchtext(PendingValues[i]));
+        lines.push_back("set " + batchtext(PendingNames[i]) + "=" + batchtext(PendingValues[i]));
     return lines;
 }

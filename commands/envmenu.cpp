@@ -9,17 +9,29 @@
 #include "gui/popup.h"
 #include "viewer/shofil.h"
 
-static bool settold(const std::string &name, const std::string &value)
+static bool refused(const std::string &name, const std::string &value)
 {
     std::string why = dosvarproblem(name, value);
-    if (why.empty()) {
-        setdosvar(name, value);
-        return true;
-    }
+    if (why.empty()) return false;
     Lines[0] = "Cannot set " + name;
     Lines[1] = why;
     message(1);
-    return false;
+    return true;
+}
+
+static bool settold(const std::string &name, const std::string &value)
+{
+    if (refused(name, value)) return false;
+    setdosvar(name, value);
+    return true;
+}
+
+// A name typed for Set or Clear, refused before anything more is asked.
+static std::string askname(const std::string &prompt)
+{
+    std::string name = upcase(trim(askline(prompt)));
+    if (name.empty() || refused(name, "")) return "";
+    return name;
 }
 
 // The one-line editor starting from the value as it is, so a long path is
@@ -41,7 +53,7 @@ void promptentry() { editvariable("PROMPT", "Prompt: ", false); }
 // The environment as SET shows it, in the viewer.
 static void showenvironment()
 {
-    std::string out = HomeDir + "set.out";
+    std::string out = outputfile("set");
     DosFile f;
     if (doscreatewhole(f, out.c_str(), DOSNEW_PRIVATE | DOSNEW_SCRATCH) != DOSE_OK) return;
     bool ok = true;
@@ -60,12 +72,15 @@ void environmentmenu()
         Lines[4] = "Done";
         int c = menu(4);
         if (c == 1) {
-            std::string name = upcase(trim(askline("Variable: ")));
+            std::string name = askname("Variable: ");
             if (name.empty()) continue;
-            std::string value = askline(name + "=");
-            if (!trim(value).empty()) settold(name, value);
+            // a variable that is set is changed from its value; Esc keeps it
+            std::string old = dosgetenv(name.c_str());
+            std::string value = editline(old, name + "=", Colors[CS_MENUTEXT], Colors[CS_MENUS], Colors[CS_MENUS],
+                                         Colors[CS_MENUTEXT]);
+            if (!trim(value).empty() && value != old) settold(name, value);
         } else if (c == 2) {
-            std::string name = upcase(trim(askline("Variable to clear: ")));
+            std::string name = askname("Variable to clear: ");
             if (name.empty()) continue;
             if (dosgetenv(name.c_str()).empty()) {
                 Lines[0] = name + " is not set";

@@ -101,7 +101,8 @@ static bool editjob(JobRecord &job, const std::string &title)
             break;
         }
         case 3: {
-            std::string t = askline("Date (m/d/yy): ");
+            // the field starts from the job's date, so a day is changed, not typed again
+            std::string t = editline(datepart(j.When), "Date (m/d/yy): ", menucolour, face, face, menucolour);
             PcDate d;
             if (trim(t).empty()) break;
             if (!parsedatetext(t, d)) {
@@ -114,7 +115,8 @@ static bool editjob(JobRecord &job, const std::string &title)
             break;
         }
         case 4: {
-            std::string t = askline("Time (h:mm:ss, 24-hour or a/p): ");
+            std::string t = editline(timepart(j.When), "Time (h:mm:ss, 24-hour or a/p): ", menucolour, face, face,
+                                     menucolour);
             PcTime tm;
             if (trim(t).empty()) break;
             if (!parsetimetext(t, tm)) {
@@ -209,6 +211,11 @@ static void changejob(bool remove)
     int k = pickjob(jobs, remove ? "Delete job..." : "Edit job...");
     if (k < 0) return;
     if (remove) {
+        const JobRecord &j = jobs[size_t(k)];
+        Lines[0] = "Delete the job " + whentext(j.When) + " " + j.JobProgram + "?";
+        Lines[1] = "Yes";
+        Lines[2] = "No";
+        if (menu(2) != 1) return;
         jobs.erase(jobs.begin() + k);
     } else if (!editjob(jobs[size_t(k)], "Edit job...")) {
         return;
@@ -226,7 +233,8 @@ void jobmenu()
         Lines[4] = "Delete job";
         Lines[5] = nextjobtext();
         Lines[6] = "Done";
-        switch (menu(6)) {
+        int c = menu(6);
+        switch (c) {
         case 1:
             SchedulerOn = !SchedulerOn;
             nextjob();   // jobs that fell due while it was off are passed over
@@ -241,6 +249,7 @@ void jobmenu()
             break;
         default: return;
         }
+        utilsredraw(false);   // the job list and vtx.ini in the home directory's window
     }
 }
 
@@ -255,7 +264,8 @@ void runlogmenu()
         Lines[2] = "Show log";
         Lines[3] = "Clear log";
         Lines[4] = "Done";
-        switch (menu(4)) {
+        int c = menu(4);
+        switch (c) {
         case 1:
             RunLogOn = !RunLogOn;
             savesettings();
@@ -273,5 +283,6 @@ void runlogmenu()
             break;
         default: return;
         }
+        utilsredraw(false);   // a cleared log goes from the home directory's window
     }
 }

@@ -31,11 +31,20 @@ static std::string lower(std::string s)
     return s;
 }
 
+std::string outputfile(const std::string &name)
+{
+    std::string stem = HomeDir + lower(name) + ".";
+    std::string out = stem + "out";
+    int attr;
+    for (int i = 1; i <= 99 && dosgetattr(out.c_str(), &attr) == DOSE_OK; i++) out = stem + "o" + inttostr(i);
+    return out;
+}
+
 // A command line run by the interpreter while the shell waits, its output
-// in HomeDir + name + ".out"; returns that file.
+// in a file of the home directory (outputfile); returns that file.
 static std::string runinplace(const std::string &name, const std::string &line)
 {
-    std::string out = HomeDir + lower(name) + ".out";
+    std::string out = outputfile(name);
     doscommand("/c " + line + " >" + out);
     return out;
 }
@@ -432,7 +441,7 @@ void smartdrvmenu()
         Lines[5] = "Done";
         switch (menu(5)) {
         case 1: tellprogram("Smartdrv", "smartdrv", ""); break;
-        case 2: showoutput("Smartdrv", "smartdrv", "/s"); break;
+        case 2: tellprogram("Smartdrv", "smartdrv", "/s"); break;   // a line or two: a message
         case 3: {
             std::string path = finddosprogram("smartdrv");
             if (path.empty()) {

@@ -6,6 +6,11 @@
 
 #include <string>
 
+// utilsmenu.cpp: after an entry, before its menu comes back: the file
+// windows of folders that changed read again, and with clock the menubar's
+// date and clock drawn as they now are.
+void utilsredraw(bool clock);
+
 // utilsdos.cpp
 void editdosfile(const std::string &path, const std::string &why);
 void doshelpmenu();
@@ -30,6 +35,9 @@ void verentry();
 void verifymenu();
 void vsafeentry();
 void dosshellentry();
+// A file of the home directory for what name shows, gone again once shown:
+// NAME.out, or NAME.o1 ... when a file of the user's has that name.
+std::string outputfile(const std::string &name);
 // The program's output in the viewer: run in place with its output in a
 // file of the home directory, which goes afterwards.  A program that is
 // not there is said in one message.

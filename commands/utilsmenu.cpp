@@ -5,10 +5,14 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "base/fatal.h"
+#include "base/paths.h"
 #include "base/settings.h"
+#include "commands/follow.h"
 #include "commands/utilsentries.h"
 #include "dos.h"
 #include "gui/blank.h"
@@ -16,6 +20,7 @@
 #include "gui/entry.h"
 #include "gui/mouse.h"
 #include "gui/popup.h"
+#include "windows/mainbar.h"
 
 // ---- the date and time texts ----
 
@@ -142,18 +147,64 @@ static void timeentry()
     }
 }
 
-static void blankentry()
+// ---- what an entry changed behind the menu ----
+
+// The file windows of folders an entry wrote to (the log, the job list, an
+// edited file) are read again before the menu comes back over them, and
+// after Date or Time the menubar shows the clock as it now is.
+void utilsredraw(bool clock)
 {
-    blankscreen();
-    waitrelease();
+    if (!clock && !changeswaiting()) return;
+    hidepointer();
+    if (changeswaiting()) followchanges(false);
+    if (clock) drawdate();
+    showpointer();
 }
+
+// ---- coming back after the command chain ----
+
+// An entry that runs a program through the chain ends the shell; the next
+// start opens the menu it came from again, as every other entry returns to
+// its menu.  While a menu is up, the shell's normal end (runcommand's) notes
+// which one in a file of the home directory, which the next start takes.
+static int MenuShown;   // 1 or 2 while a Utilities menu is up, else 0
+static ExitProcType SavedExitProc;
+static bool ExitInstalled;
+
+static std::string reopenname() { return HomeDir + "reopen.dat"; }
+
+static void notemenu(int code, uint16_t, uint16_t)
+{
+    ExitProc = SavedExitProc;
+    if (code != 0 || MenuShown == 0) return;
+    DosFile f;
+    if (doscreatewhole(f, reopenname().c_str(), DOSNEW_PRIVATE | DOSNEW_SCRATCH) != DOSE_OK) return;
+    if (doswriteln(f, inttostr(MenuShown)) == DOSE_OK) dosclose(f);
+    else dosabandon(f);
+}
+
+int takeutilsnote()
+{
+    std::string name = reopenname();
+    DosFile f;
+    if (dosopen(f, name.c_str(), OPEN_READ) != DOSE_OK) return 0;
+    std::string line;
+    int menu = dosreadln(f, line) == DOSE_OK ? std::atoi(trim(line).c_str()) : 0;
+    dosclose(f);
+    dosdelete(name.c_str());
+    return menu == 1 || menu == 2 ? menu : 0;
+}
+
+static void blankentry() { blankscreen(); }
 
 // The second menu; its Done returns to the first.
 static void utilsmenu2()
 {
     for (;;) {
+        MenuShown = 2;
         utilslines2();
-        switch (menu(19)) {
+        int c = menu(19);
+        switch (c) {
         case 1: modemenu(); break;
         case 2: antivirusentry(); break;
         case 3: diagnosticsentry(); break;
@@ -174,15 +225,24 @@ static void utilsmenu2()
         case 18: vsafeentry(); break;
         default: return;
         }
+        utilsredraw(c == 13);
     }
 }
 
-void utilsmenu()
+// Both menus until the first one's Done; second: start in the second.
+static void utilsmenus(bool second)
 {
-    press100(100, 0, Colors[CS_MAINMENUTEXT], Colors[CS_MAINMENUBUTTONS], "Utils", true);
+    if (!ExitInstalled) {
+        SavedExitProc = ExitProc;
+        ExitProc = notemenu;
+        ExitInstalled = true;
+    }
+    if (second) utilsmenu2();
     for (;;) {
+        MenuShown = 1;
         utilslines1();
-        switch (menu(19)) {
+        int c = menu(19);
+        switch (c) {
         case 1: editdosfile("C:\\AUTOEXEC.BAT", ""); break;
         case 2: blankentry(); break;
         case 3: dossetbreak(!dosgetbreak()); break;
@@ -204,7 +264,21 @@ void utilsmenu()
         case 16: memorymenu(); break;
         case 17: memmakerentry(); break;
         case 18: utilsmenu2(); break;
-        default: return;
+        default:
+            MenuShown = 0;
+            return;
         }
+        utilsredraw(c == 5);
     }
+}
+
+void utilsmenu()
+{
+    press100(100, 0, Colors[CS_MAINMENUTEXT], Colors[CS_MAINMENUBUTTONS], "Utils", true);
+    utilsmenus(false);
+}
+
+void utilsreopen(int menu)
+{
+    if (menu == 1 || menu == 2) utilsmenus(menu == 2);
 }

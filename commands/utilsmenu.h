@@ -7,6 +7,12 @@
 #include "pc.h"
 
 void utilsmenu();
+// An entry that ran a program through the command chain comes back to its
+// menu: takeutilsnote, early in a start (before the windows are read, as it
+// removes the note from the home directory), gives 1 or 2 for the menu to
+// open again, 0 for none; utilsreopen opens it once the screen is drawn.
+int takeutilsnote();
+void utilsreopen(int menu);
 
 // The menus' lines 0..19 in the line buffer, the date, time and break lines
 // as they are now.

@@ -58,10 +58,12 @@ void blankscreen()
     drawsky();
     int64_t drawn = pcclockms();
     MouseState at = settle();
+    int woke;   // the buttons that woke it
     for (;;) {
         if (GuiHooks.SchedPoll) GuiHooks.SchedPoll();   // a due job runs now
         MouseState m = readmouse();
         if (m.Buttons != 0 || keyinbuffer() || m.X != at.X || m.Y != at.Y) {
+            woke = m.Buttons;
             if (letin(m.Buttons)) break;
             at = settle();   // the password box put back the sky it covered
             continue;
@@ -74,5 +76,8 @@ void blankscreen()
     }
     arearestore(save);
     flushkeys();
-    waitrelease();
+    // Woken by a move or a key, no button is down: no poll comes between the
+    // screen put back and what the caller draws next (a menu shown again),
+    // so nothing takes the half-done screen for one waiting for input.
+    if (woke != 0 || !BlankPassword.empty()) waitrelease();
 }

@@ -240,6 +240,8 @@ static bool nextclick(int &x, int &y, int &button)
 void mainloop()
 {
     flushkeys();
+    utilsreopen(ReopenMenu);
+    ReopenMenu = 0;
     for (;;) {
         int x, y, button;
         if (!nextclick(x, y, button)) continue;

@@ -8,6 +8,9 @@
 
 // The display mode number the viewer and editor consult: 2, VGA high.
 extern int DisplayMode;
+// The Utilities menu to open again once the screen is drawn (1, 2; 0 none):
+// a program run from it through the chain has ended.
+extern int ReopenMenu;
 
 // Hands the lower layers what they call above themselves (gui/hooks.h).
 void connectlayers();

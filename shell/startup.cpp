@@ -15,6 +15,7 @@
 #include "commands/formatdlg.h"
 #include "commands/refresh.h"
 #include "commands/screen.h"
+#include "commands/utilsmenu.h"
 #include "dos.h"
 #include "graphics.h"
 #include "gui/checks.h"
@@ -32,6 +33,7 @@
 enum { IOFILE = FILE_STARTUP };
 
 int DisplayMode = 2;
+int ReopenMenu;
 
 static void nomouse()
 {
@@ -141,6 +143,10 @@ void startup()
     recoversettings();
     if (settingsfound()) loadsettings();
     else firstrun();   // its questions come in text mode, before graphics
+    // the Utilities menu a program of it was run from, taken before the
+    // windows read the home directory (the note is removed from there)
+    int reopen = takeutilsnote();
+    ReopenMenu = dosparamstr(2) == "*" ? reopen : 0;
     registerbgidriver(nullptr);
     registerbgifont(nullptr);
     DisplayMode = 2;

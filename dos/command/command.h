@@ -136,7 +136,7 @@ std::string promptstring();
 // history when standard input is the console, else a line of bytes.
 // False at the end of the input.
 bool readcommandline(std::string &line);
-// Waits for a key after "Press any key to continue . . .".
+// Waits for a key or a click after "Press any key to continue . . .".
 void pausekey();
 
 // Wording shared by several commands.

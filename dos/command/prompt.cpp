@@ -208,8 +208,8 @@ bool readcommandline(std::string &line)
 void pausekey()
 {
     if (isconsole(0)) {
-        uint16_t key = biosreadkey();
-        if (key == 0 || (key & 0xFF) == 3) BreakPending = true;
+        int key = biosreadkeyorclick();   // a click goes on as a key does
+        if (key == 0 || (key >= 0 && (key & 0xFF) == 3)) BreakPending = true;
         return;
     }
     readanswerkey();

@@ -5,6 +5,7 @@
 
 #include "dos.h"
 #include "doscommon.h"
+#include "pc.h"
 #include "zprogs.h"
 
 struct HelpEntry {
@@ -50,9 +51,9 @@ static bool pageline(Pager &p, const std::string &line)
 {
     if (p.Paged && p.Shown == 23) {
         say("Press any key to continue (Esc to stop) . . .");
-        int key = readanswerkey();
+        int key = biosreadkeyorclick();   // a click goes on, as any key but Esc does
         say("\r                                              \r");
-        if (key == 27 || key < 0) return false;
+        if (key >= 0 && (key & 0xFF) == 27) return false;
         p.Shown = 0;
     }
     sayline(line);

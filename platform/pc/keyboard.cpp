@@ -81,6 +81,30 @@ uint16_t biosreadkey()
     }
 }
 
+// A loop of both polls, as a program that reads the keys and the mouse
+// has: each poll that finds nothing goes to the idle wait.
+int biosreadkeyorclick()
+{
+    int held = -1;      // buttons already down at the start
+    bool down = false;  // a press made during the wait is down
+    for (;;) {
+        pcpollbegin();
+        uint16_t key;
+        if (takekey(true, key)) {
+            pcbusy();
+            return key;
+        }
+        pcidle();
+        MouseRegs r{0x0003, 0, 0, 0};
+        mouseint(r);   // without a driver bx stays 0: no buttons
+        int buttons = r.bx & 7;
+        if (held < 0) held = buttons;
+        held &= buttons;
+        if (buttons & ~held) down = true;
+        else if (down) return -1;
+    }
+}
+
 static int PendingScan = -1;
 
 int readkey()

@@ -126,6 +126,12 @@ bool keyinbuffer();
 // CRT-style read: returns the character; an extended key returns 0 and then
 // its scan code on the next call.
 int readkey();
+// What a "press any key" pause waits for: the next key (as biosreadkey
+// gives it), or -1 for a click of the mouse, any button pressed and let go
+// during the wait (a button held when the wait began counts only once it is
+// let go and pressed again).  A user with the mouse in hand clicks to go on;
+// ending at the release keeps the button from reaching the next program.
+int biosreadkeyorclick();
 // Puts a key into the buffer as the keyboard would; false when it is full.
 bool biosputkey(uint16_t key);
 

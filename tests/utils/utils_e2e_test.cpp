@@ -16,6 +16,13 @@ const std::string Utils = "click 150 25\n";
 const std::string More = pick(18, 19);
 const std::string Done = pick(19, 19);
 std::string typed(const std::string &text) { return "type " + text + "\nkey Enter\n"; }
+// Takes n characters back in a field that starts from a value.
+std::string backspaces(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++) s += "key Backspace\n";
+    return s;
+}
 
 // One record of events.dat as the format fixes it.
 std::string record(const std::string &program, const std::string &params, std::vector<int> when, bool active)
@@ -54,7 +61,7 @@ TEST(UtilsE2e, AJobAddedThroughTheMenusRunsAtItsTimeAndAPastOneNeverDoes)
     std::string s = "clock 2026-07-04 14:00:00\n" + Title + Utils + pick(15, 19);
     s += pick(1, 6);                                              // Scheduler: ON
     s += pick(2, 6) + pick(1, 7) + typed("c:\\job.bat") + pick(2, 7) + typed("hello");
-    s += pick(3, 7) + typed("7/4/26") + pick(4, 7) + typed("14:30") + pick(6, 7);   // Ok
+    s += pick(4, 7) + backspaces(8) + typed("14:30") + pick(6, 7);   // the time typed afresh, Ok
     s += pick(6, 6) + Done;
     E2eRun run = m.run(s);
     ASSERT_EQ(run.Status, 0) << run.Output;
@@ -109,8 +116,8 @@ TEST(UtilsE2e, PathAndSetSurviveARestartOfTheShell)
     ASSERT_EQ(m.firstboot().Status, 0);
     std::string s = Title + Utils + More + pick(4, 19) + typed(";c:\\tools");        // Path: Z:\;C:\TOOLS
     s += pick(7, 19) + pick(1, 4) + typed("foo") + typed("bar 100%") + pick(4, 4);   // Set FOO
-    s += pick(10, 19) + typed("set > c:\\env1.txt") + typed("exit");                  // Shell: the restart
-    s += Utils + More + pick(10, 19) + typed("set > c:\\env2.txt") + typed("exit");   // a shell started afresh
+    s += pick(10, 19) + typed("set > c:\\env1.txt") + typed("exit");   // Shell: the restart
+    s += pick(10, 19) + typed("set > c:\\env2.txt") + typed("exit");   // from the menu shown again
     E2eRun run = m.run(s);
     ASSERT_EQ(run.Status, 0) << run.Output;
     for (const char *f : {"ENV1.TXT", "ENV2.TXT"}) {
@@ -248,4 +255,138 @@ TEST(UtilsE2e, TheStateLinesAreReadAfreshInTheirPlaces)
     ASSERT_FALSE(rows.empty()) << "the time line moved on";
     for (int r : rows)
         EXPECT_TRUE(inentry(r, 13) || r * 1000 / 479 < 50) << "row " << r << " changed outside the time line";
+}
+
+namespace {
+// True when two snapshots agree pixel for pixel inside a virtual rectangle.
+bool samearea(const E2eImage &a, const E2eImage &b, int x1, int y1, int x2, int y2)
+{
+    for (int y = y1 * 479 / 1000; y <= y2 * 479 / 1000; y++)
+        for (int x = x1 * 639 / 1000; x <= x2 * 639 / 1000; x++)
+            if (e2epixel(a, x, y) != e2epixel(b, x, y)) return false;
+    return true;
+}
+// The title and the first entries of a 19-line menu, above the first
+// menu's date line.
+bool samemenu(const E2eImage &a, const E2eImage &b) { return samearea(a, b, 430, 55, 570, 290); }
+}  // namespace
+
+// An entry that runs a program through the command chain ends the shell;
+// the shell that starts again opens the menu the entry was in, as every
+// other entry comes back to its menu.  COMMAND.COM's pause after HELP ends
+// with a click as with a key, and the blanker's menu is there at once.
+TEST(UtilsE2e, EntriesThroughTheChainOrTheBlankerComeBackToTheirMenu)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    std::string s = "clock 2026-07-04 14:00:00\n" + Title + Utils + "snap " + m.snap("first") + "\n";
+    s += More + "snap " + m.snap("second") + "\n" + Done;
+    s += pick(6, 19) + pick(2, 4) + typed("frob") + "snap " + m.snap("pause") + "\n";
+    s += "click 500 500\nsnap " + m.snap("afterhelp") + "\n";        // the pause ends with a click
+    s += More + pick(10, 19) + typed("exit") + "snap " + m.snap("aftershell") + "\n";
+    s += Done + pick(2, 19) + "move 100 100\nsnap " + m.snap("afterblank") + "\n";
+    s += Done + "snap " + m.snap("closed") + "\n";
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    E2eImage first = e2ereadpng(m.snap("first")), second = e2ereadpng(m.snap("second")),
+             pause = e2ereadpng(m.snap("pause")), help = e2ereadpng(m.snap("afterhelp")),
+             shell = e2ereadpng(m.snap("aftershell")), blank = e2ereadpng(m.snap("afterblank")),
+             closed = e2ereadpng(m.snap("closed"));
+    ASSERT_TRUE(first.Ok && second.Ok && pause.Ok && help.Ok && shell.Ok && blank.Ok && closed.Ok);
+    EXPECT_EQ(dominant(pause, 0, 100, 1000, 1000), 0) << "HELP's answer on the text screen, at the pause";
+    EXPECT_FALSE(samemenu(first, second));
+    EXPECT_FALSE(samemenu(first, closed)) << "the menus' area tells a menu from the main screen";
+    EXPECT_TRUE(samemenu(first, help)) << "Dos help came back to the first menu";
+    EXPECT_TRUE(samemenu(second, shell)) << "Shell came back to the second menu";
+    EXPECT_TRUE(samemenu(first, blank)) << "Blankscreen came back to the first menu";
+    EXPECT_LT(hostsize(findhost(m.Home, "reopen.dat")), 0) << "the note of the menu is taken away";
+}
+
+// Set environment refuses a name at its prompt, before the value is asked;
+// a name with % reaches COMMAND.COM as typed; a variable that is set is
+// edited from its value.  Showing the environment leaves no file behind
+// and spares a file of the user's by the name it would take.
+TEST(UtilsE2e, SetEnvironmentRefusesABadNameAtOnce)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    ASSERT_TRUE(e2ewritefile(m.Home + "/SET.OUT", "mine\r\n"));
+    std::string env = More + pick(7, 19);
+    std::string s = Title + Utils + env + pick(1, 4) + typed("qa=hello") + Close;   // refused, nothing more asked
+    s += pick(1, 4) + typed("a%b") + typed("one");
+    s += pick(1, 4) + typed("qb") + typed("world");
+    s += pick(1, 4) + typed("qb") + backspaces(2) + typed("d");   // "world" edited to "word"
+    s += pick(3, 4) + "snap " + m.snap("shown") + "\nkey Esc\n";
+    s += pick(4, 4) + pick(10, 19) + typed("set > c:\\env.txt") + typed("exit");
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::string set = e2ereadfile(findhost(m.C, "ENV.TXT"));
+    EXPECT_NE(set.find("\r\nA%B=one\r\n"), std::string::npos) << set;
+    EXPECT_NE(set.find("\r\nQB=word\r\n"), std::string::npos) << set;
+    EXPECT_EQ(set.find("QA"), std::string::npos) << set;
+    E2eImage shown = e2ereadpng(m.snap("shown"));
+    ASSERT_TRUE(shown.Ok);
+    EXPECT_EQ(dominant(shown, 300, 600, 800, 850), 3) << "the environment in the viewer";
+    EXPECT_EQ(e2ereadfile(m.Home + "/SET.OUT"), "mine\r\n");
+    EXPECT_LT(hostsize(findhost(m.Home, "set.o1")), 0) << "the shown file is gone";
+}
+
+// Delete job asks first; the job form's date and time start from the job's.
+TEST(UtilsE2e, AJobIsDeletedOnlyWhenConfirmedAndItsDateIsEditedFromItsOwn)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    std::string list = m.Home + "/events.dat";
+    std::string job = record("Z:\\MEM.EXE", "", {2026, 7, 4, 15, 0, 0}, true);
+    ASSERT_TRUE(e2ewritefile(list, job));
+    std::string sched = "clock 2026-07-04 14:00:00\n" + Title + Utils + pick(15, 19);
+    std::string s = sched + pick(4, 6) + pick(1, 2) + pick(2, 3);   // Delete job, the job, No
+    s += pick(3, 6) + pick(1, 2);                                     // Edit job, the job
+    s += pick(3, 7) + backspaces(2) + typed("27");   // 7/04/26 becomes 7/04/27
+    s += pick(4, 7) + backspaces(2) + typed("30") + pick(6, 7);   // 15:00:00 to 15:00:30
+    s += pick(6, 6) + Done;
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_TRUE(e2ereadfile(list) == record("Z:\\MEM.EXE", "", {2027, 7, 4, 15, 0, 30}, true))
+        << "kept after No, then edited from its own date and time";
+
+    run = m.run(sched + pick(4, 6) + pick(1, 2) + pick(1, 3) + pick(6, 6) + Done);   // Delete job, the job, Yes
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(hostsize(list), 0) << "deleted after Yes";
+}
+
+namespace {
+// The lowest pixel row inside a virtual rectangle with a pixel other than
+// the face colour: where a list drawn there ends.
+int lastinkrow(const E2eImage &img, int x1, int y1, int x2, int y2, int face)
+{
+    int last = -1;
+    for (int y = y1 * 479 / 1000; y <= y2 * 479 / 1000; y++)
+        for (int x = x1 * 639 / 1000; x <= x2 * 639 / 1000; x++)
+            if (e2epixel(img, x, y) != face) last = y;
+    return last;
+}
+}  // namespace
+
+// What an entry changed is shown behind the menu before it comes back: the
+// file window of the home directory lists the new job list, and the
+// menubar's clock shows the time just set.
+TEST(UtilsE2e, TheScreenBehindTheMenusFollowsWhatAnEntryChanged)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    std::string s = "clock 2026-07-04 14:00:00\n" + Title + Utils + pick(15, 19) + "snap " + m.snap("before") + "\n";
+    s += pick(2, 6) + pick(1, 7) + typed("z:\\mem.exe") + pick(6, 7) + "snap " + m.snap("added") + "\n";
+    s += pick(6, 6) + More + "snap " + m.snap("clock1") + "\n" + pick(13, 19) + typed("3:45p");
+    s += "snap " + m.snap("clock2") + "\n" + Done + Done;
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    ASSERT_GT(hostsize(findhost(m.Home, "events.dat")), 0);
+    E2eImage before = e2ereadpng(m.snap("before")), added = e2ereadpng(m.snap("added")),
+             clock1 = e2ereadpng(m.snap("clock1")), clock2 = e2ereadpng(m.snap("clock2"));
+    ASSERT_TRUE(before.Ok && added.Ok && clock1.Ok && clock2.Ok);
+    // the dates column of the upper file window, right of every menu
+    EXPECT_GT(lastinkrow(added, 700, 100, 790, 450, 7), lastinkrow(before, 700, 100, 790, 450, 7))
+        << "EVENTS.DAT listed behind the menu";
+    EXPECT_FALSE(samearea(clock1, clock2, 850, 0, 1000, 48)) << "the clock redrawn after Time";
 }
