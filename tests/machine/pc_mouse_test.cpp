@@ -1,6 +1,10 @@
 // The mouse driver functions, as the shell calls them through int 33h.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "pc.h"
 
 namespace {
@@ -159,3 +163,55 @@ TEST_F(Mouse, AbsentDriver)
 }
 
 } // namespace
+
+// "Press any key" waits for a key or a click.  A helper thread plays the
+// user: each change of the buttons is an input event, and it waits until
+// the wait has read the buttons since (MouseReadSeq reached the event)
+// before the next, so the order is fixed whatever the timing.
+namespace {
+
+struct PauseCase {
+    const char *Name;
+    int HeldAtStart;          // buttons down when the wait begins
+    std::vector<int> Steps;   // the buttons after each change
+    int Expected;             // what the wait returns: -1 for a click, else the key
+};
+
+void awaitread(uint32_t seq)
+{
+    while (int32_t(std::atomic_ref<uint32_t>(pcshared()->MouseReadSeq).load() - seq) < 0) std::this_thread::yield();
+}
+
+void setbuttons(int b)
+{
+    std::atomic_ref<int32_t>(pcshared()->MouseButtons).store(b);
+    pcinputevent();
+    awaitread(std::atomic_ref<uint32_t>(pcshared()->InputSeq).load());
+}
+
+}  // namespace
+
+TEST_F(Mouse, APauseEndsWithAClickOrAKeyButNotWithAHeldButtonLetGo)
+{
+    const PauseCase cases[] = {
+        {"a click", 0, {1, 0}, -1},
+        {"the right button's click", 0, {2, 0}, -1},
+        {"a held button let go, then a key", 1, {0}, 'x'},
+        {"a held button let go and clicked again", 1, {0, 1, 0}, -1},
+        {"a press not yet let go, then a key", 0, {1}, 'x'},
+    };
+    for (const PauseCase &c : cases) {
+        pcshared()->MouseButtons = c.HeldAtStart;
+        std::thread user([&] {
+            pcinputevent();
+            awaitread(std::atomic_ref<uint32_t>(pcshared()->InputSeq).load());   // the wait has begun
+            for (int b : c.Steps) setbuttons(b);
+            if (c.Expected != -1) biosputkey(uint16_t(0x2D00 | c.Expected));
+        });
+        int got = biosreadkeyorclick();
+        user.join();
+        EXPECT_EQ(got == -1 ? -1 : got & 0xFF, c.Expected) << c.Name;
+        pcshared()->MouseButtons = 0;
+        while (keyinbuffer()) biosreadkey();
+    }
+}
