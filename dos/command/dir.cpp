@@ -257,15 +257,17 @@ void cmddir(const std::string &tail)
     }
     char drive = full[0];
     if (!o.Bare) {
-        std::string label = dosvolumelabel(drive);
-        sayline(label.empty() ? std::string(" Volume in drive ") + drive + " has no label"
-                              : std::string(" Volume in drive ") + drive + " is " + label);
-        o.Lines++;
+        for (const std::string &line : volumeheader(drive)) {
+            sayline(line);
+            o.Lines++;
+        }
     }
     DirTotals t;
     int shown = o.Subdirs ? listtree(full, mask, o, t) : listone(full, mask, o, t);
     if (o.Stopped) return;
     if (shown == 0) {
+        // the directory is named even when nothing in it matches
+        if (!o.Bare && !o.Subdirs) dirline(o, " Directory of " + full);
         if (!o.Bare) dirline(o, "");
         sayerror("File not found");
         return;

@@ -97,6 +97,11 @@ std::string doserroron(int code, const std::string &path);
 // found - NAME" (it went away) or "Access denied - NAME".
 std::string copysourcetext(int code, const std::string &path);
 
+// The lines DIR and VOL head a disk with: " Volume in drive A is NAME" (or
+// "has no label") and, when the disk has one, " Volume Serial Number is
+// 1A2B-3C4D".
+std::vector<std::string> volumeheader(char drive);
+
 // ---- help texts ----
 
 // COMMAND.COM's internal commands and what "/?" after each prints (HELP of

@@ -171,7 +171,11 @@ std::string doserrortext(int code, char drive)
     case DOSE_NOMOREFILES: return "File not found";
     case DOSE_DISKFULL: return "Insufficient disk space";
     case DOSE_WRITEPROTECT: return "Write protect error writing drive " + d;
-    case DOSE_NOTREADY: return "Not ready reading drive " + d;
+    case DOSE_NOTREADY:
+        // a disk is there but carries no format: not the same trouble as an
+        // empty drive, and FORMAT is the cure
+        if (dosdiskunformatted(drive)) return "General failure reading drive " + d + ": the disk is not formatted";
+        return "Not ready reading drive " + d;
     case DOSE_SELFCOPY: return "File cannot be copied onto itself";
     case DOSE_VERIFYFAILED: return "Verify error";
     case DOSE_NOATTRIBS:
@@ -179,6 +183,16 @@ std::string doserrortext(int code, char drive)
     case DOSE_DOTHIDDEN: return "A name starting with a dot is always hidden";
     }
     return "General failure on drive " + d + " (error " + std::to_string(code) + ")";
+}
+
+std::vector<std::string> volumeheader(char drive)
+{
+    std::string d(1, drive), label = dosvolumelabel(drive);
+    std::vector<std::string> lines;
+    lines.push_back(label.empty() ? " Volume in drive " + d + " has no label" : " Volume in drive " + d + " is " + label);
+    uint32_t serial;
+    if (dosvolumeserial(drive, serial)) lines.push_back(" Volume Serial Number is " + dosserialtext(serial));
+    return lines;
 }
 
 std::string copysourcetext(int code, const std::string &path)

@@ -55,11 +55,17 @@ static bool twodrives(const Words &w, char &a, char &b)
     return true;
 }
 
-static bool waitfor(const std::string &what, char letter)
+// Asks for the disk of one drive, or of two at once (one key for both, as
+// two drives can be loaded together).
+static bool waitfor(const std::string &what, char letter, const std::string &what2 = "", char letter2 = 0)
 {
     sayline("");
     sayline("Insert " + what + " diskette in drive " + std::string(1, letter) + ":");
     sayline("");
+    if (letter2) {
+        sayline("Insert " + what2 + " diskette in drive " + std::string(1, letter2) + ":");
+        sayline("");
+    }
     say("Press ENTER to continue . . .");
     std::string answer;
     bool ok = readanswerline(answer);
@@ -80,13 +86,23 @@ static std::string geometrytext(uint64_t bytes)
     return std::to_string(bytes / 512) + " sectors";
 }
 
+// The target can take a copy of a disk of this many bytes: a disk of the
+// same size, or no disk yet (a missing or empty image file, which the copy
+// makes).  A disk of another type is never made over into the source's.
+static bool sametype(char target, size_t bytes)
+{
+    DiskImageState st;
+    if (dosimagestate(target - 'A', st) != DOSE_OK) return true;   // missing: written new, or its error told
+    return st.Bytes == 0 || st.Bytes == bytes;
+}
+
 int progdiskcopy(const Words &w)
 {
     if (!checkswitches(w, {"/1", "/V", "/M"})) return 4;
     char a, b;
     if (!twodrives(w, a, b)) return 4;
     for (bool again = true; again;) {
-        if (!waitfor("SOURCE", a)) return 2;
+        if (!(a == b ? waitfor("SOURCE", a) : waitfor("SOURCE", a, "TARGET", b))) return 2;
         std::string bytes;
         int rc = dosreadimage(a - 'A', bytes);
         if (rc) {
@@ -97,6 +113,12 @@ int progdiskcopy(const Words &w)
         sayline("");
         sayline("Copying " + geometrytext(bytes.size()));
         if (a == b && !waitfor("TARGET", b)) return 2;
+        if (!sametype(b, bytes.size())) {
+            sayline("");
+            sayline("Drive types or diskette types not compatible");
+            sayline("Copy process ended");
+            return 4;
+        }
         rc = doswriteimage(b - 'A', bytes);
         if (rc == DOSE_OK && hasswitch(w, "/V")) {
             std::string back;
@@ -121,7 +143,7 @@ int progdiskcomp(const Words &w)
     if (!twodrives(w, a, b)) return 2;
     int result = 0;
     for (bool again = true; again;) {
-        if (!waitfor("FIRST", a)) return 2;
+        if (!(a == b ? waitfor("FIRST", a) : waitfor("FIRST", a, "SECOND", b))) return 2;
         std::string one, two;
         int rc = dosreadimage(a - 'A', one);
         if (rc == DOSE_OK) {

@@ -51,14 +51,7 @@ static int terminated(const std::string &why)
     return 4;
 }
 
-static std::string serialtext(uint32_t n)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04X-%04X", (n >> 16) & 0xFFFF, n & 0xFFFF);
-    return buf;
-}
-
-static std::string serialnumber() { return serialtext(uint32_t(pcclockms() / 10)); }
+static std::string serialnumber() { return dosserialtext(uint32_t(pcclockms() / 10)); }
 
 // The label of /V:label, or asked for.
 static std::string asklabel(const Words &w)
@@ -161,7 +154,9 @@ static int formatimage(char letter, const FloppySize &asked, bool sizegiven, con
 {
     int drive = letter - 'A';
     DiskImageState st;
-    if (dosimagestate(drive, st) != DOSE_OK) return terminated(doserrortext(DOSE_NOTREADY, letter));
+    // a drive named after an image that is not there yet gets it, formatted
+    if (dosimagestate(drive, st) != DOSE_OK && !st.Missing)
+        return terminated(doserrortext(DOSE_NOTREADY, letter));
     if (!st.Writable) return terminated("Write protect error");
     const FloppySize *size = &asked;
     if (!sizegiven && st.Kb)
@@ -171,13 +166,18 @@ static int formatimage(char letter, const FloppySize &asked, bool sizegiven, con
     bool keeps = !unconditional && st.Formatted;
     if (!unconditional && st.Formatted) sayline("Checking existing disk format.");
     if (keeps && (!st.Kb || st.Kb != size->Kb)) {
-        // another size cannot keep the old data: the whole disk is written
+        // another size cannot keep the old data: the whole disk is written,
+        // and that is the user's call, not ours
+        sayline("Existing format differs from that specified.");
+        sayline("This disk cannot be unformatted.");
+        if (askline("Proceed with Format (Y/N)?", "YN") != 'Y') {
+            sayline("Format terminated.");
+            return 4;
+        }
         keeps = false;
     } else if (keeps) {
         sayline("Saving UNFORMAT information.");
     }
-    if (quick && !keeps && !unconditional && st.Formatted)
-        sayline("Existing format differs from that specified.");
     sayline(std::string(quick && keeps ? "QuickFormatting " : "Formatting ") + size->Name);
     uint32_t serial = uint32_t(pcclockms() / 10);
     bool mirrored = false;
@@ -203,7 +203,7 @@ static int formatimage(char letter, const FloppySize &asked, bool sizegiven, con
 
     int64_t total = dosdisksize(drive + 1);
     int64_t avail = dosdiskfree(drive + 1);
-    summary(total, system, avail, size->Unit, serialtext(serial));
+    summary(total, system, avail, size->Unit, dosserialtext(serial));
     again = askline("Format another (Y/N)?", "YN") == 'Y';
     return 0;
 }

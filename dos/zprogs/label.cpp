@@ -43,8 +43,8 @@ int proglabel(const std::string &tail)
     std::string label = upcase(rest);
     if (label.empty()) {
         std::string old = dosvolumelabel(letter);
-        sayline(old.empty() ? " Volume in drive " + std::string(1, letter) + " has no label"
-                            : " Volume in drive " + std::string(1, letter) + " is " + old);
+        for (const std::string &line : volumeheader(letter)) sayline(line);
+        sayline("");
         say("Volume label (11 characters, ENTER for none)? ");
         if (!readanswerline(label)) label.clear();
         if (!isconsole(0)) say("\n");

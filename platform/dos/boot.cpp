@@ -365,6 +365,16 @@ bool dosboot(const BootOptions &options, MachineConfig &config, std::string &err
             return false;
         }
     }
+    // a floppy named after an image that is not there is an empty drive (a
+    // typo, or a disk FORMAT is to make), which the user should know of
+    for (int i = 0; i < 2; i++) {
+        const KernelDrive &d = k->Drives[i];
+        struct stat st;
+        if (d.Image && d.Host[0] && stat(d.Host, &st) != 0)
+            config.Notices.push_back(std::string("drive ") + char('A' + i) + ": disk image " + d.Host +
+                                     " does not exist: the drive is empty until FORMAT " + char('A' + i) +
+                                     ": makes it or another image is inserted");
+    }
     std::string zdir = machine + "/z";
     if (!makezdrive(zdir, options.BinDir, error)) return false;
     KernelDrive &z = k->Drives[25];

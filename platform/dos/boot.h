@@ -17,6 +17,7 @@ struct MachineConfig {
     bool Mouse = true;                // false: no mouse driver is installed
     unsigned HeapBudget = 600 * 1024; // bytes of DOS heap a program may take
     std::string DosBox;               // DOSBox program, empty: look on PATH
+    std::vector<std::string> Notices; // what the user should hear of, though the boot goes on
 };
 
 // Reads the configuration (creating it with defaults at the first boot),

@@ -41,7 +41,15 @@ int dosimagestate(int drive, DiskImageState &s)
     const KernelDrive *d = imagedrive(drive);
     if (!d) return DOSE_INVALIDDRIVE;
     struct stat st;
-    if (!d->Host[0] || stat(d->Host, &st) != 0 || !S_ISREG(st.st_mode)) return DOSE_NOTREADY;
+    if (!d->Host[0]) return DOSE_NOTREADY;
+    if (stat(d->Host, &st) != 0) {
+        std::string dir = d->Host;
+        dir.resize(dir.find_last_of('/') == std::string::npos ? 0 : dir.find_last_of('/'));
+        s.Missing = errno == ENOENT && stat(dir.empty() ? "/" : dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        s.Writable = s.Missing && !d->ReadOnly;
+        return DOSE_NOTREADY;
+    }
+    if (!S_ISREG(st.st_mode)) return DOSE_NOTREADY;
     s.Present = true;
     s.Bytes = uint64_t(st.st_size);
     s.Writable = !d->ReadOnly && !dosreadonlymode(st.st_mode, st.st_uid, st.st_gid);
@@ -93,11 +101,14 @@ int dosformatimage(int drive, int kb, int flags, const std::string &label, uint3
     if (!d) return DOSE_INVALIDDRIVE;
     DiskImageState s;
     int r = dosimagestate(drive, s);
-    if (r) return r;
+    if (r && !s.Missing) return r;
     if (!s.Writable) return DOSE_WRITEPROTECT;
     const FatGeometry *g = fatgeometryofkb(kb);
     if (!g) return DOSE_BADFORMAT;
-    int fd = open(d->Host, O_RDWR | O_CLOEXEC);
+    // a new image is made whole (there is nothing to keep), and never over
+    // a file that appeared meanwhile
+    if (s.Missing) flags |= DOSFORMAT_UNCONDITIONAL;
+    int fd = open(d->Host, s.Missing ? O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC : O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) return doserrno(errno);
     imgforget(drive);
     bool keep = !(flags & DOSFORMAT_UNCONDITIONAL);

@@ -287,6 +287,13 @@ int dosgetdir(int drive, std::string &dir);
 int64_t dosdiskfree(int drive);
 int64_t dosdisksize(int drive);
 std::string dosvolumelabel(char letter);   // empty when none
+// The volume serial number of a drive's disk (an image's boot sector);
+// false when it has none: a folder drive, an old disk, no disk.
+bool dosvolumeserial(char letter, uint32_t &serial);
+std::string dosserialtext(uint32_t serial);   // "1A2B-3C4D"
+// The drive holds a disk that carries no format (an all-zero image, a
+// floppy marked unformatted): what "not ready" means on it.
+bool dosdiskunformatted(char letter);
 
 // A full DOS path for any path (relative ones against the current
 // directories), upper case, without checking that it exists.
@@ -338,10 +345,12 @@ struct DiskImageState {
     bool Mirror;         // FORMAT left a copy of the old system area (MIRROR.FIL)
     uint64_t Bytes;      // the file's size
     int Kb;              // the floppy size of that many bytes (160 .. 2880), 0 for another size
+    bool Missing;        // no image file yet, but its folder is there: FORMAT makes it
 };
 int dosimagestate(int drive, DiskImageState &s);   // drive 0 = A
 enum { DOSFORMAT_UNCONDITIONAL = 1 };   // write the whole disk, keep no copy for UNFORMAT
-// Formats the image as a floppy of kb (160 .. 2880).  Unless unconditional,
+// Formats the image as a floppy of kb (160 .. 2880), making the image file
+// when the drive names one that is not there yet.  Unless unconditional,
 // the data area stays as it was and, when the old disk had the same format
 // and room for it, the old system area is kept for UNFORMAT (*mirrored).
 int dosformatimage(int drive, int kb, int flags, const std::string &label, uint32_t serial,

@@ -164,9 +164,48 @@ static bool issfx(const std::string &host)
     return yes;
 }
 
+static int runprogram(std::string host, std::string dospath, std::string tail);
+
+// A program on a disk image has no host file of its own: it is run from a
+// copy in a private temporary folder (its name kept, since the extension
+// tells a .COM), removed when it ends.
+static int execfromimage(const char *path, const std::string &tail)
+{
+    std::string dospath;
+    int r = dosfullpath(path, dospath);
+    if (r) return r;
+    int attr;
+    if ((r = dosgetattr(dospath.c_str(), &attr))) return r;
+    if (attr & (FA_DIRECTORY | FA_VOLUMEID)) return DOSE_ACCESSDENIED;
+    DosFile f;
+    if ((r = dosopen(f, dospath.c_str(), OPEN_READ))) return r;
+    const char *tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/vtxexec-XXXXXX";
+    if (!mkdtemp(&dir[0])) {
+        dosclose(f);
+        return DOSE_ACCESSDENIED;
+    }
+    std::string name = dospath.substr(dospath.rfind('\\') + 1);
+    std::string host = dir + "/" + name;
+    int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+    bool ok = fd >= 0;
+    char buf[65536];
+    for (uint32_t got = 0; ok && (r = dosread(f, buf, sizeof buf, &got)) == DOSE_OK && got > 0;)
+        ok = write(fd, buf, got) == ssize_t(got);
+    ok = ok && r == DOSE_OK;
+    dosclose(f);
+    if (fd >= 0 && close(fd) != 0) ok = false;
+    int code = ok ? runprogram(host, dospath, tail) : DOSE_ACCESSDENIED;
+    unlink(host.c_str());
+    rmdir(dir.c_str());
+    return code;
+}
+
 int dosexec(const char *path, const char *cmdtail)
 {
+    std::string tail = cmdtail ? cmdtail : "";
     DosPath p;
+    if (imagepath(path, p)) return execfromimage(path, tail);
     HostEntry e;
     int r = doslocate(path, p, e);
     if (r) return r;
@@ -176,8 +215,13 @@ int dosexec(const char *path, const char *cmdtail)
     std::string dospath = std::string(1, static_cast<char>('A' + p.Drive)) + ":" + e.DosDir;
     if (dospath.back() != '\\') dospath += '\\';
     dospath += e.Short;
-    std::string tail = cmdtail ? cmdtail : "";
+    return runprogram(host, dospath, tail);
+}
 
+// Runs the program of a host file as the DOS path: by its kind, ours
+// directly, the others through the exec hook.
+static int runprogram(std::string host, std::string dospath, std::string tail)
+{
     ProgramKind kind = dosprogramkind(host.c_str());
     int code;
     if (kind == PROG_NONE) return DOSE_BADFORMAT;

@@ -823,6 +823,15 @@ std::string imglabel(int drive)
     return v ? fatlabel(*v) : "";
 }
 
+bool imgserial(int drive, uint32_t &serial)
+{
+    int err;
+    FatVolume *v = volume(drive, &err);
+    if (!v || !v->HasSerial) return false;
+    serial = v->Serial;
+    return true;
+}
+
 int imgsetlabel(int drive, const std::string &label)
 {
     int err;

@@ -283,6 +283,28 @@ std::string dosvolumelabel(char letter)
     return info.Label;
 }
 
+bool dosvolumeserial(char letter, uint32_t &serial)
+{
+    DriveInfo info;
+    if (!dosdriveinfo(letter, info) || !info.Image) return false;
+    return imgserial(std::toupper(static_cast<unsigned char>(letter)) - 'A', serial);
+}
+
+std::string dosserialtext(uint32_t serial)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04X-%04X", unsigned(serial >> 16), unsigned(serial & 0xFFFF));
+    return buf;
+}
+
+bool dosdiskunformatted(char letter)
+{
+    DriveInfo info;
+    if (!dosdriveinfo(letter, info) || !info.Mapped || info.Host.empty()) return false;
+    if (info.Unformatted) return true;
+    return info.Image && imgstate(std::toupper(static_cast<unsigned char>(letter)) - 'A') == 2;
+}
+
 int dossetlabel(char letter, const std::string &label)
 {
     int n = std::toupper(static_cast<unsigned char>(letter)) - 'A';

@@ -320,6 +320,7 @@ int imgsetattr(const DosPath &p, int attr);
 int64_t imgdiskfree(int drive);
 int64_t imgdisksize(int drive);
 std::string imglabel(int drive);
+bool imgserial(int drive, uint32_t &serial);   // false when its boot sector has none
 int imgsetlabel(int drive, const std::string &label);
 // The identity of an entry of an image (for tree scans and self-copies).
 int imgentryid(const DosPath &p, uint64_t *dev, uint64_t *ino);

@@ -100,6 +100,7 @@ bool bootmachine(const MachineOptions &o, Boot &b, std::string &error)
     MachineConfig config;
     BootOptions bo{o.MachineDir, bindir(), o.Drives};
     if (!dosboot(bo, config, error)) return false;
+    for (const std::string &n : config.Notices) fprintf(stderr, "ventrix: %s\n", n.c_str());
     std::vector<std::string> argv = topprogram(o);
     b.Name = argv[0];
     b.Interpreter = o.Exec.empty();

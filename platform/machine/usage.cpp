@@ -11,7 +11,10 @@ const UsageItem MachineOptionsHelp[] = {
     {"--drive X=PATH[,ro][,floppy][,label=NAME]",
      "Maps the host folder PATH as drive X for this run, beside or over the\n"
      "drives of ventrix.cfg. ro: write-protected; floppy: a floppy drive\n"
-     "(A: and B: are floppies anyway); label: the volume label. Repeatable."},
+     "(A: and B: are floppies anyway); label: the volume label. Repeatable.\n"
+     "PATH may be a disk image (a FAT12/FAT16 .img or .ima, 160K to 2.88M, or\n"
+     "a FAT16 hard-disk image): the drive is that disk. A floppy's image that\n"
+     "does not exist yet is an empty drive; FORMAT X: makes it."},
     {"--headless", "No window: the screen lives in memory only (snapshots still work)."},
     {"--script FILE", "Plays FILE's steps as a user's input (see Scripts below), then turns the\n"
                       "machine off."},
@@ -112,7 +115,7 @@ std::string helptext()
 {
     std::string s = usagetext();
     s += "\nVentrix is a small DOS 6 PC of its own: COMMAND.COM, the DOS programs of\n"
-         "drive Z: and the Ventrix shell, on host folders as drives.\n";
+         "drive Z: and the Ventrix shell, on host folders and disk images as drives.\n";
     s += "\nOptions:\n" + items(MachineOptionsHelp, MachineOptionsHelpCount);
     s += "\nScripts (--script FILE), one step a line:\n" + items(ScriptStepsHelp, ScriptStepsHelpCount);
     s += indented(ScriptRulesHelp, "  ");

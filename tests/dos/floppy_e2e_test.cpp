@@ -160,4 +160,122 @@ TEST_F(Floppy, TheScriptChangesTheDiskAndTheConfigurationNamesOne)
     EXPECT_NE(c("none.txt").find("Not ready"), std::string::npos) << c("none.txt");
 }
 
+// A format at another size than the disk's cannot keep anything for
+// UNFORMAT: FORMAT says so and asks, and No leaves the disk as it was.  Only
+// /U, which keeps nothing anyway, goes on without the question.
+TEST_F(Floppy, AFormatAtAnotherSizeAsksBeforeItLosesTheDisk)
+{
+    struct Case {
+        const char *Switches, *Answers;
+        bool Asks, Formats;
+    } cases[] = {
+        {"/f:720", "\r\nn\r\n", true, false},
+        {"/f:720 /q", "\r\nn\r\n", true, false},
+        {"/f:720", "\r\ny\r\n\r\nn\r\n", true, true},
+        {"/f:720 /u", "\r\n\r\nn\r\n", false, true},
+    };
+    e2ewritefile(Dir + "/h.txt", "a file of the old disk\r\n");
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Switches + std::string(" answering ") + k.Answers);
+        std::string img = Dir + "/a.img";
+        ASSERT_EQ(sh("rm -f " + img + " && mkfs.fat -C " + img + " 1440 && mcopy -i " + img + " " + Dir +
+                     "/h.txt ::H.TXT"),
+                  0);
+        std::string before = e2ereadfile(img);
+        mkdir(Machine.c_str(), 0755);
+        mkdir((Machine + "/c").c_str(), 0755);
+        e2ewritefile(Machine + "/c/answers.txt", k.Answers);
+        E2eRun r = boot({"A=" + img}, {std::string("format a: ") + k.Switches + " < c:\\answers.txt > c:\\f.txt"});
+        ASSERT_EQ(r.Status, 0) << r.Output;
+        std::string out = c("f.txt");
+        bool asked = out.find("Existing format differs from that specified.\r\nThis disk cannot be unformatted.\r\n"
+                              "Proceed with Format (Y/N)?") != std::string::npos;
+        EXPECT_EQ(asked, k.Asks) << out;
+        EXPECT_EQ(out.find("Saving UNFORMAT information"), std::string::npos) << out;
+        if (k.Formats) {
+            EXPECT_EQ(e2ereadfile(img).size(), 737280u) << out;
+            EXPECT_NE(out.find("Format complete."), std::string::npos) << out;
+            std::string fsck;
+            EXPECT_EQ(sh("fsck.fat -n " + img, &fsck), 0) << fsck;
+        } else {
+            EXPECT_TRUE(e2ereadfile(img) == before) << out;
+            EXPECT_EQ(out.find("Format complete."), std::string::npos) << out;
+        }
+    }
+}
+
+// DISKCOPY never makes a disk of one type into another: a 720K target of a
+// 1.44M source is refused and left as it was; DISKCOMP says the same.  Two
+// drives are asked for together, SOURCE and TARGET.
+TEST_F(Floppy, DiskcopyRefusesADiskOfAnotherType)
+{
+    std::string big = Dir + "/big.img", small = Dir + "/small.img";
+    ASSERT_EQ(sh("mkfs.fat -C " + big + " 1440 && mkfs.fat -C " + small + " 720"), 0);
+    std::string before = e2ereadfile(small);
+    mkdir(Machine.c_str(), 0755);
+    mkdir((Machine + "/c").c_str(), 0755);
+    e2ewritefile(Machine + "/c/enter.txt", "\r\nn\r\n");
+    E2eRun r = boot({"A=" + big, "B=" + small}, {"diskcopy a: b: < c:\\enter.txt > c:\\copy.txt",
+                                                 "diskcomp a: b: < c:\\enter.txt > c:\\comp.txt"});
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    std::string copy = c("copy.txt");
+    EXPECT_NE(copy.find("Insert SOURCE diskette in drive A:\r\n\r\nInsert TARGET diskette in drive B:"),
+              std::string::npos)
+        << copy;
+    EXPECT_NE(copy.find("Drive types or diskette types not compatible\r\nCopy process ended"), std::string::npos)
+        << copy;
+    EXPECT_TRUE(e2ereadfile(small) == before) << "the 720K disk was left as it was";
+    EXPECT_NE(c("comp.txt").find("Drive types or diskette types not compatible"), std::string::npos) << c("comp.txt");
+    EXPECT_EQ(c("comp.txt").find("Compare OK"), std::string::npos) << c("comp.txt");
+}
+
+// What DIR, LABEL and FORMAT say of a disk: the serial number of its boot
+// sector, the directory named even when empty, and an unformatted disk told
+// from an empty drive.
+TEST_F(Floppy, DirLabelAndFormatShowTheDiskAsItIs)
+{
+    std::string img = Dir + "/a.img", zero = Dir + "/zero.img";
+    ASSERT_EQ(sh("mkfs.fat -i 1234ABCD -n EMPTY -C " + img + " 1440 && truncate -s 1474560 " + zero), 0);
+    mkdir(Machine.c_str(), 0755);
+    mkdir((Machine + "/c").c_str(), 0755);
+    e2ewritefile(Machine + "/c/enter.txt", "\r\n");
+    E2eRun r = boot({"A=" + img, "B=" + zero},
+                    {"dir a: > c:\\dir.txt", "label a: < c:\\enter.txt > c:\\label.txt", "dir b: > c:\\zero.txt"});
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    EXPECT_NE(c("dir.txt").find(" Volume in drive A is EMPTY\r\n Volume Serial Number is 1234-ABCD\r\n"
+                                " Directory of A:\\\r\n\r\nFile not found"),
+              std::string::npos)
+        << c("dir.txt");
+    EXPECT_NE(c("label.txt").find(" Volume in drive A is EMPTY\r\n Volume Serial Number is 1234-ABCD\r\n"),
+              std::string::npos)
+        << c("label.txt");
+    EXPECT_NE(c("zero.txt").find("General failure reading drive B: the disk is not formatted"), std::string::npos)
+        << c("zero.txt");
+    EXPECT_EQ(c("zero.txt").find("Not ready"), std::string::npos) << c("zero.txt");
+}
+
+// A floppy named after an image that is not there starts empty, with one
+// line on standard error saying so; FORMAT on it makes the image at the
+// size asked.
+TEST_F(Floppy, FormatMakesTheMissingImageOfADrive)
+{
+    std::string img = Dir + "/new.img";
+    mkdir(Machine.c_str(), 0755);
+    mkdir((Machine + "/c").c_str(), 0755);
+    e2ewritefile(Machine + "/c/answers.txt", "\r\n\r\nn\r\n");
+    E2eRun r = boot({"A=" + img}, {"dir a: > c:\\before.txt", "format a: /f:720 /v:fresh < c:\\answers.txt > c:\\f.txt",
+                                   "echo made> a:\\made.txt"});
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    EXPECT_NE(r.Output.find("ventrix: drive A: disk image " + img + " does not exist"), std::string::npos)
+        << r.Output;
+    EXPECT_NE(c("before.txt").find("Not ready reading drive A"), std::string::npos) << c("before.txt");
+    EXPECT_NE(c("f.txt").find("Format complete."), std::string::npos) << c("f.txt");
+    EXPECT_EQ(e2ereadfile(img).size(), 737280u);
+    std::string out;
+    EXPECT_EQ(sh("fsck.fat -n " + img, &out), 0) << out;
+    EXPECT_EQ(sh("mlabel -i " + img + " -s ::", &out), 0) << out;
+    EXPECT_NE(out.find("FRESH"), std::string::npos) << out;
+    EXPECT_EQ(sh("mtype -i " + img + " ::MADE.TXT", &out), 0) << out;
+}
+
 }   // namespace

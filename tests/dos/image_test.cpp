@@ -196,6 +196,10 @@ TEST_F(ImageTest, MissingAndUnformattedImages)
     dosmapdrive('A', a);
     EXPECT_EQ(biosdiskverify(0), 0x80);   // no disk
     EXPECT_EQ(dosdiskfree(1), -1);
+    EXPECT_FALSE(dosdiskunformatted('A')) << "an empty drive is not an unformatted disk";
+    DiskImageState none;
+    EXPECT_EQ(dosimagestate(0, none), DOSE_NOTREADY);
+    EXPECT_TRUE(none.Missing) << "its folder is there: FORMAT can make it";
     int fd = open(Img.c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_EQ(ftruncate(fd, 1474560), 0);
     close(fd);
@@ -203,10 +207,70 @@ TEST_F(ImageTest, MissingAndUnformattedImages)
     EXPECT_EQ(biosdiskverify(0), 0x02);   // all zeros: unformatted
     SearchRec s;
     EXPECT_EQ(dosfindfirst("A:\\*.*", 0, s), DOSE_NOTREADY);
+    EXPECT_TRUE(dosdiskunformatted('A'));
     DiskImageState st;
     ASSERT_EQ(dosimagestate(0, st), DOSE_OK);
     EXPECT_FALSE(st.Formatted);
     EXPECT_EQ(st.Kb, 1440);
+}
+
+// FORMAT of a drive whose image is not there makes it, whole, at the size
+// asked; a name in a folder that does not exist stays an empty drive.
+TEST_F(ImageTest, FormatMakesAMissingImage)
+{
+    struct Case {
+        std::string Host;
+        int Result;
+    } cases[] = {{Img, DOSE_OK}, {Root + "/nofolder/b.img", DOSE_NOTREADY}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Host);
+        DriveInfo a{};
+        a.Host = c.Host;
+        a.Floppy = a.Image = true;
+        dosmapdrive('A', a);
+        EXPECT_EQ(dosformatimage(0, 720, 0, "NEW", 0x1234ABCD), c.Result);
+        if (c.Result != DOSE_OK) {
+            EXPECT_FALSE(hostexists(c.Host));
+            continue;
+        }
+        struct stat st;
+        ASSERT_EQ(stat(c.Host.c_str(), &st), 0);
+        EXPECT_EQ(st.st_size, 737280);
+        EXPECT_TRUE(fsckclean()) << fsck();
+        uint32_t serial = 0;
+        EXPECT_TRUE(dosvolumeserial('A', serial));
+        EXPECT_EQ(dosserialtext(serial), "1234-ABCD");
+    }
+}
+
+// The serial number is the boot sector's, as mtools and DOS read it; a
+// folder drive has none.
+TEST_F(ImageTest, TheSerialNumberIsTheBootSectors)
+{
+    ASSERT_EQ(sh("mkfs.fat -i 0BADF00D -C " + Img + " 360").Status, 0);
+    insert();
+    uint32_t serial = 0;
+    ASSERT_TRUE(dosvolumeserial('A', serial));
+    EXPECT_EQ(dosserialtext(serial), "0BAD-F00D");
+    EXPECT_FALSE(dosvolumeserial('C', serial));
+}
+
+// A program on an image runs as one on a folder drive would: from a copy
+// of its bytes, with its DOS path and parameters, the copy gone after.
+TEST_F(ImageTest, AProgramOnTheImageRuns)
+{
+    insert();
+    std::string out = Root + "/ran.txt", tmp = Root + "/tmp";
+    mkdir(tmp.c_str(), 0755);
+    ASSERT_EQ(put("A:\\RUN.EXE", "#!/bin/sh\necho \"ran $*\" > " + out + "\nexit 5\n"), DOSE_OK);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    int r = dosexec("A:\\RUN.EXE", " one two");
+    unsetenv("TMPDIR");
+    ASSERT_EQ(r, DOSE_OK);
+    EXPECT_EQ(dosexitcode(), 5);
+    EXPECT_EQ(readhost(out), "ran one two\n");
+    EXPECT_EQ(sh("ls -A " + tmp).Out, "") << "the copy is removed";
+    EXPECT_EQ(dosexec("A:\\NONE.EXE", ""), DOSE_FILENOTFOUND);
 }
 
 TEST_F(ImageTest, ADiskChangedAnswersOnce)
