@@ -37,6 +37,22 @@ std::string formatprogram()
     return z.empty() ? own : z;
 }
 
+static const int SizeKb[] = {0, 360, 720, 1200, 1440, 0};
+
+// A quick or safe format of the disk in the drive keeps what it had (so
+// UNFORMAT can bring it back): true unless the disk is an image formatted
+// at another size than the one asked for.
+static bool keepsformat(char drive, int size)
+{
+    DriveInfo info;
+    DiskImageState st;
+    if (!dosdriveinfo(drive, info) || !info.Image || dosimagestate(drive - 'A', st) != DOSE_OK || !st.Formatted)
+        return true;
+    // FORMAT without a size keeps a floppy's own size and makes an odd one 1.44M
+    int kb = size >= 1 && size <= 4 ? SizeKb[size] : st.Kb ? st.Kb : 1440;
+    return st.Kb == kb;
+}
+
 // Formats the drive when the user confirms a hard disk; the screen comes
 // back as it was.
 static void startformat(char drive, int size, int type, bool boot)
@@ -47,6 +63,14 @@ static void startformat(char drive, int size, int type, bool boot)
         Lines[1] = "Continue";
         Lines[2] = "Cancel";
         if (popup(-1, -1, 2, 15, 4, true) != 1) return;
+    }
+    if (type != 1 && !keepsformat(x, size)) {
+        Lines[0] = "Existing format differs from that specified: this disk cannot be unformatted.";
+        Lines[1] = "Proceed with Format";
+        Lines[2] = "Cancel";
+        if (menu(2) != 1) return;
+        // agreed here: FORMAT need not ask again, and there is nothing to keep
+        type = 1;
     }
     std::string program = formatprogram(), args = formatarguments(x, size, type, boot);
     AreaSave save;

@@ -4,6 +4,9 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -14,6 +17,14 @@
 #include "gui/popup.h"
 
 namespace {
+
+std::string readhost(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 // Entry i of a centred menu of n entries.
 std::vector<InputStep> choose(int i, int n)
@@ -91,6 +102,25 @@ TEST_F(FormatDialog, AHardDiskIsWarnedAboutInWhiteOnRedAndCancelFormatsNothing)
     EXPECT_EQ(Shown[3][2], "Cancel");
     EXPECT_GT(RedPixels, 1000) << "the warning's face is red";
     EXPECT_EQ(access((C + "/KEEP.TXT").c_str(), F_OK), 0) << "nothing formatted";
+}
+
+// A quick or safe format at another size than the disk in the drive keeps
+// nothing for UNFORMAT: the dialog asks first, and Cancel leaves the disk.
+TEST_F(FormatDialog, AnotherSizeOfAFormattedImageAsksAndCancelKeepsTheDisk)
+{
+    std::string img = C + "/a.img";
+    ASSERT_EQ(system(("mkfs.fat -C " + img + " 1440 >/dev/null 2>&1").c_str()), 0) << "mkfs.fat comes with setup";
+    std::string before = readhost(img);
+    mapdrive('A', img);
+    // 720K, type Safe, Start, then the question's Cancel
+    run(steps({choose(3, 10), choose(7, 10), choose(3, 4), choose(9, 10), choose(2, 2)}));
+    ASSERT_EQ(Shown.size(), 5u);
+    EXPECT_EQ(Shown[3][7], "Type: Safe");
+    EXPECT_EQ(Shown[4][0], "Existing format differs from that specified: this disk cannot be unformatted.");
+    EXPECT_EQ(Shown[4][1], "Proceed with Format");
+    EXPECT_EQ(Shown[4][2], "Cancel");
+    EXPECT_TRUE(readhost(img) == before) << "nothing formatted";
+    unmapdrive('A');
 }
 
 TEST(FormatArguments, AreBuiltAsTheDialogSays)
