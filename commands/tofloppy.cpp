@@ -4,6 +4,8 @@
 #include "commands/tofloppy.h"
 
 #include <algorithm>
+#include <ctime>
+#include <unistd.h>
 
 #include "base/paths.h"
 #include "base/winstate.h"
@@ -82,16 +84,73 @@ static int makedirsfor(char drive, const std::string &rel)
     return DOSE_OK;
 }
 
+// The name of disk n's image beside the drive's image: WORK.IMG gives
+// WORK2.IMG, WORK3.IMG ... (digits the name ends in are the old number);
+// the first number from n on that no file has.  Empty when none is free.
+static std::string nextimagename(const std::string &host, int n)
+{
+    size_t slash = host.rfind('/'), dot = host.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = host.size();
+    std::string stem = host.substr(0, dot), ext = host.substr(dot);
+    size_t base = slash == std::string::npos ? 0 : slash + 1;
+    while (stem.size() > base + 1 && stem.back() >= '0' && stem.back() <= '9') stem.pop_back();
+    for (int k = n; k < n + 1000; k++) {
+        std::string name = stem + inttostr(k) + ext;
+        if (access(name.c_str(), F_OK) != 0) return name;
+    }
+    return "";
+}
+
+// Puts a new image into the drive for disk n, formatted at the size of the
+// disk it holds now (1.44M when that is no floppy's); false after telling
+// why when it cannot.
+static bool newimage(char drive, int n)
+{
+    DriveInfo info;
+    DiskImageState st;
+    dosdriveinfo(drive, info);
+    dosimagestate(drive - 'A', st);
+    std::string name = nextimagename(info.Host, n);
+    if (name.empty()) {
+        tell("No free name for a new disk image beside " + info.Host);
+        return false;
+    }
+    DriveInfo made = info;
+    made.Host = name;
+    made.Mapped = true;
+    made.Unformatted = false;
+    dosmapdrive(drive, made);
+    uint32_t serial = uint32_t(std::time(nullptr)) * 2654435761u;   // unlike the last disk's
+    int r = dosformatimage(drive - 'A', st.Kb ? st.Kb : 1440, DOSFORMAT_UNCONDITIONAL, "", serial);
+    if (r != DOSE_OK) {
+        dosmapdrive(drive, info);   // the disk before stays in
+        unlink(name.c_str());       // a half-made image (the name was free before)
+        tell("Cannot make the disk image " + name,
+             r == DOSE_WRITEPROTECT ? "Disk is write protected" : "DOS error " + inttostr(r));
+        return false;
+    }
+    return true;
+}
+
 // Asks for disk n; false when the user cancels.  The disk is ready and
-// writable when it returns true.
+// writable when it returns true.  A drive holding a disk image can take a
+// new one instead, made beside it: the way to the next disk of a set.
 static bool nextdisk(char drive, int n)
 {
     for (;;) {
+        DriveInfo info;
+        bool image = dosdriveinfo(drive, info) && info.Image && !info.Host.empty();
         Lines[0] = "Insert " + (n == 1 ? std::string("the first disk") : "disk " + inttostr(n)) + " in drive " +
                    std::string(1, drive) + ":";
         Lines[1] = "Ok";
-        Lines[2] = "Cancel";
-        if (menu(2) != 1) return false;
+        Lines[2] = image ? "New disk image" : "Cancel";
+        Lines[3] = "Cancel";
+        int c = menu(image ? 3 : 2);
+        if (c == 2 && image) {
+            if (!newimage(drive, n)) continue;
+        } else if (c != 1) {
+            return false;
+        }
         if (!floppycheck(drive)) return false;
         if (writeprotected(drive)) {
             tell("Disk is write protected", "Insert another disk");
