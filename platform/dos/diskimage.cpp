@@ -184,6 +184,20 @@ int dosunformatimage(int drive)
     return ok ? DOSE_OK : DOSE_BADFORMAT;
 }
 
+// All n bytes from the start of the file, read or written; false when the
+// file ends early or the disk refuses.
+static bool wholeio(int fd, char *buf, size_t n, bool write)
+{
+    size_t done = 0;
+    while (done < n) {
+        ssize_t k = write ? pwrite(fd, buf + done, n - done, off_t(done)) : pread(fd, buf + done, n - done, off_t(done));
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        done += size_t(k);
+    }
+    return true;
+}
+
 int dosreadimage(int drive, std::string &bytes)
 {
     const KernelDrive *d = imagedrive(drive);
@@ -194,15 +208,9 @@ int dosreadimage(int drive, std::string &bytes)
     int fd = open(d->Host, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return DOSE_NOTREADY;
     bytes.assign(size_t(s.Bytes), 0);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t k = pread(fd, &bytes[done], bytes.size() - done, off_t(done));
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) break;
-        done += size_t(k);
-    }
+    bool ok = wholeio(fd, &bytes[0], bytes.size(), false);
     close(fd);
-    return done == bytes.size() ? DOSE_OK : DOSE_ACCESSDENIED;
+    return ok ? DOSE_OK : DOSE_ACCESSDENIED;
 }
 
 int doswriteimage(int drive, const std::string &bytes)
@@ -221,14 +229,7 @@ int doswriteimage(int drive, const std::string &bytes)
     dosfileevent();
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return doserrno(errno);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t k = write(fd, bytes.data() + done, bytes.size() - done);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) break;
-        done += size_t(k);
-    }
-    bool ok = done == bytes.size() && fsync(fd) == 0;
+    bool ok = wholeio(fd, const_cast<char *>(bytes.data()), bytes.size(), true) && fsync(fd) == 0;
     struct stat st;
     if (ok && stat(d->Host, &st) == 0) fchmod(fd, st.st_mode & 07777);
     else if (ok) fchmod(fd, 0644);

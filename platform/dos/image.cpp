@@ -365,21 +365,29 @@ static int takefile(DosFile &f, ImgFile **out)
     return DOSE_TOOMANYOPEN;
 }
 
-// Reads len bytes of a file's chain from pos.
-static bool readchain(const FatVolume &v, const std::vector<uint32_t> &chain, uint32_t pos, uint8_t *out,
-                      uint32_t len)
+// Reads or writes len bytes of a file's chain from pos, one cluster's
+// piece at a time; each write is a file event (where a kill test stops).
+static bool chainio(FatVolume &v, const std::vector<uint32_t> &chain, uint32_t pos, uint8_t *buf, uint32_t len,
+                    bool write)
 {
     uint32_t cb = fatclusterbytes(v);
     while (len > 0) {
         size_t k = pos / cb;
         if (k >= chain.size()) return false;
         uint32_t in = pos % cb, n = cb - in < len ? cb - in : len;
-        if (!fatpread(v, out, n, fatclusteroffset(v, chain[k]) + in)) return false;
-        out += n;
+        uint64_t at = fatclusteroffset(v, chain[k]) + in;
+        if (write) dosfileevent();
+        if (!(write ? fatpwrite(v, buf, n, at) : fatpread(v, buf, n, at))) return false;
+        buf += n;
         pos += n;
         len -= n;
     }
     return true;
+}
+
+static bool readchain(FatVolume &v, const std::vector<uint32_t> &chain, uint32_t pos, uint8_t *out, uint32_t len)
+{
+    return chainio(v, chain, pos, out, len, false);
 }
 
 static int openplace(DosFile &f, int drive, FatVolume &v, const ImgPlace &pl, int mode, bool truncate)
@@ -472,14 +480,11 @@ static int flushfile(ImgFile &h)
     uint32_t need = uint32_t((uint64_t(h.Data.size()) + cb - 1) / cb);
     std::vector<uint32_t> chain;
     if (!fatalloc(*v, need, chain)) return DOSE_DISKFULL;
-    std::vector<uint8_t> cluster(cb);
-    for (size_t i = 0; i < chain.size(); i++) {
-        size_t at = i * cb, n = h.Data.size() - at < cb ? h.Data.size() - at : cb;
-        std::memcpy(cluster.data(), h.Data.data() + at, n);
-        std::memset(cluster.data() + n, 0, cb - n);
-        dosfileevent();
-        if (!fatpwrite(*v, cluster.data(), cb, fatclusteroffset(*v, chain[i]))) return DOSE_DISKFULL;
-    }
+    // the data, then zeros to the end of its last cluster
+    uint32_t size = uint32_t(h.Data.size()), tail = uint32_t(uint64_t(need) * cb - size);
+    std::vector<uint8_t> zeros(tail);
+    if (!chainio(*v, chain, 0, h.Data.data(), size, true) || !chainio(*v, chain, size, zeros.data(), tail, true))
+        return DOSE_DISKFULL;
     dosfileevent();
     if (!fatflush(*v)) return DOSE_DISKFULL;
     uint32_t old = uint32_t(raw[26] | raw[27] << 8);
@@ -489,7 +494,6 @@ static int flushfile(ImgFile &h)
     raw[22] = uint8_t(time), raw[23] = uint8_t(time >> 8), raw[24] = uint8_t(time >> 16), raw[25] = uint8_t(time >> 24);
     raw[18] = raw[24], raw[19] = raw[25];
     raw[26] = uint8_t(first), raw[27] = uint8_t(first >> 8);
-    uint32_t size = uint32_t(h.Data.size());
     for (int i = 0; i < 4; i++) raw[28 + i] = uint8_t(size >> (8 * i));
     dosfileevent();
     if (!fatpwrite(*v, raw, 32, h.E.Offset)) return DOSE_DISKFULL;
