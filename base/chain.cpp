@@ -64,12 +64,11 @@ void writebatch(const std::string &name, const std::vector<std::string> &lines)
 {
     // Written whole beside its place and renamed in: a crash never leaves a
     // chaining.bat without its vtx or temp line, nor a half temp.bat.  Not
-    // flushed on its own: a batch file of the shell is read back in the same
-    // boot (the shell empties temp.bat and writes it again before the chain
-    // runs it, after any start, and every start checks chaining.bat and
-    // writes it again when it is not whole), so what a power failure may take
-    // from one is never run; SMARTDRV /C still writes it out with the rest
-    // before a command.
+    // flushed to the disk (a scratch file): a batch file of the shell is read
+    // back in the same boot (the shell empties temp.bat and writes it again
+    // before the chain runs it, after any start, and every start checks
+    // chaining.bat and writes it again when it is not whole), so what a power
+    // failure may take from one is never run.
     DosFile f;
     IOCHECK(doscreatewhole(f, (HomeDir + name).c_str(), DOSNEW_SCRATCH));
     std::string text;

@@ -60,8 +60,8 @@ void addhistory(std::vector<std::string> &lines, const std::string &command)
 static void savehistory(const std::vector<std::string> &lines)
 {
     DosFile f;
-    // not flushed on its own: SMARTDRV /C writes it out before the command
-    // runs, and a power failure in between costs a convenience, no command
+    // a scratch file, not flushed to the disk: what a power failure may take
+    // from it is a convenience, never a command
     if (doscreatewhole(f, historypath().c_str(), DOSNEW_PRIVATE | DOSNEW_SCRATCH) != DOSE_OK) return;
     int rc = DOSE_OK;
     for (const std::string &l : lines)

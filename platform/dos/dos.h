@@ -182,9 +182,10 @@ bool doscopytempstale(const std::string &hostname);
 // DOSE_ACCESSDENIED) and creates a missing one exclusively.  DOSNEW_PRIVATE
 // makes a new file owner-only whatever the umask, for files that may hold
 // secrets or private text.  DOSNEW_SCRATCH is for a cache or work file
-// whose reader checks it (tree caches, strips, answer files): still whole
-// and renamed in, but not flushed, so a busy disk's fsync does not hold up
-// every redraw.
+// whose reader checks it (tree caches, strips, answer files, the shell's
+// batch files and history): still whole and renamed in, but neither flushed
+// at its close nor listed for SMARTDRV /C (not even its folder's entry), so
+// a busy disk's flush holds up no redraw and no command.
 enum { DOSNEW_PRIVATE = 1, DOSNEW_SCRATCH = 2 };
 int doscreatewhole(DosFile &f, const char *path, int flags = 0);
 int dosappendown(DosFile &f, const char *path, int flags = 0);

@@ -214,10 +214,10 @@ static int commitwhole(DosFile &f, PendingWhole &w)
     if (r != DOSE_OK) unlink(w.Temp.c_str());
     dosforgetfolder(w.Dir);
     if (r == DOSE_OK) {
-        // a file flushed before its rename is on the disk already: only its
-        // new name, the folder, is left for the cache flush
-        if (!w.Sync) dosnotewritten(w.Final);
-        dosnotewritten(w.Dir);
+        // A file flushed before its rename is on the disk already: only the
+        // folder's new entry is left for the cache flush.  A scratch file,
+        // its name included, is one its program does not need on the disk.
+        if (w.Sync) dosnotewritten(w.Dir);
     }
     resetfile(f);
     return r;

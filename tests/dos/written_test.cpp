@@ -65,8 +65,8 @@ TEST_F(WrittenTest, AnOverflowedListStillFlushesAndStartsAfresh)
 }
 
 // A whole file flushed at its close is on the disk before its rename: the
-// list keeps only its folder, whose entry is what is left to write.  A
-// scratch file is not flushed, so its name stays for SMARTDRV /C.
+// list keeps only its folder, whose new entry is what is left to write.  A
+// scratch file is not wanted on the disk: nothing of it is listed.
 TEST_F(WrittenTest, AFlushedWholeFileLeavesOnlyItsFolder)
 {
     struct Case {
@@ -75,7 +75,8 @@ TEST_F(WrittenTest, AFlushedWholeFileLeavesOnlyItsFolder)
     } cases[] = {
         {0, {C}},
         {DOSNEW_PRIVATE, {C}},
-        {DOSNEW_SCRATCH, {C, C + "/whole.txt"}},
+        {DOSNEW_SCRATCH, {}},
+        {DOSNEW_SCRATCH | DOSNEW_PRIVATE, {}},
     };
     for (const Case &c : cases) {
         ASSERT_EQ(dosflushwritten(), DOSE_OK);
