@@ -5,6 +5,7 @@
 #include <set>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <vector>
 
 #include "base/fatal.h"
@@ -274,6 +275,26 @@ std::string settingstext()
     return text;
 }
 
+// True when vtx.ini, a plain file, already holds exactly this text (a
+// command run from where the last one left the shell): then there is
+// nothing to write, and no flush of the disk to wait for before the command.
+static bool settingsunchanged(const std::string &ini, const std::string &text)
+{
+    std::string host;
+    struct stat st;
+    if (doshostpath(ini.c_str(), host) != DOSE_OK || lstat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        uint64_t(st.st_size) != text.size())
+        return false;
+    DosFile f;
+    if (dosopen(f, ini.c_str(), OPEN_READ) != DOSE_OK) return false;
+    std::string old(text.size() + 1, '\0');
+    uint32_t got = 0;
+    bool same = dosread(f, old.data(), uint32_t(old.size()), &got) == DOSE_OK && got == text.size() &&
+                old.compare(0, got, text) == 0;
+    dosclose(f);
+    return same;
+}
+
 // The new contents go to vtx.new first and replace vtx.ini only when they
 // are complete on disk, so a full disk or a crash in the middle never leaves
 // a cut-off vtx.ini (which would stop every later start).
@@ -282,6 +303,8 @@ void savesettings()
     std::string text = settingstext();
     std::string ini = HomeDir + "vtx.ini";
     std::string fresh = HomeDir + "vtx.new";
+    // (a vtx.new a cut-off save left behind is still replaced and moved in)
+    if (!pathexists(fresh) && settingsunchanged(ini, text)) return;
 
     // vtx.new itself is written whole, owner-only (it may hold passwords)
     // and never through a link planted at its name, and is on the disk

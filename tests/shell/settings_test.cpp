@@ -380,3 +380,32 @@ TEST_F(SettingsTest, AnEmptyAnswerForDosGivesABackslash)
     ASSERT_EQ(status, 0);
     EXPECT_EQ(splitlines(readhost(ini()))[0], "\\");
 }
+
+// A save of what vtx.ini already holds writes nothing (the file keeps its
+// inode); a change is written, and
+// a link planted at the name is replaced even when its target reads the same.
+TEST_F(SettingsTest, ASaveOfUnchangedSettingsWritesNothing)
+{
+    savesettings();
+    struct stat a {}, b {};
+    ASSERT_EQ(stat(ini().c_str(), &a), 0);
+    savesettings();
+    ASSERT_EQ(stat(ini().c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+
+    SortType = 7;
+    savesettings();
+    ASSERT_EQ(stat(ini().c_str(), &b), 0);
+    EXPECT_NE(a.st_ino, b.st_ino);
+    EXPECT_EQ(splitlines(readhost(ini())), splitlines(settingstext()));
+
+    std::string path = ini(), elsewhere = H.Root + "/elsewhere.ini";
+    writehost(elsewhere, readhost(path));
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), path.c_str()), 0);
+    savesettings();
+    struct stat l {};
+    ASSERT_EQ(lstat(path.c_str(), &l), 0);
+    EXPECT_TRUE(S_ISREG(l.st_mode));
+    unlink(elsewhere.c_str());
+}
