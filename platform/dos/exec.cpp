@@ -9,6 +9,7 @@
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,8 @@
 
 #include "kernel.h"
 #include "pc.h"
+
+extern char **environ;
 
 static DosExecHook ExecHook;
 
@@ -99,43 +102,73 @@ static std::string currenthostdir()
     return host;
 }
 
-// Forks and executes; the child gets this program's DOS state in its
-// environment.  Returns the exit code, or -1 (errno set) when it could not start.
+// The environment a child starts with: ours, with the variables set that
+// hand it this program's DOS state (when it is a program of ours).
+static std::vector<std::string> childenvironment(const std::vector<std::pair<std::string, std::string>> &set)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; e++) {
+        bool replaced = false;
+        for (const auto &v : set)
+            replaced = replaced || (std::strncmp(*e, v.first.c_str(), v.first.size()) == 0 && (*e)[v.first.size()] == '=');
+        if (!replaced) env.push_back(*e);
+    }
+    for (const auto &v : set) env.push_back(v.first + "=" + v.second);
+    return env;
+}
+
+// Starts the program and waits; the child gets this program's DOS state in
+// its environment.  Everything the child needs is made before vfork, so
+// between vfork and exec it only makes system calls: a fork would copy the
+// page tables of a large caller (the shell) for a child that execs at once.
+// Returns the exit code, or -1 (errno set) when it could not start.
 static int runchild(const std::string &host, const std::vector<std::string> &argv,
                     const std::string &dospath, const std::string &tail, bool ours)
 {
     std::string cwd = currenthostdir();
-    std::string env = dosencodeenv(dosenvironment());
-    std::string drives = pcstandalone() ? dosdriveslist() : "";
-    std::vector<char *> args;
+    std::vector<std::pair<std::string, std::string>> set;
+    int shared = -1;
+    if (ours) {
+        set = {{PROGRAM_VAR, dospath}, {TAIL_VAR, tail}, {DOSENV_VAR, dosencodeenv(dosenvironment())}};
+        std::string drives = pcstandalone() ? dosdriveslist() : "";
+        if (!drives.empty()) set.push_back({"VENTRIX_DRIVES", drives});
+        shared = pcsharedfd();
+    }
+    std::vector<std::string> env = childenvironment(set);
+    std::vector<char *> args, envp;
     for (auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
+    for (auto &e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return -1;
     std::fflush(nullptr);
+    // SIGPIPE back to its default in the child only: dispositions are the
+    // child's own after vfork, but the handler of a caught signal would run
+    // on our memory, so the child blocks everything until its exec.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
     pid_t self = getpid();
-    pid_t pid = fork();
+    pid_t pid = vfork();
+    if (pid == 0) {
+        pcdiewithparent(self);
+        if (shared >= 0) fcntl(shared, F_SETFD, 0);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) {}
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        sigaction(SIGPIPE, &dfl, nullptr);
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        execve(host.c_str(), args.data(), envp.data());
+        int err = errno;
+        if (write(report[1], &err, sizeof err) < 0) {}
+        _exit(127);
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (pid < 0) {
         close(report[0]);
         close(report[1]);
         return -1;
-    }
-    if (pid == 0) {
-        pcdiewithparent(self);
-        if (ours) {
-            setenv(PROGRAM_VAR, dospath.c_str(), 1);
-            setenv(TAIL_VAR, tail.c_str(), 1);
-            setenv(DOSENV_VAR, env.c_str(), 1);
-            if (!drives.empty()) setenv("VENTRIX_DRIVES", drives.c_str(), 1);
-            int shared = pcsharedfd();
-            if (shared >= 0) fcntl(shared, F_SETFD, 0);
-        }
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0) {}
-        signal(SIGPIPE, SIG_DFL);
-        execv(host.c_str(), args.data());
-        int err = errno;
-        if (write(report[1], &err, sizeof err) < 0) {}
-        _exit(127);
     }
     close(report[1]);
     int err = 0;
