@@ -154,6 +154,7 @@ static void timeentry()
 // after Date or Time the menubar shows the clock as it now is.
 void utilsredraw(bool clock)
 {
+    pcsyncchanges();   // the watcher has seen what the entry just wrote
     if (!clock && !changeswaiting()) return;
     hidepointer();
     if (changeswaiting()) followchanges(false);

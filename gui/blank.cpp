@@ -58,7 +58,7 @@ void blankscreen()
     drawsky();
     int64_t drawn = pcclockms();
     MouseState at = settle();
-    int woke;   // the buttons that woke it
+    int woke = 0;   // the buttons that woke it
     for (;;) {
         if (GuiHooks.SchedPoll) GuiHooks.SchedPoll();   // a due job runs now
         MouseState m = readmouse();

@@ -212,6 +212,7 @@ TEST_F(Mouse, APauseEndsWithAClickOrAKeyButNotWithAHeldButtonLetGo)
         user.join();
         EXPECT_EQ(got == -1 ? -1 : got & 0xFF, c.Expected) << c.Name;
         pcshared()->MouseButtons = 0;
+        call(3);   // read as let go: no unread change left for the tests after this one
         while (keyinbuffer()) biosreadkey();
     }
 }
