@@ -167,7 +167,7 @@ const HelpScreen HelpScreens[] = {
         "run the program of your DOS directory when it holds one; otherwise a",
         "message says why this machine does without it.",
         "The date and break lines show their values each time the menu",
-        "appears, and it appears again after each entry until Done.",
+        "appears; it comes back after each entry, a program run too, until Done.",
     }},
     {"Second Utilities menu:", 19, {
         "Mode - lets you set LPT and COM ports, show status of ports,",
