@@ -327,9 +327,9 @@ const HelpScreen HelpScreens[] = {
     {"Format menu:", 8, {
         "The format menu allows you to format disks.",
         "Drive - lets you choose the drive to format.",
-        "360K, 720K, 1.2M, 1.44M, Default size - the size of the disk; the *",
-        "                                        marks the one chosen.",
-        "Type - Unconditional, Quick or Safe.",
+        "360K, 720K, 1.2M, 1.44M, Default size - the disk's size; * marks it.",
+        "Type - Unconditional, Quick or Safe; a Quick or Safe format at another",
+        "       size than the disk's asks first: it cannot be unformatted.",
         "Boot disk - Yes copies the system onto the disk.",
         "Start format - formats the disk; only floppy drives can be formatted.",
         "Cancel - makes the menu disappear.",
@@ -372,8 +372,8 @@ const HelpScreen HelpScreens[] = {
     }},
     {"Dir menu (continued):", 6, {
         "To floppy - copies all files in each tagged directory to multiple",
-        "            floppy disks, fitting them as well as it can and",
-        "            formatting the disks as needed.",
+        "            floppy disks, formatting them as needed; with a disk",
+        "            image, New disk image makes each next disk beside it.",
         "Zip - moves all files in each tagged directory into a ZIP archive,",
         "      asking for the archive names.",
         "Cancel - makes the menu disappear.",
