@@ -280,7 +280,10 @@ static void drawstrokesdirect(int g, long long cx, long long cy, const Scale &s)
 static void drawstroked(const char *text, long long ox, long long oy) {
     Scale s = currentscale();
     bool cached = cacheable(s);
-    const ClipRect &c = Graph.Clip;
+    // the clip in locals: the pixel stores below may alias anything, and
+    // the library's state would be read again for every pixel
+    const long long left = Graph.Clip.Left, right = Graph.Clip.Right;
+    const long long top = Graph.Clip.Top, bottom = Graph.Clip.Bottom;
     uint8_t *vram = grafvram();
     uint8_t color = (uint8_t)Graph.Color;
     layoutstroked(text, s, [&](int g, long long along) {
@@ -295,7 +298,7 @@ static void drawstroked(const char *text, long long ox, long long oy) {
         }
         for (const GlyphPoint &pt : glyphpixels(g, s)) {
             long long x = cx + pt.X, y = cy + pt.Y;
-            if (x >= c.Left && x <= c.Right && y >= c.Top && y <= c.Bottom)
+            if (x >= left && x <= right && y >= top && y <= bottom)
                 vram[y * SCREEN_W + x] = color;
         }
     });
