@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics.h"
 #include "gui/mouse.h"
@@ -194,33 +195,15 @@ static bool samerow(const BevelRow &a, const BevelRow &b)
     return true;
 }
 
-static void barrows(const BevelRow &r, long long from, long long to)
+// The bands of a bevel over rows ymin..ymax (fewer than SCREEN_H): calls
+// band(row, from, to) for each run of rows whose runs are the same.
+template <typename Band>
+static void bevelbands(const BevelEdge *edges, long long ymin, long long ymax, Band band)
 {
-    for (int i = 0; i < r.N; i++) bar((int)r.Lo[i], (int)from, (int)r.Hi[i], (int)to);
-}
-
-static void bevel(VPoint a, VPoint b, VPoint c, VPoint d, int color)
-{
-    const VPoint v[4] = {a, b, c, d};
-    long long px[4], py[4];
-    for (int i = 0; i < 4; i++) {
-        px[i] = scalex(v[i].X);
-        py[i] = scaley(v[i].Y);
-    }
-    BevelEdge edges[4];
-    for (int i = 0; i < 4; i++) edges[i] = {px[i], py[i], px[(i + 1) % 4], py[(i + 1) % 4]};
-    setfillstyle(SOLID_FILL, color);
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setcolor(color);
-    // Only rows on the screen can show.
-    viewporttype view;
-    getviewsettings(&view);
-    long long ymin = std::max<long long>(std::min({py[0], py[1], py[2], py[3]}), -view.top);
-    long long ymax = std::min<long long>(std::max({py[0], py[1], py[2], py[3]}), SCREEN_H - 1 - view.top);
-    if (ymin > ymax) return;
     // The rows worked out one by one: those of slanted edges and corners.
     bool single[SCREEN_H] = {};
-    for (const BevelEdge &e : edges) {
+    for (int i = 0; i < 4; i++) {
+        const BevelEdge &e = edges[i];
         long long lo = std::min(e.Y1, e.Y2), hi = std::max(e.Y1, e.Y2);
         if (e.X1 == e.X2) {
             for (long long y : {lo, hi})
@@ -241,12 +224,94 @@ static void bevel(VPoint a, VPoint b, VPoint c, VPoint d, int color)
             bevelrow(edges, y, row);
         }
         if (y > ymax || !samerow(row, held)) {
-            barrows(held, heldfrom, y - 1);
+            band(held, heldfrom, y - 1);
             held = row;
             heldfrom = y;
         }
         y = to;
     }
+}
+
+// A bevel's bands depend only on where its corners lie from its first one
+// (the line walks and the fill's rounding move with the shape), and a
+// screen repeats its shapes (every button of a bar, at every redraw), so
+// the bands of shapes seen are kept relative to the first corner, in a
+// table by a hash of the shape.
+enum { BEVEL_SHAPES = 256, BEVEL_BANDS = 12 };
+
+struct BevelBand {
+    long long From, To;
+    BevelRow Runs;
+};
+
+struct BevelShape {
+    bool Known;
+    long long Corner[6];   // corners 2 to 4 from the first
+    int Count;             // bands; -1: too many to keep
+    BevelBand Bands[BEVEL_BANDS];
+};
+
+static BevelShape Shapes[BEVEL_SHAPES];
+
+static const BevelShape *bevelshape(const long long *px, const long long *py)
+{
+    long long corner[6];
+    uint64_t hash = 14695981039346656037ull;
+    for (int i = 0; i < 3; i++) {
+        corner[2 * i] = px[i + 1] - px[0], corner[2 * i + 1] = py[i + 1] - py[0];
+        hash = (hash ^ uint64_t(corner[2 * i])) * 1099511628211ull;
+        hash = (hash ^ uint64_t(corner[2 * i + 1])) * 1099511628211ull;
+    }
+    BevelShape &sh = Shapes[(hash ^ hash >> 29) % BEVEL_SHAPES];
+    if (sh.Known && !memcmp(sh.Corner, corner, sizeof corner)) return &sh;
+    long long ymin = std::min({0LL, corner[1], corner[3], corner[5]});
+    long long ymax = std::max({0LL, corner[1], corner[3], corner[5]});
+    if (ymax - ymin >= SCREEN_H) return nullptr;
+    sh.Known = true;
+    memcpy(sh.Corner, corner, sizeof corner);
+    long long x[4] = {0, corner[0], corner[2], corner[4]}, y[4] = {0, corner[1], corner[3], corner[5]};
+    BevelEdge edges[4];
+    for (int i = 0; i < 4; i++) edges[i] = {x[i], y[i], x[(i + 1) % 4], y[(i + 1) % 4]};
+    sh.Count = 0;
+    bevelbands(edges, ymin, ymax, [&](const BevelRow &r, long long from, long long to) {
+        if (sh.Count < 0) return;
+        if (sh.Count == BEVEL_BANDS) {
+            sh.Count = -1;
+            return;
+        }
+        sh.Bands[sh.Count++] = {from, to, r};
+    });
+    return &sh;
+}
+
+static void bevel(VPoint a, VPoint b, VPoint c, VPoint d, int color)
+{
+    const VPoint v[4] = {a, b, c, d};
+    long long px[4], py[4];
+    for (int i = 0; i < 4; i++) {
+        px[i] = scalex(v[i].X);
+        py[i] = scaley(v[i].Y);
+    }
+    setfillstyle(SOLID_FILL, color);
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setcolor(color);
+    auto bars = [](const BevelRow &r, long long dx, long long from, long long to) {
+        for (int i = 0; i < r.N; i++) bar((int)(r.Lo[i] + dx), (int)from, (int)(r.Hi[i] + dx), (int)to);
+    };
+    if (const BevelShape *sh = bevelshape(px, py); sh && sh->Count >= 0) {
+        for (int i = 0; i < sh->Count; i++)
+            bars(sh->Bands[i].Runs, px[0], sh->Bands[i].From + py[0], sh->Bands[i].To + py[0]);
+        return;
+    }
+    BevelEdge edges[4];
+    for (int i = 0; i < 4; i++) edges[i] = {px[i], py[i], px[(i + 1) % 4], py[(i + 1) % 4]};
+    // Only rows on the screen can show.
+    viewporttype view;
+    getviewsettings(&view);
+    long long ymin = std::max<long long>(std::min({py[0], py[1], py[2], py[3]}), -view.top);
+    long long ymax = std::min<long long>(std::max({py[0], py[1], py[2], py[3]}), SCREEN_H - 1 - view.top);
+    if (ymin > ymax) return;
+    bevelbands(edges, ymin, ymax, [&](const BevelRow &r, long long from, long long to) { bars(r, 0, from, to); });
 }
 
 void box3d(int x1, int y1, int x2, int y2, int b, int face, bool pressed)
