@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake ninja-build pkg-config git
-          libsdl2-dev libvterm-dev libpng-dev zlib1g-dev
+          libsdl2-dev libx11-dev libvterm-dev libpng-dev zlib1g-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev libsodium-dev
           console-data hershey-fonts-data
           xvfb xdotool x11-apps imagemagick dosbox nano mc

@@ -2,6 +2,7 @@
 // same letters and the same current drive and directory.  DOSBox does not
 // hand back the program's exit code, so the program runs from a small batch
 // file on a drive of our own that writes its ERRORLEVEL into a file there.
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -159,9 +160,46 @@ static int removeentry(const char *path, const struct stat *, int, FTW *)
     return remove(path);
 }
 
+// The library that lets DOSBox take keys and mouse in a window it is handed
+// (platform/hostrun/embed): beside this program.
+static std::string embedlibrary()
+{
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string dir(self, size_t(n));
+    dir = dir.substr(0, dir.rfind('/'));
+    std::string lib = dir + "/libvtxembed.so";
+    return access(lib.c_str(), R_OK) == 0 ? lib : "";
+}
+
+enum { EMBED_WAIT_MS = 5000 };
+
+// Asks the machine's window for a window inside it to draw in: its X11 id,
+// or 0 when DOSBox is to show its own window (no X11, no such library, or
+// a window that does not answer).
+static unsigned long insidewindow(bool headless, const std::string &library)
+{
+    std::atomic_ref<uint32_t> state = sharedword(pcshared()->ForeignWindow);
+    if (headless || !std::getenv("DISPLAY") || library.empty()) {
+        if (!headless && std::getenv("DISPLAY")) state.store(FOREIGN_OWN);
+        return 0;
+    }
+    state.store(FOREIGN_ASK);
+    videochanged();
+    for (int waited = 0; state.load() == FOREIGN_ASK && waited < EMBED_WAIT_MS; waited += 10)
+        poll(nullptr, 0, 10);
+    uint32_t ask = FOREIGN_ASK;
+    state.compare_exchange_strong(ask, FOREIGN_OWN);
+    return state.load() == FOREIGN_INSIDE ? sharedword(pcshared()->ForeignXid).load() : 0;
+}
+
 // DOSBox gets a small environment too: its display, and a home of its own
-// so that it leaves no configuration in the user's.
-static std::vector<std::string> dosboxenvironment(const std::string &tmpdir, bool headless)
+// so that it leaves no configuration in the user's.  In a window inside the
+// machine's it draws there (SDL_WINDOWID) and takes that window's input
+// through the preloaded library.
+static std::vector<std::string> dosboxenvironment(const std::string &tmpdir, bool headless, unsigned long inside,
+                                                  const std::string &library)
 {
     std::vector<std::string> env = {"HOME=" + tmpdir};
     for (const char *keep : {"PATH", "LANG", "DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY",
@@ -172,6 +210,9 @@ static std::vector<std::string> dosboxenvironment(const std::string &tmpdir, boo
     if (headless || !std::getenv("DISPLAY")) {
         env.push_back("SDL_VIDEODRIVER=dummy");
         env.push_back("SDL_AUDIODRIVER=dummy");
+    } else if (inside) {
+        env.push_back("SDL_WINDOWID=" + std::to_string(inside));
+        env.push_back("LD_PRELOAD=" + library);
     }
     return env;
 }
@@ -249,15 +290,15 @@ int rundosbox(const DosBoxRun &run)
         !writefile(dir + "/" + BatchName, dosboxbatch(run, helper))) {
         hostsayline("Cannot prepare DOSBox for " + run.Program);
     } else {
-        // DOSBox shows its own window (0.74's SDL 1.2 takes no keys or mouse
-        // in a window it is handed): the machine's window says so meanwhile.
-        bool ownwindow = !run.Headless && std::getenv("DISPLAY");
-        if (ownwindow) sharedword(pcshared()->ForeignWindow).store(1);
+        // DOSBox draws inside the machine's window where it can (X11), else
+        // in its own window, and the machine's window says so meanwhile.
+        std::string library = embedlibrary();
+        unsigned long inside = insidewindow(run.Headless, library);
         videochanged();
         pid_t pid = startdosbox(program, dosboxargs(run, dir, helper),
-                                dosboxenvironment(dir, run.Headless), dir + "/dosbox.log");
+                                dosboxenvironment(dir, run.Headless, inside, library), dir + "/dosbox.log");
         int status = pid > 0 ? waitdosbox(pid) : -1;
-        sharedword(pcshared()->ForeignWindow).store(0);
+        sharedword(pcshared()->ForeignWindow).store(FOREIGN_NONE);
         videochanged();
         std::string rc;
         FILE *f = std::fopen((dir + "/" + CodeName).c_str(), "rb");

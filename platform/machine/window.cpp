@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include "dos.h"
+#include "embed.h"
 #include "fonts.h"
-#include "dos.h"
 #include "machine.h"
 #include "sdlapi.h"
 
@@ -214,6 +214,7 @@ void windowclose()
     for (int &fd : WakePipe)
         if (fd >= 0) close(fd), fd = -1;
     XFd = -1;
+    embedclose();
     if (Shadow) Sdl.FreeSurface(Shadow);
     Shadow = nullptr;
     if (Win) Sdl.DestroyWindow(Win);
@@ -422,11 +423,16 @@ bool windowevents(SharedState *s, const std::string &machinedir)
     if (DisplayGone) return false;
     SDL_Event e;
     while (Sdl.PollEvent(&e)) {
+        // keys and mouse that reach this window while DOSBox draws inside it
+        // (before it takes them, or around its picture) are not the machine's
+        if (embedded() && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
         switch (e.type) {
         case SDL_QUIT:
             return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) embedfocus();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) embedcentre();
             Dirty = Redraw = true;
             break;
         case SDL_KEYDOWN: {
@@ -518,10 +524,46 @@ static void placepicture(SDL_Surface *c, int height)
     scalerset(*Scale, height, BoxW, BoxH, colour);
 }
 
+// DOSBox asks for a window inside this one before it starts: on X11 it gets
+// a child over the picture (embed.cpp), elsewhere it shows its own window.
+// True while it draws inside: the machine then shows black around it.
+static bool dosboxinside(SharedState *s)
+{
+    std::atomic_ref<uint32_t> state(s->ForeignWindow);
+    uint32_t now = state.load(std::memory_order_acquire);
+    if (now == FOREIGN_ASK) {
+        unsigned long xid = 0;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (Sdl.GetWindowWMInfo(Win, &info) && info.subsystem == SDL_SYSWM_X11)
+            xid = embedopen(info.info.x11.display, info.info.x11.window, OffX, OffY, BoxW, BoxH);
+        std::atomic_ref<uint32_t>(s->ForeignXid).store(uint32_t(xid), std::memory_order_release);
+        // (DOSBox may have stopped waiting and gone to its own window)
+        state.compare_exchange_strong(now, xid ? FOREIGN_INSIDE : FOREIGN_OWN);
+        now = state.load(std::memory_order_acquire);
+        Dirty = Redraw = true;
+    }
+    if (now != FOREIGN_INSIDE && embedded()) {
+        embedclose();
+        Dirty = Redraw = true;
+    }
+    return now == FOREIGN_INSIDE && embedded();
+}
+
 // Only the rows that changed since the last present go to the window, so a
 // clock that ticks costs a few rows, not the whole screen.
 void windowpresent(SharedState *s)
 {
+    if (dosboxinside(s)) {
+        if (!Dirty && !Redraw) return;
+        Dirty = Redraw = false;
+        Shown.Height = 0;   // the whole picture again afterwards
+        if (SDL_Surface *surface = Sdl.GetWindowSurface(Win)) {
+            Sdl.FillRect(surface, nullptr, Sdl.MapRGB(surface->format, 0, 0, 0));
+            Sdl.UpdateWindowSurface(Win);
+        }
+        return;
+    }
     uint32_t seq = std::atomic_ref<uint32_t>(s->VideoSeq).load(std::memory_order_acquire);
     int mode = int(s->VideoMode);
     bool held = machinepointerheld(s);
@@ -533,7 +575,7 @@ void windowpresent(SharedState *s)
     bool full = Sdl.GetWindowFlags(Win) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     bool banner = !Notice.empty() && full && int32_t(NoticeUntil - t) > 0;
     // while DOSBox shows a DOS program in its own window, this one says so
-    bool foreign = std::atomic_ref<uint32_t>(s->ForeignWindow).load(std::memory_order_acquire) != 0;
+    bool foreign = std::atomic_ref<uint32_t>(s->ForeignWindow).load(std::memory_order_acquire) == FOREIGN_OWN;
     if (foreign != ShownForeign) {
         Sdl.SetWindowTitle(Win, foreign ? "Ventrix - " FOREIGN_TEXT : "Ventrix");
         ShownForeign = foreign;

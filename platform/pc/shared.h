@@ -48,6 +48,11 @@ struct ToneRecord {
     uint32_t Ms;
 };
 
+// ForeignWindow: a program about to show itself asks (ASK); the machine's
+// window answers with a window inside it (INSIDE, ForeignXid) or not (OWN:
+// it shows its own window, and the machine's says so); NONE when it ended.
+enum { FOREIGN_NONE = 0, FOREIGN_OWN = 1, FOREIGN_ASK = 2, FOREIGN_INSIDE = 3 };
+
 struct SharedState {
     uint32_t Magic;    // SHARED_MAGIC once the machine has set the block up
     uint32_t Version;
@@ -102,7 +107,8 @@ struct SharedState {
     uint32_t PowerOff;        // set to ask the machine to turn off
     uint32_t RebootRequest;   // 1 warm, 2 cold: the machine boots again
     uint32_t Headless;        // 1 when no window shows the screen
-    uint32_t ForeignWindow;   // 1 while a program shows itself in a window of its own (DOSBox)
+    uint32_t ForeignWindow;   // a program that shows itself (DOSBox): FOREIGN_* below
+    uint32_t ForeignXid;      // with FOREIGN_INSIDE: the X11 window it draws in
     uint32_t MachinePid;      // the machine's process: programs end when it is gone
     uint64_t ConsoleIno;      // inode of the console pipe (see pc.h: conisconsole)
     uint64_t ConsoleDev;

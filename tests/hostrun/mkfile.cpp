@@ -38,3 +38,36 @@ void writemkfile(const std::string &path)
     out.write(reinterpret_cast<const char *>(MkFile), sizeof MkFile);
 }
 
+
+// KEYFILE.COM: waits for a key (int 16h) and writes its character to
+// KEY.TXT in the current directory.
+//
+//   0100  B4 00        mov ah,0          ; read a key
+//   0102  CD 16        int 16h
+//   0104  A2 2D 01     mov [012Dh],al    ; its character
+//   0107  B4 3C        mov ah,3Ch        ; create
+//   0109  31 C9        xor cx,cx
+//   010B  BA 25 01     mov dx,0125h      ; the name
+//   010E  CD 21        int 21h
+//   0110  89 C3        mov bx,ax
+//   0112  B4 40        mov ah,40h        ; write one byte
+//   0114  B9 01 00     mov cx,1
+//   0117  BA 2D 01     mov dx,012Dh
+//   011A  CD 21        int 21h
+//   011C  B4 3E        mov ah,3Eh        ; close
+//   011E  CD 21        int 21h
+//   0120  B8 00 4C     mov ax,4C00h      ; exit
+//   0123  CD 21        int 21h
+//   0125  "KEY.TXT",0
+//   012D  the character
+static const unsigned char KeyFile[] = {
+    0xB4, 0x00, 0xCD, 0x16, 0xA2, 0x2D, 0x01, 0xB4, 0x3C, 0x31, 0xC9, 0xBA, 0x25, 0x01, 0xCD, 0x21,
+    0x89, 0xC3, 0xB4, 0x40, 0xB9, 0x01, 0x00, 0xBA, 0x2D, 0x01, 0xCD, 0x21, 0xB4, 0x3E, 0xCD, 0x21,
+    0xB8, 0x00, 0x4C, 0xCD, 0x21, 'K', 'E', 'Y', '.', 'T', 'X', 'T', 0, 0,
+};
+
+void writekeyfile(const std::string &path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(KeyFile), sizeof KeyFile);
+}

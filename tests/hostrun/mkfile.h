@@ -6,3 +6,7 @@
 #include <string>
 
 void writemkfile(const std::string &path);
+
+// KEYFILE.COM waits for a key and writes its character to KEY.TXT in the
+// current directory.
+void writekeyfile(const std::string &path);

@@ -360,29 +360,60 @@ TEST_F(Window, SnapshotKeySaysWhereItSaved)
     stop();
 }
 
-// A real DOS program runs in DOSBox's own window; while it does, the
-// machine's window says so, and afterwards it is the machine's again.
-TEST_F(Window, WhileDosBoxRunsTheWindowSaysWhere)
+// A real DOS program runs in DOSBox drawing inside the machine's window: a
+// child window over the picture, given the keyboard, so a key typed there
+// (real X input) reaches the program; afterwards the child is gone and the
+// window shows the machine's screen again.
+TEST_F(Window, DosBoxDrawsInsideTheWindowAndTakesItsKeys)
 {
     if (finddosbox("").empty()) GTEST_SKIP() << "DOSBox is not installed";
     ASSERT_EQ(mkdir((Dir + "/d").c_str(), 0755), 0);
-    writemkfile(Dir + "/d/MKFILE.COM");
+    writekeyfile(Dir + "/d/KEYFILE.COM");
     std::vector<std::string> argv = {e2ebin("ventrix"), "--mute", "--machine", Dir + "/m", "--drive",
-                                     "D=" + Dir + "/d", "-c", "D:", "-c", "MKFILE", "-c", "ECHO DONE> D:\\DONE.TXT"};
+                                     "D=" + Dir + "/d", "-c", "D:", "-c", "KEYFILE", "-c", "ECHO DONE> D:\\DONE.TXT"};
     Run = std::thread([this, argv] {
         Machine = e2erunprogram(argv, 2 * GIVE_UP_MS, {"DISPLAY=" + X.Display, "TZ=UTC", "HOME=" + Dir});
         Ended = true;
     });
     ASSERT_TRUE(until([&] { return !(Win = findwindow("^Ventrix")).empty() || Ended; }));
-    std::string title;
+    auto children = [&] { return x({"/usr/bin/xwininfo", "-children", "-id", Win}).Output; };
+    auto notblack = [](const E2eImage &img) {
+        int n = 0;
+        for (int y = 0; y < img.Height; y++)
+            for (int xx = 0; xx < img.Width; xx++) n += rgbat(img, xx, y) != 0;
+        return n;
+    };
+    ASSERT_TRUE(until([&] { return children().find("1 child:") != std::string::npos || Ended; }))
+        << children() << Machine.Output;
+    EXPECT_EQ(trim(xdotool({"getwindowname", Win}).Output), "Ventrix") << "DOSBox has no window of its own";
+    // DOSBox's picture shows inside the machine's window
+    E2eImage inside;
     EXPECT_TRUE(until([&] {
-        title = trim(xdotool({"getwindowname", Win}).Output);
-        return title == "Ventrix - The DOS program runs in DOSBox's own window" || Ended;
-    })) << title;
-    EXPECT_EQ(title, "Ventrix - The DOS program runs in DOSBox's own window");
+        inside = screen();
+        return (inside.Ok && notblack(inside) > 1000) || Ended;
+    }));
+    // typed to whatever has the keyboard, as a user types: until the
+    // program, once DOSBox takes keys, has read one
+    ASSERT_TRUE(until([&] {
+        xdotool({"key", "q"});
+        for (int i = 0; i < 25 && e2ereadfile(Dir + "/d/KEY.TXT").empty(); i++) usleep(20000);
+        return !e2ereadfile(Dir + "/d/KEY.TXT").empty() || Ended;
+    })) << Machine.Output;
+    EXPECT_EQ(e2ereadfile(Dir + "/d/KEY.TXT"), "q");
     ASSERT_TRUE(until([&] { return e2ereadfile(Dir + "/d/done.txt") != "" || Ended; }));
-    EXPECT_EQ(e2ereadfile(Dir + "/d/HELLO.TXT"), "Made in DOS\r\n");
-    EXPECT_TRUE(until([&] { return trim(xdotool({"getwindowname", Win}).Output) == "Ventrix" || Ended; }));
+    EXPECT_TRUE(until([&] { return children().find("0 children") != std::string::npos || Ended; })) << children();
+    // the machine's own screen again, drawn over what DOSBox left: its DOS
+    // prompt, lit, and far from DOSBox's picture
+    int changed = 0;
+    EXPECT_TRUE(until([&] {
+        E2eImage after = screen();
+        if (!after.Ok || after.Width != inside.Width || after.Height != inside.Height) return bool(Ended);
+        changed = 0;
+        for (int y = 0; y < after.Height; y++)
+            for (int xx = 0; xx < after.Width; xx++) changed += rgbat(after, xx, y) != rgbat(inside, xx, y);
+        return (changed > 1000 && notblack(after) > 100) || Ended;
+    })) << changed << " pixels changed";
+    EXPECT_FALSE(Ended) << Machine.Output;
     xdotool({"key", "--window", Win, "e", "x", "i", "t", "Return"});
     Run.join();
     EXPECT_EQ(Machine.Status, 0) << Machine.Output;
