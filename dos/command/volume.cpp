@@ -47,9 +47,7 @@ void cmdvol(const std::string &tail)
         return;
     }
     sayline("");
-    std::string label = dosvolumelabel(letter);
-    sayline(label.empty() ? std::string(" Volume in drive ") + letter + " has no label"
-                          : std::string(" Volume in drive ") + letter + " is " + label);
+    for (const std::string &line : volumeheader(letter)) sayline(line);
 }
 
 // ---- CTTY device ----
