@@ -250,9 +250,23 @@ void viewarchive(ArchiveKind kind, const std::string &path)
         dup2(fd, 2);
         close(fd);
     }
+    // The archiver runs in the archive's own directory and is given its bare
+    // name, so the listing names it as the user knows it, not by where the
+    // drive lies on the host; its input is NUL, so with no console at all it
+    // leaves the graphics screen alone and cannot wait for an answer.
+    size_t cut = path.rfind('\\');
+    std::string dir = cut == std::string::npos ? "" : path.substr(0, cut + 1);
+    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    int drive = dosgetdrive();
+    std::string here;
+    bool moved = !dir.empty() && dosgetdir(0, here) == DOSE_OK && gotodir(dir) == DOSE_OK;
     showworking();
-    doscommand("/c " + tool + " " + path + " >> " + list);
+    doscommand("/c " + tool + " " + (moved ? name : path) + " < nul >> " + list);
     hideworking();
+    if (moved) {
+        dossetdrive(drive);
+        doschdir(here.c_str());
+    }
     if (saved >= 0) {
         dup2(saved, 2);
         close(saved);

@@ -151,5 +151,11 @@ TEST_F(Archives, AFileClickedInZipModeIsListedInTheViewer)
     std::string list = e2ereadfile(findhost(M.Home, "archive.lst"));
     EXPECT_NE(list.find("DOCS/SUB/DATA.BIN"), std::string::npos) << list;
     EXPECT_NE(list.find("6 files"), std::string::npos) << list;
+    EXPECT_EQ(list.find(M.C), std::string::npos) << "the listing names where drive C: lies on the host:\n" << list;
     EXPECT_TRUE(hostsize(anycase(M.C + "/DOCS/README.TXT")) > 0) << "viewing changes nothing";
+    // the listing is shown in the viewer on the graphics screen, not left
+    // behind a text screen the archiver was given
+    E2eImage shot = e2ereadpng(M.snap("viewer"));
+    ASSERT_TRUE(shot.Ok) << shot.Error;
+    EXPECT_EQ(shot.Height, 480) << "the archiver's text screen stayed";
 }
