@@ -120,7 +120,8 @@ static bool newimage(char drive, int n)
     made.Mapped = true;
     made.Unformatted = false;
     dosmapdrive(drive, made);
-    uint32_t serial = uint32_t(std::time(nullptr)) * 2654435761u;   // unlike the last disk's
+    // unlike the other disks of the set, also those made in the same second
+    uint32_t serial = uint32_t(std::time(nullptr)) * 2654435761u ^ uint32_t(n) * 0x01000193u;
     int r = dosformatimage(drive - 'A', st.Kb ? st.Kb : 1440, DOSFORMAT_UNCONDITIONAL, "", serial);
     if (r != DOSE_OK) {
         dosmapdrive(drive, info);   // the disk before stays in

@@ -72,6 +72,14 @@ TEST(ToFloppy, TheNextDiskCanBeANewImageBesideTheFirst)
         EXPECT_EQ(st.st_size, 163840) << "made at the size of the first disk";
         EXPECT_EQ(sh("fsck.fat -n " + c + name), 0);
     }
+    // each disk of the set has a serial number of its own (DOS tells disks apart by it)
+    auto serialof = [&](const char *name) {
+        std::ifstream in(c + name, std::ios::binary);
+        unsigned char b[43] = {};
+        in.read(reinterpret_cast<char *>(b), sizeof b);
+        return uint32_t(b[39]) | uint32_t(b[40]) << 8 | uint32_t(b[41]) << 16 | uint32_t(b[42]) << 24;
+    };
+    EXPECT_NE(serialof("/set2.img"), serialof("/set3.img"));
     EXPECT_EQ(sh("mtype -i " + c + "/set2.img ::SRC/F2.BIN | cmp -s - " + c + "/SRC/F2.BIN") == 0 ||
                   sh("mtype -i " + c + "/set2.img ::SRC/F1.BIN | cmp -s - " + c + "/SRC/F1.BIN") == 0 ||
                   sh("mtype -i " + c + "/set2.img ::SRC/F3.BIN | cmp -s - " + c + "/SRC/F3.BIN") == 0,
