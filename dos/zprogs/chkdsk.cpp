@@ -1,9 +1,12 @@
 // CHKDSK [drive:] [/F] [/V]
 // A report computed from the drive's folder: the space of the disk it lies
 // on, what its directories and files take in whole allocation units (the
-// host file system's block size), and what is free.  Links are counted as
+// host file system's block size, or a disk image's cluster), and what is
+// free.  Links are counted as
 // entries but never entered, so nothing is counted twice and no scan loops.
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "dos.h"
 #include "doscommon.h"
@@ -38,6 +41,19 @@ static void countdir(const std::string &dir, DiskCount &c, bool verbose)
     }
 }
 
+// A disk image's allocation unit is its cluster, as its boot sector gives
+// it (bytes a sector times sectors a cluster); 0 when that cannot be read.
+static int64_t imageunit(const std::string &path)
+{
+    unsigned char b[14];
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    ssize_t n = pread(fd, b, sizeof b, 0);
+    close(fd);
+    if (n != ssize_t(sizeof b)) return 0;
+    return int64_t(b[11] | b[12] << 8) * b[13];
+}
+
 static std::string line(int64_t n, const std::string &what) { return padleft(commas(n), 15) + " " + what; }
 
 static std::string plural(int64_t n, const char *one, const char *many)
@@ -63,8 +79,11 @@ int progchkdsk(const Words &w)
     }
     DiskCount c;
     struct statvfs vfs;
-    if (!info.Host.empty() && statvfs(info.Host.c_str(), &vfs) == 0 && vfs.f_frsize > 0)
+    if (info.Image) {
+        if (int64_t unit = imageunit(info.Host)) c.Unit = unit;
+    } else if (!info.Host.empty() && statvfs(info.Host.c_str(), &vfs) == 0 && vfs.f_frsize > 0) {
         c.Unit = int64_t(vfs.f_frsize);
+    }
     std::string root = std::string(1, letter) + ":\\";
     countdir(root, c, hasswitch(w, "/V"));
 

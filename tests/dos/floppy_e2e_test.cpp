@@ -254,6 +254,22 @@ TEST_F(Floppy, DirLabelAndFormatShowTheDiskAsItIs)
     EXPECT_EQ(c("zero.txt").find("Not ready"), std::string::npos) << c("zero.txt");
 }
 
+// CHKDSK counts a disk image in its own clusters (1,024 bytes on a 720K
+// disk), not in the blocks of the host file system the image lies on.
+TEST_F(Floppy, ChkdskCountsAnImageInItsClusters)
+{
+    std::string img = Dir + "/a.img";
+    e2ewritefile(Dir + "/three.bin", std::string(3000, 'x'));
+    ASSERT_EQ(sh("mkfs.fat -C " + img + " 720 && mcopy -i " + img + " " + Dir + "/three.bin ::THREE.BIN"), 0);
+    E2eRun r = boot({"A=" + img}, {"chkdsk a: > c:\\chk.txt"});
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    std::string out = c("chk.txt");
+    EXPECT_NE(out.find("          3,072 bytes in 1 user file\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("          1,024 bytes in each allocation unit\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("            713 total allocation units on disk\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("            710 available allocation units on disk\r\n"), std::string::npos) << out;
+}
+
 // A floppy named after an image that is not there starts empty, with one
 // line on standard error saying so; FORMAT on it makes the image at the
 // size asked.
