@@ -132,9 +132,23 @@ static std::string askword(const std::string &prompt, size_t most)
 
 // ---- first menu ----
 
+static bool isemptyfile(const std::string &path)
+{
+    DosFile f;
+    if (dosopen(f, path.c_str(), OPEN_READ) != DOSE_OK) return false;
+    uint32_t size = 1;
+    bool empty = dosfilesize(f, &size) == DOSE_OK && size == 0;
+    dosclose(f);
+    return empty;
+}
+
+// A missing file is made empty so the editor has something to open; when
+// the user leaves it empty (looked, saved nothing), it goes again, so a
+// look leaves no stray empty CONFIG.SYS behind.
 void editdosfile(const std::string &path, const std::string &why)
 {
-    if (!fileexists(path)) {
+    bool made = !fileexists(path);
+    if (made) {
         DosFile f;
         if (doscreate(f, path.c_str()) != DOSE_OK) {
             Lines[0] = "Cannot make " + path;
@@ -150,6 +164,7 @@ void editdosfile(const std::string &path, const std::string &why)
         }
     }
     editfile(path);
+    if (made && isemptyfile(path)) dosdelete(path.c_str());
 }
 
 void doshelpmenu()

@@ -390,3 +390,26 @@ TEST(UtilsE2e, TheScreenBehindTheMenusFollowsWhatAnEntryChanged)
         << "EVENTS.DAT listed behind the menu";
     EXPECT_FALSE(samearea(clock1, clock2, 850, 0, 1000, 48)) << "the clock redrawn after Time";
 }
+
+// CONFIG.SYS and UNDELETE.INI do not exist on a new machine: opening them
+// only to look (left unsaved) leaves no empty file on C:, while a line
+// typed and saved is kept.
+TEST(UtilsE2e, AnEditorOpenedOnAMissingFileAndLeftEmptyLeavesNoFile)
+{
+    WinMachine m;
+    ASSERT_EQ(m.firstboot().Status, 0);
+    const std::string LeaveUnsaved = "key Esc\nclick 200 275\n";   // Save ? No
+    std::string s = Title + Utils;
+    s += pick(4, 19) + Close + LeaveUnsaved;                          // Config.sys, looked at
+    s += More + pick(15, 19) + LeaveUnsaved + Done;                   // Undelete.ini, looked at
+    s += pick(19, 19);
+    E2eRun run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_LT(hostsize(findhost(m.C, "CONFIG.SYS")), 0) << "no empty CONFIG.SYS left behind";
+    EXPECT_LT(hostsize(findhost(m.C, "UNDELETE.INI")), 0) << "no empty UNDELETE.INI left behind";
+
+    s = Title + Utils + pick(4, 19) + Close + "type files=30\nkey Enter\nkey Esc\nclick 200 235\n" + pick(19, 19);
+    run = m.run(s);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(e2ereadfile(findhost(m.C, "CONFIG.SYS")).substr(0, 10), "files=30\r\n");
+}
