@@ -101,6 +101,15 @@ static std::string lastname(const std::string &dir)
 
 static bool isroot(const std::string &dir) { return dropbackslash(dir).size() <= 3; }
 
+// True (after telling why not) when dir is or holds the shell's own
+// directory: renamed or moved away, the next round trip finds no shell.
+static bool holdsshelltold(const std::string &dir, const char *what)
+{
+    if (!insidedir(dir, dropbackslash(HomeDir))) return false;
+    tell(dropbackslash(dir) + " holds Ventrix itself (" + dropbackslash(HomeDir) + ")", std::string("It cannot be ") + what);
+    return true;
+}
+
 // A slot inside a directory that moved goes along with it.
 static void followmove(const std::string &from, const std::string &to)
 {
@@ -179,6 +188,7 @@ static bool moveinto(const std::string &from, const std::string &todir)
         tell("The root directory cannot be moved");
         return true;
     }
+    if (holdsshelltold(from, "moved")) return true;
     std::string target = addbackslash(todir) + lastname(from);
     if (insidedir(from, todir)) {
         tell("Can`t move " + from + " into itself:", dropbackslash(todir) + " lies inside it");
@@ -298,6 +308,7 @@ static std::string renameone(const std::string &dir)
         tell("The root directory cannot be renamed");
         return dir;
     }
+    if (holdsshelltold(dir, "renamed")) return dir;
     std::string name = trim(askline("New name for " + dir + "..."));
     if (name.empty()) return "";
     std::string parent = dir.substr(0, dropbackslash(dir).rfind('\\') + 1), target = parent + upcase(name);

@@ -256,6 +256,31 @@ TEST_F(DiskDir, MovingADirectoryIntoItselfOrOntoATakenNameIsRefused)
     EXPECT_TRUE(exists(M.C + "/BBB/AAA"));
 }
 
+// Renamed or moved away, C:\VENTRIX would leave the next round trip with
+// no shell to start: the row's mode and the entry with nothing tagged (the
+// window's own directory) are refused before anything is asked.
+TEST_F(DiskDir, TheShellsOwnDirectoryIsNeitherRenamedNorMoved)
+{
+    struct Case {
+        int Mode;
+        std::string Steps;
+    } cases[] = {
+        // a click where the name's entry would wait for keys
+        {MODE_REN, treerow(1, 3) + OKAY},
+        {MODE_RUN, dir(1) + entry(11, 17) + OKAY},
+        // then a click where the question's Yes would be
+        {MODE_MOVE, treerow(1, 3) + OKAY + entry(1, 3)},
+        {MODE_RUN, dir(1) + entry(7, 17) + OKAY + entry(1, 3)},
+    };
+    for (const Case &c : cases) {
+        set(c.Mode, "C:\\VENTRIX", "C:\\BBB");   // rows: \ AAA BBB VENTRIX TRASH
+        run(c.Steps + SAVE);
+        EXPECT_TRUE(exists(M.C + "/VENTRIX/VTX.EXE")) << c.Steps;
+        EXPECT_FALSE(exists(M.C + "/VX")) << c.Steps;
+        EXPECT_FALSE(exists(M.C + "/BBB/VENTRIX")) << c.Steps;
+    }
+}
+
 TEST_F(DiskDir, RenModeAndRenameTheTagged)
 {
     file("descript.ion", "AAA noted\r\n");
