@@ -199,17 +199,22 @@ Builtin findbuiltin(const std::string &name)
     return nullptr;
 }
 
-void changedrive(char letter)
+bool readydrive(char letter)
 {
     DriveInfo info;
     if (letter < 'A' || letter - 'A' >= doslastdrive() || !dosdriveinfo(letter, info) ||
         (!info.Mapped && !info.Floppy)) {
         sayerror("Invalid drive specification");
-        return;
+        return false;
     }
     if (dosdiskfree(letter - 'A' + 1) < 0) {
         sayerror(doserrortext(DOSE_NOTREADY, letter));
-        return;
+        return false;
     }
-    dossetdrive(letter - 'A');
+    return true;
+}
+
+void changedrive(char letter)
+{
+    if (readydrive(letter)) dossetdrive(letter - 'A');
 }

@@ -105,6 +105,9 @@ Builtin findbuiltin(const std::string &name);
 // True when the tail asks the internal command for its help ("/?"), which
 // has then been printed instead of running the command.
 bool builtinhelp(const std::string &name, const std::string &tail);
+// A drive letter that names a drive with a disk in it; otherwise DOS's
+// message is said and false returned.
+bool readydrive(char letter);
 void changedrive(char letter);
 
 void cmdcd(const std::string &tail);

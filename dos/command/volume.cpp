@@ -36,16 +36,7 @@ void cmdvol(const std::string &tail)
         std::string w = upcase(words[0]);
         if (w.size() == 2 && w[1] == ':' && w[0] >= 'A' && w[0] <= 'Z') letter = w[0];
     }
-    DriveInfo info;
-    if (!letter || letter - 'A' >= doslastdrive() || !dosdriveinfo(letter, info) ||
-        (!info.Mapped && !info.Floppy)) {
-        sayerror("Invalid drive specification");
-        return;
-    }
-    if (dosdiskfree(letter - 'A' + 1) < 0) {
-        sayerror(doserrortext(DOSE_NOTREADY, letter));
-        return;
-    }
+    if (!readydrive(letter)) return;
     sayline("");
     for (const std::string &line : volumeheader(letter)) sayline(line);
 }

@@ -50,16 +50,23 @@ bool biosputkey(uint16_t key)
     return true;
 }
 
-bool keypressed()
+// One poll of the buffer, as a program's loop makes it: a poll that finds
+// nothing goes to the idle wait, one that finds a key marks the program busy.
+static bool pollkey(bool remove, uint16_t &key)
 {
     pcpollbegin();
-    uint16_t key;
-    if (takekey(false, key)) {
+    if (takekey(remove, key)) {
         pcbusy();
         return true;
     }
     pcidle();
     return false;
+}
+
+bool keypressed()
+{
+    uint16_t key;
+    return pollkey(false, key);
 }
 
 uint16_t biospeekkey()
@@ -71,13 +78,8 @@ uint16_t biospeekkey()
 uint16_t biosreadkey()
 {
     for (;;) {
-        pcpollbegin();
         uint16_t key;
-        if (takekey(true, key)) {
-            pcbusy();
-            return key;
-        }
-        pcidle();
+        if (pollkey(true, key)) return key;
     }
 }
 
@@ -88,13 +90,8 @@ int biosreadkeyorclick()
     int held = -1;      // buttons already down at the start
     bool down = false;  // a press made during the wait is down
     for (;;) {
-        pcpollbegin();
         uint16_t key;
-        if (takekey(true, key)) {
-            pcbusy();
-            return key;
-        }
-        pcidle();
+        if (pollkey(true, key)) return key;
         MouseRegs r{0x0003, 0, 0, 0};
         mouseint(r);   // without a driver bx stays 0: no buttons
         int buttons = r.bx & 7;

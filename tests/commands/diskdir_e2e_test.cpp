@@ -37,10 +37,7 @@ static std::string hostcase(const std::string &path)
 static bool exists(const std::string &path) { return hostsize(hostcase(path)) >= 0; }
 static std::string content(const std::string &path) { return e2ereadfile(hostcase(path)); }
 
-struct Setting {
-    int Line;
-    const char *Value;
-};
+using Setting = IniSetting;
 enum { VIEWLAYOUT = 40, KIND1 = 41, KIND2 = 42, MODE = 43, DIR1 = 49, DIR2 = 50, CONFIRMOVERWRITES = 34 };
 enum { MODE_RUN = 1, MODE_MOVE = 4, MODE_REN = 6, MODE_PRNT = 7, MODE_NOTE = 8, MODE_2FLP = 13 };
 
@@ -68,15 +65,7 @@ struct DiskDir : ::testing::Test {
     void file(const std::string &path, const std::string &text) { ASSERT_TRUE(e2ewritefile(M.C + "/" + path, text)); }
     void set(int mode, const std::string &dir1, const std::string &dir2, const std::vector<Setting> &more = {})
     {
-        std::vector<std::string> ini = M.settings();
-        ASSERT_EQ(ini.size(), 66u);
-        ini[VIEWLAYOUT] = "1";
-        ini[KIND1] = ini[KIND2] = "1";
-        ini[MODE] = std::to_string(mode);
-        ini[DIR1] = dir1;
-        ini[DIR2] = dir2;
-        for (const Setting &s : more) ini[s.Line] = s.Value;
-        ASSERT_TRUE(M.setsettings(ini));
+        ASSERT_TRUE(M.setwindows(mode, dir1, dir2, more));
     }
     E2eRun run(const std::string &steps)
     {

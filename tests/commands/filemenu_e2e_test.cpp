@@ -73,10 +73,7 @@ static std::string bytes(size_t n)
     return s;
 }
 
-struct Setting {
-    int Line;
-    const char *Value;
-};
+using Setting = IniSetting;
 enum { CONFIRMOVERWRITES = 34, VIEWLAYOUT = 40, KIND1 = 41, KIND2 = 42, MODE = 43, DIR1 = 49, DIR2 = 50,
        TRASHON = 63 };
 enum { MODE_RUN = 1, MODE_MOVE = 4, MODE_REN = 6, MODE_WIPE = 11, MODE_XCPY = 12 };
@@ -100,16 +97,9 @@ struct FileMenus : ::testing::Test {
     void set(int mode, const std::vector<Setting> &more = {}, const std::string &dir1 = "C:\\SRC",
              const std::string &dir2 = "C:\\DST")
     {
-        std::vector<std::string> ini = M.settings();
-        ASSERT_EQ(ini.size(), 66u);
-        ini[VIEWLAYOUT] = "1";
-        ini[KIND1] = ini[KIND2] = "1";
-        ini[MODE] = std::to_string(mode);
-        ini[DIR1] = dir1;
-        ini[DIR2] = dir2;
-        ini[CONFIRMOVERWRITES] = "t";
-        for (const Setting &s : more) ini[s.Line] = s.Value;
-        ASSERT_TRUE(M.setsettings(ini));
+        std::vector<Setting> lines = {{CONFIRMOVERWRITES, "t"}};
+        lines.insert(lines.end(), more.begin(), more.end());
+        ASSERT_TRUE(M.setwindows(mode, dir1, dir2, lines));
     }
     E2eRun run(const std::string &steps)
     {

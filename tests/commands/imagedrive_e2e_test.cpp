@@ -12,18 +12,7 @@
 
 namespace {
 
-int sh(const std::string &cmd, std::string *out = nullptr)
-{
-    FILE *p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    std::string s;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) s.append(buf, n);
-    if (out) *out = s;
-    int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
+int sh(const std::string &cmd, std::string *out = nullptr) { return e2ehostshell(cmd, out); }
 
 // Four windows: slot 1 above, slot 2 below; tree row r of slot 1 has its
 // middle at y = 120 + 20r.
@@ -51,14 +40,7 @@ struct ImageDrive : ::testing::Test {
     }
     void set(int mode, const std::string &dir1, const std::string &dir2)
     {
-        std::vector<std::string> ini = M.settings();
-        ASSERT_EQ(ini.size(), 66u);
-        ini[VIEWLAYOUT] = "1";
-        ini[KIND1] = ini[KIND2] = "1";
-        ini[MODE] = std::to_string(mode);
-        ini[DIR1] = dir1;
-        ini[DIR2] = dir2;
-        ASSERT_TRUE(M.setsettings(ini));
+        ASSERT_TRUE(M.setwindows(mode, dir1, dir2));
     }
     E2eRun run(const std::string &steps)
     {

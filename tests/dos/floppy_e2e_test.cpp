@@ -14,18 +14,7 @@
 
 namespace {
 
-int sh(const std::string &cmd, std::string *out = nullptr)
-{
-    FILE *p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    std::string s;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) s.append(buf, n);
-    if (out) *out = s;
-    int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
+int sh(const std::string &cmd, std::string *out = nullptr) { return e2ehostshell(cmd, out); }
 
 bool havetools() { return sh("command -v fsck.fat && command -v mdir") == 0; }
 

@@ -222,3 +222,16 @@ bool e2ewritefile(const std::string &path, const std::string &text)
     bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
     return fclose(f) == 0 && ok;
 }
+
+int e2ehostshell(const std::string &cmd, std::string *out)
+{
+    FILE *p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    size_t n;
+    std::string s;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) s.append(buf, n);
+    if (out) *out = s;
+    int st = pclose(p);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}

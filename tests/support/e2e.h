@@ -55,3 +55,6 @@ int e2epixel(const E2eImage &img, int x, int y);
 // The whole file; empty when it cannot be read.
 std::string e2ereadfile(const std::string &path);
 bool e2ewritefile(const std::string &path, const std::string &text);
+// A host shell command (mtools, fsck ...): its exit status, -1 when it did
+// not run or end by itself; its output and errors together in *out.
+int e2ehostshell(const std::string &cmd, std::string *out = nullptr);

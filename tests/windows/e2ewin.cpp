@@ -45,6 +45,20 @@ bool WinMachine::setsettings(const std::vector<std::string> &lines)
     return e2ewritefile(findhost(Home, "vtx.ini"), out);
 }
 
+bool WinMachine::setwindows(int mode, const std::string &dir1, const std::string &dir2,
+                            const std::vector<IniSetting> &more)
+{
+    std::vector<std::string> ini = settings();
+    if (ini.size() != 66) return false;
+    ini[INI_VIEWLAYOUT] = "1";
+    ini[INI_KIND1] = ini[INI_KIND2] = "1";
+    ini[INI_MODE] = std::to_string(mode);
+    ini[INI_DIR1] = dir1;
+    ini[INI_DIR2] = dir2;
+    for (const IniSetting &s : more) ini[s.Line] = s.Value;
+    return setsettings(ini);
+}
+
 std::string findhost(const std::string &dir, const std::string &name)
 {
     DIR *d = opendir(dir.c_str());

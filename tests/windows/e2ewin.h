@@ -6,6 +6,14 @@
 
 #include "e2e.h"
 
+// Lines of vtx.ini (0-based) the window tests set.
+enum { INI_CONFIRMOVERWRITES = 34, INI_VIEWLAYOUT = 40, INI_KIND1 = 41, INI_KIND2 = 42, INI_MODE = 43,
+       INI_DIR1 = 49, INI_DIR2 = 50 };
+struct IniSetting {
+    int Line;
+    const char *Value;
+};
+
 // A machine folder in a temporary folder of its own, removed at the end.
 struct WinMachine {
     std::string Dir;      // the temporary folder
@@ -21,6 +29,11 @@ struct WinMachine {
     // vtx.ini as its 66 lines, and written back.
     std::vector<std::string> settings();
     bool setsettings(const std::vector<std::string> &lines);
+    // Four windows, all of files, the click mode and the directories of
+    // the two trees, then the lines of more: false when vtx.ini is not
+    // the first run's 66 lines or cannot be written.
+    bool setwindows(int mode, const std::string &dir1, const std::string &dir2,
+                    const std::vector<IniSetting> &more = {});
     std::string snap(const std::string &name) { return Dir + "/" + name + ".png"; }
 };
 
