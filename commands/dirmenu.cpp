@@ -101,15 +101,6 @@ static std::string lastname(const std::string &dir)
 
 static bool isroot(const std::string &dir) { return dropbackslash(dir).size() <= 3; }
 
-// True (after telling why not) when dir is or holds the shell's own
-// directory: renamed or moved away, the next round trip finds no shell.
-static bool holdsshelltold(const std::string &dir, const char *what)
-{
-    if (!insidedir(dir, dropbackslash(HomeDir))) return false;
-    tell(dropbackslash(dir) + " holds Ventrix itself (" + dropbackslash(HomeDir) + ")", std::string("It cannot be ") + what);
-    return true;
-}
-
 // A slot inside a directory that moved goes along with it.
 static void followmove(const std::string &from, const std::string &to)
 {

@@ -119,6 +119,8 @@ void removedirs(int slot)
         std::string p = entrypath(slot, k);
         if (!pathexists(p))   // below one removed a moment ago
             continue;
+        if (holdsshelltold(p, "removed"))
+            continue;
         Lines[0] = "Remove directory " + p + " ?";
         Lines[1] = "Yes";
         Lines[2] = "No";
@@ -137,6 +139,8 @@ void removedirs(int slot)
 void removedir(int slot, const std::string &dir)
 {
     if (protectedtold(slotdrive(slot)))
+        return;
+    if (holdsshelltold(dir, "removed"))
         return;
     showworking();
     if (dir.size() > 3) {
@@ -240,4 +244,12 @@ void rereaddir(int slot)
     drawfilewin(slot);
     refreshotherfiles(slot);
     endredraw();
+}
+
+bool holdsshelltold(const std::string &dir, const char *what)
+{
+    if (!insidedir(dir, dropbackslash(HomeDir)))
+        return false;
+    tell(dropbackslash(dir) + " holds Ventrix itself (" + dropbackslash(HomeDir) + ")", std::string("It cannot be ") + what);
+    return true;
 }

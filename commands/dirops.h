@@ -21,3 +21,7 @@ bool xcopydir(const std::string &from, const std::string &to);
 // True when dir is inside from or is from itself, also through another
 // drive on the same folder or a link.
 bool insidedir(const std::string &from, const std::string &dir);
+// True (after telling why not) when dir is or holds the shell's own
+// directory: renamed, moved or removed, the next round trip finds no shell.
+// what completes "It cannot be ...".
+bool holdsshelltold(const std::string &dir, const char *what);

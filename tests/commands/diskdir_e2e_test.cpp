@@ -39,7 +39,7 @@ static std::string content(const std::string &path) { return e2ereadfile(hostcas
 
 using Setting = IniSetting;
 enum { VIEWLAYOUT = 40, KIND1 = 41, KIND2 = 42, MODE = 43, DIR1 = 49, DIR2 = 50, CONFIRMOVERWRITES = 34 };
-enum { MODE_RUN = 1, MODE_MOVE = 4, MODE_REN = 6, MODE_PRNT = 7, MODE_NOTE = 8, MODE_2FLP = 13 };
+enum { MODE_RUN = 1, MODE_DEL = 3, MODE_MOVE = 4, MODE_REN = 6, MODE_PRNT = 7, MODE_NOTE = 8, MODE_2FLP = 13 };
 
 // The tree of C: is \, AAA, BBB, VENTRIX, TRASH: rows 0..4.
 struct DiskDir : ::testing::Test {
@@ -248,7 +248,7 @@ TEST_F(DiskDir, MovingADirectoryIntoItselfOrOntoATakenNameIsRefused)
 // Renamed or moved away, C:\VENTRIX would leave the next round trip with
 // no shell to start: the row's mode and the entry with nothing tagged (the
 // window's own directory) are refused before anything is asked.
-TEST_F(DiskDir, TheShellsOwnDirectoryIsNeitherRenamedNorMoved)
+TEST_F(DiskDir, TheShellsOwnDirectoryIsNeitherRenamedMovedNorRemoved)
 {
     struct Case {
         int Mode;
@@ -260,6 +260,9 @@ TEST_F(DiskDir, TheShellsOwnDirectoryIsNeitherRenamedNorMoved)
         // then a click where the question's Yes would be
         {MODE_MOVE, treerow(1, 3) + OKAY + entry(1, 3)},
         {MODE_RUN, dir(1) + entry(7, 17) + OKAY + entry(1, 3)},
+        // Del mode's Ok, and Remove of the tagged row's Yes
+        {MODE_DEL, treerow(1, 3) + OKAY + entry(1, 2)},
+        {MODE_RUN, treerow(1, 3, "right") + dir(1) + entry(10, 17) + OKAY + entry(1, 3)},
     };
     for (const Case &c : cases) {
         set(c.Mode, "C:\\VENTRIX", "C:\\BBB");   // rows: \ AAA BBB VENTRIX TRASH
@@ -267,6 +270,7 @@ TEST_F(DiskDir, TheShellsOwnDirectoryIsNeitherRenamedNorMoved)
         EXPECT_TRUE(exists(M.C + "/VENTRIX/VTX.EXE")) << c.Steps;
         EXPECT_FALSE(exists(M.C + "/VX")) << c.Steps;
         EXPECT_FALSE(exists(M.C + "/BBB/VENTRIX")) << c.Steps;
+        EXPECT_TRUE(exists(M.C + "/AAA/ONE.TXT")) << c.Steps;
     }
 }
 
