@@ -32,6 +32,7 @@ std::string manualtext()
     s += "## Contents\n\n";
     for (int p = 0; p < HP_COUNT; p++)
         s += std::string("- [") + HelpPages[p].Name + "](#" + anchor(HelpPages[p].Name) + ")\n";
+    s += "- [Keyboard and mouse wheel](#keyboard-and-mouse-wheel)\n";
     s += "- [Starting the machine](#starting-the-machine)\n";
     for (int p = 0; p < HP_COUNT; p++) {
         const HelpPage &page = HelpPages[p];
@@ -44,6 +45,11 @@ std::string manualtext()
             s += "```\n";
         }
     }
+    // after the pages, which are what Print manual writes: the keys are
+    // the machine's --help text, not a help page
+    s += "\n## Keyboard and mouse wheel\n\n";
+    s += "What the shell's keys and the wheel do (`ventrix --help` says the same):\n\n";
+    s += std::string("```text\n") + ShellKeysHelp + "\n```\n";
     s += "\n## Starting the machine\n\n";
     s += "What `ventrix --help` prints (the manual page ventrix.1 says the same):\n\n";
     s += "```text\n" + helptext() + "```\n";
@@ -101,6 +107,7 @@ std::string manpagetext()
          "has one step a line:\n" + roffitems(ScriptStepsHelp, ScriptStepsHelpCount);
     s += ".PP\n" + roff(ScriptRulesHelp) + "\n";
     s += ".SH THE WINDOW\n" + roff(WindowHelp) + "\n";
+    s += ".SH KEYS\n.nf\n" + roff(ShellKeysHelp) + "\n.fi\n";
     s += ".SH FILES\n" + roff(FilesHelp) + "\n";
     s += ".SH EXIT STATUS\n" + roff(ExitStatusHelp) + "\n";
     s += ".SH SEE ALSO\nThe help pages of the shell: docs/MANUAL.md of the sources, or\n"

@@ -27,33 +27,11 @@ const HelpScreen HelpScreens[] = {
         "Title line - shows the window's directory, filespec and drive label.",
         "Status line - shows the number of files and of tagged files, their",
         "              sizes in K and the free space on the drive.",
-        "Scroll bars - click an arrow to move 5 lines, or above or below the",
-        "              thumb to move a page.",
+        "Scroll bars - an arrow moves 5 lines, above or below the thumb a page.",
         "Command line - start typing at the main screen to enter a DOS",
         "               command; Enter runs it, Up and Down recall old ones.",
         "Clicking a directory or a file does what the current mode says.",
-    }},
-    {"Keyboard and mouse wheel:", 20, {
-        "On the main screen the keys do what the mouse does: each key is taken",
-        "as the click it stands for, so macros record and play keys as clicks.",
-        "Arrows - show a highlight on a row of the window under the pointer,",
-        "         then move it; PgUp, PgDn, Home and End move it further.",
-        "Enter - clicks the highlighted row, as the left button does.",
-        "Ins - tags or untags the highlighted row, as the right button does.",
-        "Tab - moves the highlight to the next window, Shift+Tab back.",
-        "Esc - hides the highlight; Enter then opens the command line.",
-        "F1 Help, F2 Apps, F9 Setup, F10 Quit - open those menus.",
-        "Alt+A, U, M, S, H, Q - Apps, Utils, Macros, Setup, Help, Quit.",
-        "Alt+D, I, R, F, T, V - Drv, Disk, Dir, File, Tag, View of the window",
-        "                       with the highlight, else of the one pointed at.",
-        "Shift+F1..F10, Ctrl+F1..F10 - choose the modes 1 to 10, 11 to 20.",
-        "Other keys - open the command line with the key already typed.",
-        "Wheel - scrolls the tree, list, file contents or viewer under the",
-        "        pointer, and pages on through a long list to choose from.",
-        "In a window of file contents the arrows and PgUp/PgDn scroll the text.",
-        "In a menu the arrows and Enter choose an entry; Esc chooses Cancel or",
-        "Done. In a message box Enter or Esc goes on, as a click does. In the",
-        "viewer the arrows, PgUp, PgDn, Home and End scroll; Esc closes it.",
+        "Keys and wheel - act as clicks; see ventrix --help or docs/MANUAL.md.",
     }},
     {"Mode buttons:", 5, {
         "The mode buttons are located along the bottom of the screen. The",
@@ -483,24 +461,24 @@ const int HelpScreenCount = sizeof HelpScreens / sizeof HelpScreens[0];
 
 const HelpPage HelpPages[HP_COUNT] = {
     {"Program description", 0, 1},   // HP_DESCRIPTION
-    {"Main screen", 1, 2},   // HP_MAINSCREEN
-    {"Mouse and mode buttons", 3, 3},   // HP_MODES
-    {"Main menu", 6, 1},   // HP_MAINMENU
-    {"Applications menu", 7, 2},   // HP_APPS
-    {"Utilities menu", 9, 4},   // HP_UTILS
-    {"Macros menu", 13, 1},   // HP_MACROS
-    {"Setup menu", 14, 1},   // HP_SETUP
-    {"Directories setup menu", 15, 1},   // HP_DIRS
-    {"Color setup menu", 16, 1},   // HP_COLORS
-    {"Load and Go list", 17, 1},   // HP_LOADGO
-    {"Blankscreen setup menu", 18, 1},   // HP_BLANK
-    {"Trash directory setup menu", 19, 1},   // HP_TRASH
-    {"Quit menu", 20, 1},   // HP_QUIT
-    {"Window menus", 21, 1},   // HP_WINMENUS
-    {"Disk menu", 22, 2},   // HP_DISK
-    {"Format menu", 24, 1},   // HP_FORMAT
-    {"Dir menu", 25, 3},   // HP_DIR
-    {"File menu", 28, 5},   // HP_FILE
-    {"Tag menu", 33, 1},   // HP_TAG
-    {"View menu", 34, 1},   // HP_VIEW
+    {"Main screen", 1, 1},   // HP_MAINSCREEN
+    {"Mouse and mode buttons", 2, 3},   // HP_MODES
+    {"Main menu", 5, 1},   // HP_MAINMENU
+    {"Applications menu", 6, 2},   // HP_APPS
+    {"Utilities menu", 8, 4},   // HP_UTILS
+    {"Macros menu", 12, 1},   // HP_MACROS
+    {"Setup menu", 13, 1},   // HP_SETUP
+    {"Directories setup menu", 14, 1},   // HP_DIRS
+    {"Color setup menu", 15, 1},   // HP_COLORS
+    {"Load and Go list", 16, 1},   // HP_LOADGO
+    {"Blankscreen setup menu", 17, 1},   // HP_BLANK
+    {"Trash directory setup menu", 18, 1},   // HP_TRASH
+    {"Quit menu", 19, 1},   // HP_QUIT
+    {"Window menus", 20, 1},   // HP_WINMENUS
+    {"Disk menu", 21, 2},   // HP_DISK
+    {"Format menu", 23, 1},   // HP_FORMAT
+    {"Dir menu", 24, 3},   // HP_DIR
+    {"File menu", 27, 5},   // HP_FILE
+    {"Tag menu", 32, 1},   // HP_TAG
+    {"View menu", 33, 1},   // HP_VIEW
 };

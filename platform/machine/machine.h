@@ -36,7 +36,7 @@ struct UsageItem {
 };
 extern const UsageItem MachineOptionsHelp[], ScriptStepsHelp[];
 extern const int MachineOptionsHelpCount, ScriptStepsHelpCount;
-extern const char ScriptRulesHelp[], ExitStatusHelp[], WindowHelp[], FilesHelp[];
+extern const char ScriptRulesHelp[], ExitStatusHelp[], WindowHelp[], FilesHelp[], ShellKeysHelp[];
 std::string defaultmachinedir();
 
 // ---- scripts ----

@@ -75,8 +75,30 @@ const char WindowHelp[] =
     "floppy drive A: and puts it back at the next press (Ctrl+Shift+F12: B:);\n"
     "a disk image file dropped on the window goes into A: (with Shift: B:);\n"
     "closing the window turns the machine off. Every other key goes to the\n"
-    "running program: the shell's own keys (arrows, Enter, Ins, Tab, Esc, F1,\n"
-    "F2, F9, F10, Alt+letter, the wheel) are on its Help - Main screen page.";
+    "running program; the shell's own keys follow.";
+
+// The shell's keys and the wheel.  The help pages inside the machine keep
+// to the mouse, so this is where a user finds them: --help, the manual page
+// and docs/MANUAL.md all print this one text.
+const char ShellKeysHelp[] =
+    "On the main screen each key is taken as the click it stands for, so\n"
+    "macros record and play keys as clicks.\n"
+    "Arrows, PgUp, PgDn, Home, End  show a highlight on a row of the window\n"
+    "                               under the pointer and move it\n"
+    "Enter, Ins                     left or right click on that row\n"
+    "Tab, Shift+Tab                 the highlight to the next window, back\n"
+    "Esc                            hides it; Enter then opens the command line\n"
+    "F1 Help, F2 Apps, F9 Setup, F10 Quit, Alt+A U M S H Q  the main menubar\n"
+    "Alt+D I R F T V                Drv, Disk, Dir, File, Tag, View of the\n"
+    "                               highlight's window, else the pointed one\n"
+    "Shift+F1..F10, Ctrl+F1..F10    the modes 1 to 10, 11 to 20\n"
+    "Other keys                     open the command line, the key typed\n"
+    "Wheel                          scrolls the tree, list, file contents or\n"
+    "                               viewer under the pointer; pages on in a\n"
+    "                               long list to choose from\n"
+    "In a window of file contents and in the viewer the arrows, PgUp, PgDn,\n"
+    "Home and End scroll (Esc closes the viewer). In a menu Up, Down and\n"
+    "Enter choose, Esc is Cancel or Done; a message box goes on at Enter or Esc.";
 
 const char FilesHelp[] =
     "In the machine folder: ventrix.cfg (drives, mouse, heap, the ports'\n"
@@ -120,6 +142,7 @@ std::string helptext()
     s += "\nScripts (--script FILE), one step a line:\n" + items(ScriptStepsHelp, ScriptStepsHelpCount);
     s += indented(ScriptRulesHelp, "  ");
     s += "\nThe window:\n" + indented(WindowHelp, "  ");
+    s += "\nThe shell's keys:\n" + indented(ShellKeysHelp, "  ");
     s += "\nFiles:\n" + indented(FilesHelp, "  ");
     s += "\nExit status:\n" + indented(ExitStatusHelp, "  ");
     return s;

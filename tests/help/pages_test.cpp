@@ -9,6 +9,7 @@
 #include "gui/popup.h"
 #include "help/helpmenu.h"
 #include "help/pages.h"
+#include "machine.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ struct Expected {
 const Expected Screens[] = {
     {HP_DESCRIPTION, "Ventrix Version 1.0", 6, ""},
     {HP_MAINSCREEN, "Main screen:", 18, "The main screen consists of the main menubar along the top, mode"},
-    {HP_MAINSCREEN, "Keyboard and mouse wheel:", 20, "On the main screen the keys do what the mouse does: each key is taken"},
     {HP_MODES, "Mode buttons:", 5, "The mode buttons are located along the bottom of the screen. The"},
     {HP_MODES, "Mode:        Click on:         Action:", 20, "Run          program file      makes run menu appear"},
     {HP_MODES, "Right and middle mouse buttons:", 7, "In all modes the right mouse button toggles the tag of the selected"},
@@ -181,4 +181,9 @@ TEST(HelpPages, DocsManualAndManPageAreWrittenFromTheSources)
     for (int i = 0; i < HelpScreenCount; i++)
         for (int l = 0; l < HelpScreens[i].Count; l++)
             EXPECT_NE(made.find(std::string(HelpScreens[i].Text[l]) + "\n"), std::string::npos);
+    // the keys follow the pages, in a section the printed manual does not have
+    size_t keys = made.find("\n## Keyboard and mouse wheel\n");
+    ASSERT_NE(keys, std::string::npos);
+    EXPECT_GT(keys, made.find("\n## View menu\n"));
+    EXPECT_NE(made.find(ShellKeysHelp, keys), std::string::npos);
 }

@@ -101,6 +101,8 @@ TEST(Usage, HelpTextHoldsEveryFormAndFitsEightyColumns)
     std::string help = helptext();
     for (int i = 0; i < MachineOptionsHelpCount; i++) EXPECT_NE(help.find(MachineOptionsHelp[i].Form), std::string::npos);
     for (int i = 0; i < ScriptStepsHelpCount; i++) EXPECT_NE(help.find(ScriptStepsHelp[i].Form), std::string::npos);
+    // the shell's keys are told here, not on a help page
+    EXPECT_NE(help.find("The shell's keys:\n  On the main screen each key is taken"), std::string::npos);
     std::istringstream in(help);
     for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 80u) << line;
 }
