@@ -155,9 +155,21 @@ static std::string askname(ArchiveKind kind, const std::string &dir, const std::
     return name;
 }
 
+// The archivers are the host's own programs: they read and write host
+// folders, and a drive on a disk image has none.  True when path's drive
+// is a folder drive; otherwise the user is told what serves instead.
+static bool archiverdrive(const std::string &path)
+{
+    DriveInfo info;
+    if (path.size() < 2 || path[1] != ':' || !dosdriveinfo(path[0], info) || !info.Image) return true;
+    tell(std::string("Drive ") + path[0] + ": is a disk image: the archivers", "work on folder drives only. Copy to C: first");
+    return false;
+}
+
 // True (after telling why not) when a directory can be moved into an archive.
 static bool dirarchivable(const std::string &dir)
 {
+    if (!archiverdrive(dir)) return false;
     if (dir.size() <= 3) {
         tell("The root directory cannot be moved into an archive");
         return false;
@@ -229,7 +241,7 @@ void archivetaggedfiles(int slot, ArchiveKind kind)
         tell("No files are tagged", "Tag them with the right button first");
         return;
     }
-    if (!writable(dir)) return;
+    if (!archiverdrive(dir) || !writable(dir)) return;
     std::string name = askname(kind, dir, files.size() == 1 ? files[0] : "the tagged files");
     if (name.empty()) return;
     ArchiveJob job{kind, dir, name, "", files};
@@ -238,6 +250,7 @@ void archivetaggedfiles(int slot, ArchiveKind kind)
 
 void viewarchive(ArchiveKind kind, const std::string &path)
 {
+    if (!archiverdrive(path)) return;
     std::string list = HomeDir + "archive.lst";
     std::string tool = kind == ARC_ZIP ? archivetool(kind, "PKUNZIP") + " -v" : archivetool(kind, kind == ARC_LHA ? "LHA" : "ARJ") + " v";
     // standard error goes to the listing as well, so what the archiver says
@@ -285,6 +298,7 @@ void viewtaggedarchives(int slot, ArchiveKind kind)
         tell("No files are tagged", "Tag the archives to view first");
         return;
     }
+    if (!archiverdrive(slotdir(slot))) return;
     for (const std::string &f : files) viewarchive(kind, addbackslash(slotdir(slot)) + f);
 }
 
@@ -296,7 +310,7 @@ void unziptagged(int slot)
         tell("No files are tagged", "Tag the ZIP archives to unzip first");
         return;
     }
-    if (!writable(dir)) return;
+    if (!archiverdrive(dir) || !writable(dir)) return;
     std::vector<std::string> lines;
     for (const std::string &f : files) lines.push_back(line(archivetool(ARC_ZIP, "PKUNZIP"), "-d " + f));
     runbatch(dir, lines);

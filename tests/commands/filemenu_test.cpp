@@ -16,6 +16,7 @@
 
 #include "base/settings.h"
 #include "base/winstate.h"
+#include "commands/archive.h"
 #include "commands/crypt.h"
 #include "commands/fileattr.h"
 #include "commands/filedos.h"
@@ -673,4 +674,44 @@ TEST_F(FileMenuTest, WithoutQbasicTheMessageSaysWhereARealOneCanGo)
         EXPECT_EQ(said[0][2], c.Instead);
     }
     DosDir = before;
+}
+
+// The archivers are host programs that work in host folders: on a drive
+// that is a disk image each archive command says so before it asks
+// anything, and the disk is left as it was.
+TEST_F(FileMenuTest, ArchivesOnADiskImageAreToldToBeMadeOnAFolderDrive)
+{
+    if (system("command -v mkfs.fat >/dev/null && command -v mcopy >/dev/null") != 0)
+        GTEST_SKIP() << "dosfstools and mtools come with setup";
+    std::string img = C + "/disk.img";
+    writehost(C + "/A.ZIP", "PK");
+    ASSERT_EQ(system(("mkfs.fat -C " + img + " 1440 >/dev/null && mmd -i " + img + " ::DOCS && mcopy -i " + img +
+                      " " + C + "/A.ZIP ::A.ZIP").c_str()),
+              0);
+    mapdrive('A', img);
+    show(1, "A:\\");
+    tagname(1, "A.ZIP");
+    struct Case {
+        const char *What;
+        std::function<void()> Command;
+    } cases[] = {
+        {"Zip the tagged files", [] { archivetaggedfiles(1, ARC_ZIP); }},
+        {"move a directory into an archive", [] { archivedirs(ARC_ARJ, {"A:\\DOCS"}); }},
+        {"view an archive", [] { viewarchive(ARC_ZIP, "A:\\A.ZIP"); }},
+        {"view the tagged archives", [] { viewtaggedarchives(1, ARC_LHA); }},
+        {"unzip the tagged", [] { unziptagged(1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        answer(c.Command, {click(BOXAWAY)});
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0][0], "Drive A: is a disk image: the archivers");
+    }
+    std::string out;
+    FILE *p = popen(("mdir -b -i " + img + " ::").c_str(), "r");
+    char buf[256];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    if (p) pclose(p);
+    EXPECT_EQ(out, "::/DOCS/\n::/A.ZIP\n");
+    unmapdrive('A');
 }
