@@ -370,10 +370,15 @@ bool dosboot(const BootOptions &options, MachineConfig &config, std::string &err
     for (int i = 0; i < 2; i++) {
         const KernelDrive &d = k->Drives[i];
         struct stat st;
-        if (d.Image && d.Host[0] && stat(d.Host, &st) != 0)
-            config.Notices.push_back(std::string("drive ") + char('A' + i) + ": disk image " + d.Host +
-                                     " does not exist: the drive is empty until FORMAT " + char('A' + i) +
+        if (!d.Image || !d.Host[0] || stat(d.Host, &st) == 0) continue;
+        std::string host = d.Host, folder = host.substr(0, host.rfind('/') + 1);
+        std::string head = std::string("drive ") + char('A' + i) + ": disk image " + host + " does not exist";
+        // FORMAT makes an image only in a folder that is there
+        if (isdir(folder.empty() ? "." : folder))
+            config.Notices.push_back(head + ": the drive is empty until FORMAT " + char('A' + i) +
                                      ": makes it or another image is inserted");
+        else
+            config.Notices.push_back(head + ", nor its folder " + folder + ": the drive is empty");
     }
     std::string zdir = machine + "/z";
     if (!makezdrive(zdir, options.BinDir, error)) return false;

@@ -190,6 +190,24 @@ TEST_F(BootTest, BadInputIsRefusedWithOneClearLine)
     EXPECT_EQ(readhost(Machine + "/ventrix.cfg"), "");   // the user's file is left as it was
 }
 
+// A floppy image that is not there starts as an empty drive with one line
+// for the user: FORMAT can make it only where its folder exists.
+TEST_F(BootTest, AMissingFloppyImageIsNoticed)
+{
+    const struct { std::string Drive, Says; } cases[] = {
+        {"A=" + Root + "/new.img", "disk image " + Root + "/new.img does not exist: the drive is empty until FORMAT A: makes it"},
+        {"B=" + Root + "/gone/new.img", "disk image " + Root + "/gone/new.img does not exist, nor its folder " + Root + "/gone/: the drive is empty"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.Drive);
+        config("drive C = c\n");
+        Options.Drives = {c.Drive};
+        ASSERT_TRUE(dosboot(Options, Config, Error)) << Error;
+        ASSERT_EQ(Config.Notices.size(), 1u);
+        EXPECT_NE(Config.Notices[0].find(c.Says), std::string::npos) << Config.Notices[0];
+    }
+}
+
 TEST_F(BootTest, PortsMapToFilesOrCommands)
 {
     config("drive C = c\nlpt1 = | cat > /dev/null\nlpt2 =\ncom1 = " + Root + "/serial.out\n");
