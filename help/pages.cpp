@@ -291,7 +291,7 @@ const HelpScreen HelpScreens[] = {
     }},
     {"Disk menu (continued):", 11, {
         "MS Backup - runs MS Backup.",
-        "            Else backs up the window's directory tree onto a drive.",
+        "            Without one in your DOS directory, backs up the tree.",
         "Print tree - prints the drive's tree on PRN, and says where it went.",
         "Read Tree - reads the drive's tree again from the disk.",
         "Restore - restores the backup on the window's drive onto another.",
