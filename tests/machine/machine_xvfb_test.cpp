@@ -125,13 +125,20 @@ class Window : public testing::Test {
         Run.join();
         EXPECT_EQ(Machine.Status, 0) << Machine.Output;
     }
-    // What the X server shows of the window.
+    // What the X server shows of the window; an image that is not Ok when
+    // there is none to take (xwd fails with BadMatch while the window is
+    // between states, as when a child window comes or goes), so a caller
+    // that waits for a picture asks again.
     E2eImage screen()
     {
         std::string xwd = Dir + "/screen.xwd", png = Dir + "/screen.png";
         unlink(png.c_str());
         E2eRun shot = x({"/bin/sh", "-c", "xwd -silent -id " + Win + " > " + xwd});
-        EXPECT_EQ(shot.Status, 0) << shot.Output;
+        if (shot.Status != 0) {
+            E2eImage none;
+            none.Error = "xwd: " + shot.Output;
+            return none;
+        }
         E2eRun conv = x({"/usr/bin/env", "convert", "xwd:" + xwd, "png:" + png});
         EXPECT_EQ(conv.Status, 0) << conv.Output;
         return e2ereadpng(png);
