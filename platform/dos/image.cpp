@@ -179,6 +179,14 @@ static int place(const FatVolume &v, const DosPath &p, ImgPlace &out)
     return DOSE_OK;
 }
 
+// The volume of p's drive, read, and where p lies on it.
+static int openplace(const DosPath &p, FatVolume *&v, ImgPlace &pl)
+{
+    int err;
+    v = volume(p.Drive, &err);
+    return v ? place(*v, p, pl) : err;
+}
+
 static bool isdevice(const DosPath &p, int *dev = nullptr)
 {
     return !p.Parts.empty() && dosdevicename(p.Parts.back(), dev);
@@ -619,11 +627,10 @@ uint32_t imgfilesize(DosFile &f)
 int imgdelete(const DosPath &p)
 {
     if (isdevice(p) || p.Parts.empty()) return DOSE_ACCESSDENIED;
-    int err;
-    FatVolume *v = volume(p.Drive, &err);
-    if (!v) return err;
+    FatVolume *v;
     ImgPlace pl;
-    if ((err = place(*v, p, pl))) return err;
+    int err = openplace(p, v, pl);
+    if (err) return err;
     if (!pl.Exists) return DOSE_FILENOTFOUND;
     if (!(v = volume(p.Drive, &err, true))) return err;
     if (pl.E.Attr & (FA_DIRECTORY | FA_VOLUMEID | FA_READONLY)) return DOSE_ACCESSDENIED;
@@ -730,11 +737,10 @@ static std::string dospathof(const DosPath &p)
 int imgrmdir(const DosPath &p)
 {
     if (p.Parts.empty()) return DOSE_CURRENTDIR;
-    int err;
-    FatVolume *v = volume(p.Drive, &err);
-    if (!v) return err;
+    FatVolume *v;
     ImgPlace pl;
-    if ((err = place(*v, p, pl))) return err;
+    int err = openplace(p, v, pl);
+    if (err) return err;
     if (!pl.Exists || !(pl.E.Attr & FA_DIRECTORY) || pl.Root) return DOSE_PATHNOTFOUND;
     if (!(v = volume(p.Drive, &err, true))) return err;
     std::string dos = dospathof(p);
@@ -755,11 +761,10 @@ int imgrmdir(const DosPath &p)
 
 int imgchdir(const DosPath &p)
 {
-    int err;
-    FatVolume *v = volume(p.Drive, &err);
-    if (!v) return err;
+    FatVolume *v;
     ImgPlace pl;
-    if ((err = place(*v, p, pl))) return err;
+    int err = openplace(p, v, pl);
+    if (err) return err;
     if (!pl.Exists || !(pl.E.Attr & FA_DIRECTORY)) return DOSE_PATHNOTFOUND;
     std::string dir = pl.Root ? "\\" : dospathof(p);
     if (dir.size() >= DOSK_DIRMAX) return DOSE_PATHNOTFOUND;
@@ -771,11 +776,10 @@ int imggetattr(const DosPath &p, int *attr)
 {
     *attr = 0;
     if (isdevice(p)) return DOSE_OK;
-    int err;
-    FatVolume *v = volume(p.Drive, &err);
-    if (!v) return err;
+    FatVolume *v;
     ImgPlace pl;
-    if ((err = place(*v, p, pl))) return err;
+    int err = openplace(p, v, pl);
+    if (err) return err;
     if (!pl.Exists) return DOSE_FILENOTFOUND;
     *attr = pl.Root ? FA_DIRECTORY : pl.E.Attr & 0x3F;
     return DOSE_OK;
@@ -785,11 +789,10 @@ int imggetattr(const DosPath &p, int *attr)
 int imgsetattr(const DosPath &p, int attr)
 {
     if (isdevice(p)) return DOSE_OK;
-    int err;
-    FatVolume *v = volume(p.Drive, &err);
-    if (!v) return err;
+    FatVolume *v;
     ImgPlace pl;
-    if ((err = place(*v, p, pl))) return err;
+    int err = openplace(p, v, pl);
+    if (err) return err;
     if (!pl.Exists) return DOSE_FILENOTFOUND;
     if (attr & (FA_DIRECTORY | FA_VOLUMEID)) return DOSE_ACCESSDENIED;
     if (!(v = volume(p.Drive, &err, true))) return err;
@@ -849,11 +852,10 @@ int imgsetlabel(int drive, const std::string &label)
 
 int imgentryid(const DosPath &p, uint64_t *dev, uint64_t *ino)
 {
-    int err;
-    FatVolume *v = volume(p.Drive, &err);
-    if (!v) return err;
+    FatVolume *v;
     ImgPlace pl;
-    if ((err = place(*v, p, pl))) return err;
+    int err = openplace(p, v, pl);
+    if (err) return err;
     if (!pl.Exists) return DOSE_FILENOTFOUND;
     *dev = imagedev(p.Drive);
     bool dir = pl.Root || (pl.E.Attr & FA_DIRECTORY);
