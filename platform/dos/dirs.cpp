@@ -68,19 +68,11 @@ static int locatepair(const char *from, const char *to, HostEntry &ef, HostEntry
     return doswritable(pf.Drive);
 }
 
-int dosrename(const char *from, const char *to)
+// The host rename of a located entry to a free name beside or elsewhere,
+// never over an entry that appeared meanwhile; both folders' listings are
+// read again and what was written under the old name moves with it.
+static int renamehost(const HostEntry &ef, const HostEntry &et)
 {
-    DosPath pf, pt;
-    if (imagepath(from, pf)) {
-        int r = dosparsepath(to, pt);
-        return r ? r : imgrename(pf, pt, false);
-    }
-    HostEntry ef, et;
-    int r = locatepair(from, to, ef, et);
-    if (r) return r;
-    if (et.Exists || et.Short.empty()) return DOSE_ACCESSDENIED;
-    // DOS renames a directory only in place; moving one is MOVE's business
-    if (ef.IsDir && !ef.IsLink && et.Dir != ef.Dir) return DOSE_ACCESSDENIED;
     std::string src = hostjoin(ef.Dir, ef.Name), dst = hostjoin(et.Dir, et.Name);
     dosfileevent();
     if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) != 0) {
@@ -94,8 +86,24 @@ int dosrename(const char *from, const char *to)
     dosforgetfolder(src);
     dosnotewritten(ef.Dir);
     dosnotewritten(et.Dir);
-    dosnotewritten(dst);   // what was written under the old name
+    dosnotewritten(dst);
     return DOSE_OK;
+}
+
+int dosrename(const char *from, const char *to)
+{
+    DosPath pf, pt;
+    if (imagepath(from, pf)) {
+        int r = dosparsepath(to, pt);
+        return r ? r : imgrename(pf, pt, false);
+    }
+    HostEntry ef, et;
+    int r = locatepair(from, to, ef, et);
+    if (r) return r;
+    if (et.Exists || et.Short.empty()) return DOSE_ACCESSDENIED;
+    // DOS renames a directory only in place; moving one is MOVE's business
+    if (ef.IsDir && !ef.IsLink && et.Dir != ef.Dir) return DOSE_ACCESSDENIED;
+    return renamehost(ef, et);
 }
 
 int dosmovedir(const char *from, const char *to)
@@ -109,19 +117,7 @@ int dosmovedir(const char *from, const char *to)
     // Into itself: the host would refuse it too, but say so before asking.
     if (!ef.IsLink && dst.size() > src.size() && dst.compare(0, src.size(), src) == 0 && dst[src.size()] == '/')
         return DOSE_ACCESSDENIED;
-    dosfileevent();
-    if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS) return doserrno(errno);
-        if (access(dst.c_str(), F_OK) == 0) return DOSE_ACCESSDENIED;
-        if (rename(src.c_str(), dst.c_str()) != 0) return doserrno(errno);
-    }
-    dosforgetfolder(ef.Dir);
-    dosforgetfolder(et.Dir);
-    dosforgetfolder(src);
-    dosnotewritten(ef.Dir);
-    dosnotewritten(et.Dir);
-    dosnotewritten(dst);
-    return DOSE_OK;
+    return renamehost(ef, et);
 }
 
 int dosreplace(const char *from, const char *to)
