@@ -25,15 +25,6 @@ namespace {
 
 enum { GIVE_UP_MS = 30000 };
 
-bool until(const std::function<bool()> &cond)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(GIVE_UP_MS);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        usleep(20000);
-    }
-    return true;
-}
 
 // The pixel of a virtual point at scale 1, as the script player puts it.
 std::string px(int v) { return std::to_string((v * 639 + 999) / 1000); }
@@ -111,7 +102,7 @@ class KeysWindow : public testing::Test {
             e2erunprogram(argv, 4 * GIVE_UP_MS, {"DISPLAY=" + X.Display, "TZ=UTC"});
             Ended = true;
         });
-        ASSERT_TRUE(until([&] {
+        ASSERT_TRUE(xvfbuntil([&] {
             std::string w = xdotool({"search", "--onlyvisible", "--name", "^Ventrix$"}).Output;
             if (w.find('\n') != std::string::npos) w = w.substr(0, w.find('\n'));
             if (!w.empty() && w.find_first_not_of("0123456789") == std::string::npos) Win = w;
@@ -134,7 +125,7 @@ class KeysWindow : public testing::Test {
     E2eImage snapshot()
     {
         int before = snapshots();
-        until([&] {
+        xvfbuntil([&] {
             xdotool({"key", "--window", Win, "F12"});
             for (int i = 0; i < 25 && snapshots() <= before; i++) usleep(20000);
             return snapshots() > before || Ended;
@@ -142,13 +133,13 @@ class KeysWindow : public testing::Test {
         char name[32];
         snprintf(name, sizeof name, "/snapshot%04d.png", snapshots());
         E2eImage img;
-        until([&] { return (img = e2ereadpng(M.Path + name)).Ok || Ended; });
+        xvfbuntil([&] { return (img = e2ereadpng(M.Path + name)).Ok || Ended; });
         return img;
     }
     // Snapshots until one shows what want shows.
     bool shows(const E2eImage &want)
     {
-        return until([&] { return differing(snapshot(), want) == 0 || Ended; }) && !Ended;
+        return xvfbuntil([&] { return differing(snapshot(), want) == 0 || Ended; }) && !Ended;
     }
     void mouse(int vx, int vy) { xdotool({"mousemove", "--window", Win, px(vx), py(vy)}); }
     void click(int vx, int vy)
@@ -170,7 +161,7 @@ class KeysWindow : public testing::Test {
     std::vector<std::string> saved()
     {
         std::vector<std::string> ini;
-        until([&] { return (ini = M.settings()).size() == 66u && ini[43] == "2"; });
+        xvfbuntil([&] { return (ini = M.settings()).size() == 66u && ini[43] == "2"; });
         return ini;
     }
 };

@@ -35,16 +35,6 @@ namespace {
 
 enum { GIVE_UP_MS = 30000 };
 
-// Polls cond until it holds; false only when the event never came.
-bool until(const std::function<bool()> &cond)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(GIVE_UP_MS);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        usleep(20000);
-    }
-    return true;
-}
 
 std::string trim(std::string s)
 {
@@ -115,7 +105,7 @@ class Window : public testing::Test {
             Machine = e2erunprogram(argv, 2 * GIVE_UP_MS, {"DISPLAY=" + X.Display, "TZ=UTC"});
             Ended = true;
         });
-        ASSERT_TRUE(until([&] { return !(Win = findwindow("^Ventrix$")).empty() || Ended; }))
+        ASSERT_TRUE(xvfbuntil([&] { return !(Win = findwindow("^Ventrix$")).empty() || Ended; }))
             << xvfbstate(X) << "\n" << x({"/usr/bin/xwininfo", "-root", "-tree"}).Output;
         ASSERT_FALSE(Win.empty()) << "no window appeared: " << (Run.join(), Machine.Output);
     }
@@ -150,7 +140,7 @@ class Window : public testing::Test {
         std::string path;
         // F12 again while none comes: the first may reach the window
         // before the machine takes its keys (an extra snapshot does no harm)
-        until([&] {
+        xvfbuntil([&] {
             xdotool({"key", "--window", Win, "F12"});
             for (int i = 0; i < 25 && snapshots() <= before; i++) usleep(20000);
             return snapshots() > before || Ended;
@@ -159,7 +149,7 @@ class Window : public testing::Test {
         char name[32];
         snprintf(name, sizeof name, "/snapshot%04d.png", snapshots());
         path = Dir + "/m" + name;
-        until([&] { return e2ereadpng(path).Ok; });   // written whole
+        xvfbuntil([&] { return e2ereadpng(path).Ok; });   // written whole
         return path;
     }
     int snapshots()
@@ -201,7 +191,7 @@ TEST_F(Window, ScreenMatchesTheSnapshotAndReadsRealInput)
     // snapshots until one shows what the demo made of the input: the mark of
     // the click, and "Keys: 1E61 3F00" with both keys
     E2eImage snap;
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(xvfbuntil([&] {
         snap = e2ereadpng(snapshot());
         return snap.Ok && e2epixel(snap, 200, 300) == YELLOW && e2epixel(snap, 204, 300) == YELLOW &&
                lit(snap, 56, 424, 87, 431) > 0 && lit(snap, 96, 424, 127, 431) > 0;
@@ -239,7 +229,7 @@ TEST_F(Window, PictureFillsAnyWindowSizeSharply)
     start({e2ebin("demo")});
     // a 1024 x 768 screen has no room for 2x: the window fits it in 4:3
     std::string geometry;
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(xvfbuntil([&] {
         geometry = xdotool({"getwindowgeometry", Win}).Output;
         return geometry.find("Geometry: 960x720") != std::string::npos;
     })) << geometry;
@@ -282,7 +272,7 @@ TEST_F(Window, PictureFillsAnyWindowSizeSharply)
         std::string where;
         E2eImage shown;
         // the window shows the new size once SDL has had the resize
-        ASSERT_TRUE(until([&] {
+        ASSERT_TRUE(xvfbuntil([&] {
             corner();
             shown = screen();
             if (!shown.Ok || shown.Width != z.W || shown.Height != z.H) return false;
@@ -306,7 +296,7 @@ TEST_F(Window, PictureFillsAnyWindowSizeSharply)
     int wx = offx + (300 * boxw + SCREEN_W - 1) / SCREEN_W, wy = offy + (200 * boxh + SCREEN_H - 1) / SCREEN_H;
     xdotool({"mousemove", "--window", Win, std::to_string(wx), std::to_string(wy)});
     xdotool({"click", "--window", Win, "1"});
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(xvfbuntil([&] {
         E2eImage s = e2ereadpng(snapshot());
         return s.Ok && e2epixel(s, 300, 200) == YELLOW;
     })) << "the click did not land at 300,200";
@@ -319,12 +309,12 @@ TEST_F(Window, WheelReachesTheDriver)
 {
     std::string file = Dir + "/wheel.txt";
     start({e2ebin("machineprobe"), "wheel", file}, {"--scale", "1"});
-    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "0"; }));
+    ASSERT_TRUE(xvfbuntil([&] { return e2ereadfile(file) == "0"; }));
     xdotool({"mousemove", "--window", Win, "300", "200"});
     xdotool({"click", "--window", Win, "--repeat", "3", "5"});
-    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "3"; })) << e2ereadfile(file);
+    ASSERT_TRUE(xvfbuntil([&] { return e2ereadfile(file) == "3"; })) << e2ereadfile(file);
     xdotool({"click", "--window", Win, "4"});
-    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "2"; })) << e2ereadfile(file);
+    ASSERT_TRUE(xvfbuntil([&] { return e2ereadfile(file) == "2"; })) << e2ereadfile(file);
     stop();
 }
 
@@ -334,21 +324,21 @@ TEST_F(Window, PointerStaysWhileAButtonIsHeld)
 {
     std::string file = Dir + "/hold.txt";
     start({e2ebin("machineprobe"), "hold", file}, {"--scale", "1"});
-    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "up"; }));
+    ASSERT_TRUE(xvfbuntil([&] { return e2ereadfile(file) == "up"; }));
     xdotool({"mousemove", "--window", Win, "100", "100"});
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(xvfbuntil([&] {
         E2eImage s = screen();
         return s.Ok && s.Width == 640 && rgbat(s, 102, 105) == 0xFFFFFFu;
     })) << "the pointer never showed";
     xdotool({"mousedown", "--window", Win, "1"});
-    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "down"; }));
+    ASSERT_TRUE(xvfbuntil([&] { return e2ereadfile(file) == "down"; }));
     xdotool({"mousemove", "--window", Win, "300", "200"});
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(xvfbuntil([&] {
         E2eImage s = screen();
         return s.Ok && rgbat(s, 302, 205) == 0xFFFFFFu && rgbat(s, 102, 105) == 0x0000AAu;
     })) << "the pointer is not drawn at 300,200 while the button is held";
     xdotool({"mouseup", "--window", Win, "1"});
-    ASSERT_TRUE(until([&] { return e2ereadfile(file) == "up"; }));
+    ASSERT_TRUE(xvfbuntil([&] { return e2ereadfile(file) == "up"; }));
     stop();
 }
 
@@ -359,7 +349,7 @@ TEST_F(Window, SnapshotKeySaysWhereItSaved)
     snapshot();
     // (an F12 sent again may have saved a later one: the title names that)
     std::string title, prefix = "Ventrix - Snapshot saved to ";
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(xvfbuntil([&] {
         title = trim(xdotool({"getwindowname", Win}).Output);
         return title.rfind(prefix + Dir + "/m/snapshot", 0) == 0 &&
                access(title.substr(prefix.size()).c_str(), F_OK) == 0;
@@ -382,7 +372,7 @@ TEST_F(Window, DosBoxDrawsInsideTheWindowAndTakesItsKeys)
         Machine = e2erunprogram(argv, 2 * GIVE_UP_MS, {"DISPLAY=" + X.Display, "TZ=UTC", "HOME=" + Dir});
         Ended = true;
     });
-    ASSERT_TRUE(until([&] { return !(Win = findwindow("^Ventrix")).empty() || Ended; }));
+    ASSERT_TRUE(xvfbuntil([&] { return !(Win = findwindow("^Ventrix")).empty() || Ended; }));
     auto children = [&] { return x({"/usr/bin/xwininfo", "-children", "-id", Win}).Output; };
     auto notblack = [](const E2eImage &img) {
         int n = 0;
@@ -390,29 +380,29 @@ TEST_F(Window, DosBoxDrawsInsideTheWindowAndTakesItsKeys)
             for (int xx = 0; xx < img.Width; xx++) n += rgbat(img, xx, y) != 0;
         return n;
     };
-    ASSERT_TRUE(until([&] { return children().find("1 child:") != std::string::npos || Ended; }))
+    ASSERT_TRUE(xvfbuntil([&] { return children().find("1 child:") != std::string::npos || Ended; }))
         << children() << Machine.Output;
     EXPECT_EQ(trim(xdotool({"getwindowname", Win}).Output), "Ventrix") << "DOSBox has no window of its own";
     // DOSBox's picture shows inside the machine's window
     E2eImage inside;
-    EXPECT_TRUE(until([&] {
+    EXPECT_TRUE(xvfbuntil([&] {
         inside = screen();
         return (inside.Ok && notblack(inside) > 1000) || Ended;
     }));
     // typed to whatever has the keyboard, as a user types: until the
     // program, once DOSBox takes keys, has read one
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(xvfbuntil([&] {
         xdotool({"key", "q"});
         for (int i = 0; i < 25 && e2ereadfile(Dir + "/d/KEY.TXT").empty(); i++) usleep(20000);
         return !e2ereadfile(Dir + "/d/KEY.TXT").empty() || Ended;
     })) << Machine.Output;
     EXPECT_EQ(e2ereadfile(Dir + "/d/KEY.TXT"), "q");
-    ASSERT_TRUE(until([&] { return e2ereadfile(Dir + "/d/done.txt") != "" || Ended; }));
-    EXPECT_TRUE(until([&] { return children().find("0 children") != std::string::npos || Ended; })) << children();
+    ASSERT_TRUE(xvfbuntil([&] { return e2ereadfile(Dir + "/d/done.txt") != "" || Ended; }));
+    EXPECT_TRUE(xvfbuntil([&] { return children().find("0 children") != std::string::npos || Ended; })) << children();
     // the machine's own screen again, drawn over what DOSBox left: its DOS
     // prompt, lit, and far from DOSBox's picture
     int changed = 0;
-    EXPECT_TRUE(until([&] {
+    EXPECT_TRUE(xvfbuntil([&] {
         E2eImage after = screen();
         if (!after.Ok || after.Width != inside.Width || after.Height != inside.Height) return bool(Ended);
         changed = 0;
@@ -449,10 +439,10 @@ TEST_F(Window, StartFailuresAreShownInAMessageWindow)
                               2 * GIVE_UP_MS, {"DISPLAY=" + X.Display});
             ended = true;
         });
-        bool found = until([&] { return !(box = treewindow("Ventrix cannot start")).empty() || ended; });
+        bool found = xvfbuntil([&] { return !(box = treewindow("Ventrix cannot start")).empty() || ended; });
         EXPECT_FALSE(box.empty()) << "no message window: " << (t.join(), r.Output) << xvfbstate(X);
         EXPECT_TRUE(findwindow("^Ventrix$").empty()) << "the machine's window opened";
-        if (found && !box.empty()) until([&] {
+        if (found && !box.empty()) xvfbuntil([&] {
             xdotool({"key", "--window", box, "Return"});
             for (int i = 0; i < 25 && !ended; i++) usleep(20000);
             return bool(ended);

@@ -1,4 +1,5 @@
 // Xvfb for the window's tests and benchmarks (see xvfb.h).
+#include <chrono>
 #include <csignal>
 #include <random>
 #include <string>
@@ -90,4 +91,14 @@ std::string xvfbstate(Xserver &x)
     x.Pid = -1;
     if (WIFSIGNALED(status)) return "Xvfb ended by signal " + std::to_string(WTERMSIG(status)) + there;
     return "Xvfb exited with " + std::to_string(WEXITSTATUS(status)) + there;
+}
+
+bool xvfbuntil(const std::function<bool()> &cond, int giveupms)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(giveupms);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        usleep(20000);
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 // is mapped on it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -16,3 +17,6 @@ bool xvfbstart(Xserver &x, int w = 1024, int h = 768);
 void xvfbstop(Xserver &x);
 // What became of the server, for a test's message: running, or how it ended.
 std::string xvfbstate(Xserver &x);
+// Polls cond every 20 ms until it holds: false only when it did not within
+// giveupms (the event never came; never a measure of speed).
+bool xvfbuntil(const std::function<bool()> &cond, int giveupms = 30000);
