@@ -84,8 +84,9 @@ static bool onpath(const TreeScan &sc, uint64_t dev, uint64_t ino)
     return false;
 }
 
-// Scans path, whose folder has identity id, at depth d.
-static void scantreedir(TreeScan &sc, const std::string &path, int depth, DirId id)
+// Scans the folder w, listed under name, at depth d: a directory-only walk,
+// each subfolder opened from inside its parent.
+static void scantreedir(TreeScan &sc, DirWalk &w, const char *name, int depth)
 {
     if (sc.Count >= TREE_MAX) {
         sc.Full = true;
@@ -93,7 +94,6 @@ static void scantreedir(TreeScan &sc, const std::string &path, int depth, DirId 
     }
     sc.Count++;
     TreeEntry &e = treeat(sc.Tree, sc.Count);
-    std::string name = (path.size() <= 3) ? "\\" : path.substr(path.find_last_of('\\') + 1);
     setname(e.Name, name);
     e.Depth = (uint8_t)depth;
     e.Tagged = 0;
@@ -101,20 +101,12 @@ static void scantreedir(TreeScan &sc, const std::string &path, int depth, DirId 
     // The depth is a byte: a deeper folder is not entered.
     if (depth >= 255)
         return;
-    sc.Path.push_back(id);
-    std::string base = addbackslash(path);
-    // Directories only: the same matches as a search with attributes 63,
-    // without looking at every plain file.
-    SearchRec s;
-    int rc = dosfindfirst((base + "*.*").c_str(), FA_ANYFILE | FA_DIRSONLY, s);
-    while (rc == DOSE_OK && !sc.Full) {
-        if ((s.Attr & FA_DIRECTORY) && strcmp(s.Name, ".") != 0 && strcmp(s.Name, "..") != 0 &&
-            !onpath(sc, s.Dev, s.Ino))
-            scantreedir(sc, base + s.Name, depth + 1, DirId{s.Dev, s.Ino});
-        if (!sc.Full)
-            rc = dosfindnext(s);
-    }
-    dosfindclose(s);
+    sc.Path.push_back(DirId{w.Dev, w.Ino});
+    DirWalk sub;
+    while (!sc.Full && dosnextdir(w, sub) == DOSE_OK)
+        if (!onpath(sc, sub.Dev, sub.Ino))
+            scantreedir(sc, sub, sub.Name, depth + 1);
+    dosclosedirs(sub);
     sc.Path.pop_back();
 }
 
@@ -141,10 +133,10 @@ void readtree(int slot)
     sc.Tree = slottree(slot);
     sc.Count = 0;
     sc.Full = false;
-    std::string root = std::string(1, x) + ":\\";
-    DirId id = {0, 0};
-    dosdirid(root.c_str(), &id.Dev, &id.Ino);
-    scantreedir(sc, root, 0, id);
+    DirWalk root;
+    dosopendirs((std::string(1, x) + ":\\").c_str(), root);   // an unreadable root is a tree of one
+    scantreedir(sc, root, "\\", 0);
+    dosclosedirs(root);
     w.Count = (int16_t)sc.Count;
     TreeIncomplete[slot] = sc.Full;
     sorttree(slot);
@@ -195,10 +187,11 @@ bool rescansubtree(int slot, int k)
         dosdirid((std::string(1, x) + ":" + treepath(t, a)).c_str(), &id.Dev, &id.Ino);
         sc.Path.push_back(id);
     }
-    DirId id = {0, 0};
-    if (dosdirid(dir.c_str(), &id.Dev, &id.Ino) != DOSE_OK)
+    DirWalk top;
+    if (dosopendirs(dir.c_str(), top) != DOSE_OK)
         return false;   // gone: the caller rescans from its parent
-    scantreedir(sc, dir, treeat(t, k).Depth, id);
+    scantreedir(sc, top, namestr(treeat(t, k).Name).c_str(), treeat(t, k).Depth);
+    dosclosedirs(top);
     int end = subtreeend(t, count, k);
     int total = count - (end - k) + sc.Count;
     if (sc.Full || total > TREE_MAX)
@@ -206,7 +199,7 @@ bool rescansubtree(int slot, int k)
     std::vector<TreeEntry> joined(t->Entry, t->Entry + (k - 1));
     joined.insert(joined.end(), fresh.begin(), fresh.begin() + sc.Count);
     joined.insert(joined.end(), t->Entry + (end - 1), t->Entry + count);
-    // the scan named the folder after its path; it keeps its name as listed
+    // the folder keeps its name as listed
     memcpy(joined[k - 1].Name, treeat(t, k).Name, 13);
     std::copy(joined.begin(), joined.end(), t->Entry);
     w.Count = (int16_t)total;

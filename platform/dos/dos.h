@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,40 @@ int dosdirid(const char *path, uint64_t *dev, uint64_t *ino);
 // *islink tells whether the entry itself is a symbolic link; returns 0, or
 // the error of the path.
 int dosislink(const char *path, bool *islink);
+
+// ---- directory-only walks (tree scans) ----
+
+// One folder of a walk through a drive's directories.  Its subdirectories
+// come in the order and with the 8.3 names that a search of it with
+// FA_ANYFILE | FA_DIRSONLY gives (hidden and system ones included), but
+// each is opened relative to its parent's open descriptor and described
+// only by its name and host identity: no attributes, times or sizes, no
+// path resolved from the root.  A walk of a whole drive costs about what
+// listing its folders' names costs.
+struct FolderTable;
+struct DirWalk {
+    char Name[13] = {};        // the folder's 8.3 name as its parent lists it; "" for the root
+    uint64_t Dev = 0, Ino = 0; // host identity (of a link's target), for skipping a folder already on the path
+    // private
+    int Fd = -1;                         // the host folder, open; -1 when it cannot be read
+    std::string Host;                    // its host path (the folder cache's key)
+    std::shared_ptr<FolderTable> Table;  // its names, once asked for
+    size_t Pos = 0;
+    bool Image = false;                  // on an image drive: walked by searches of Path
+    std::string Path;
+    SearchRec Search = {};
+    bool Searching = false;
+};
+// Opens a directory for a walk; DOSE_PATHNOTFOUND (or the drive's error)
+// when it is not one.  A directory that cannot be read walks as empty.
+int dosopendirs(const char *path, DirWalk &w);
+// The next subdirectory of w, opened for walking in turn (sub's previous
+// folder is closed first; close the last with dosclosedirs);
+// DOSE_NOMOREFILES after the last.  A link to a directory
+// is one; a subdirectory that cannot be looked at is passed by, as a
+// search passes it by.
+int dosnextdir(DirWalk &w, DirWalk &sub);
+void dosclosedirs(DirWalk &w);
 
 // DOS wildcard match of an 8.3 name against a pattern ("*.*", "A?C.*", "README").
 bool doswildmatch(const char *pattern, const char *name);

@@ -495,8 +495,10 @@ std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd, boo
             t.Used = ++UseClock;
             return it->second;
         }
+        // the caller's open descriptor answers without walking the path again
         struct stat st;
-        if (t.MtimeNs >= 0 && stat(host.c_str(), &st) == 0 && st.st_dev == t.Dev &&
+        bool looked = fd >= 0 ? fstat(fd, &st) == 0 : stat(host.c_str(), &st) == 0;
+        if (t.MtimeNs >= 0 && looked && st.st_dev == t.Dev &&
             st.st_ino == t.Ino && mtimens(st) == t.MtimeNs && !racy(st)) {
             t.Checked = now;
             t.Used = ++UseClock;

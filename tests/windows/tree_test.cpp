@@ -1,8 +1,13 @@
 // Trees read from fixture folders mapped as DOS drives, and their cache files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "../dos/killpoints.h"
@@ -10,6 +15,7 @@
 #include "base/winstate.h"
 #include "dos.h"
 #include "fixture.h"
+#include "kernel.h"
 #include "windows/notice.h"
 #include "windows/tree.h"
 
@@ -332,4 +338,127 @@ TEST_F(TreeDrives, ACacheOfMoreRecordsThanATreeHoldsIsCutAndSaidSo)
     EXPECT_EQ(Windows[treerec(1)].Count, TREE_MAX);
     EXPECT_TRUE(TreeIncomplete[1]);
     EXPECT_TRUE(TreeIncomplete[2]);
+}
+
+// ---- the walk against searches ----
+
+// The tree as a search of each folder gives it, the way scans were made
+// before the directory-only walk: the reference the walk must equal.  With
+// attr FA_ANYFILE every name of every folder is looked at (full tables).
+static void searchtree(const std::string &dir, const std::string &name, int depth, int attr,
+                       std::vector<std::pair<uint64_t, uint64_t>> &path, Rows &rows)
+{
+    rows.push_back(std::to_string(depth) + " " + name);
+    uint64_t dev = 0, ino = 0;
+    dosdirid(dir.c_str(), &dev, &ino);
+    path.push_back({dev, ino});
+    std::string base = dir.back() == '\\' ? dir : dir + "\\";
+    SearchRec s;
+    for (int rc = dosfindfirst((base + "*.*").c_str(), attr, s); rc == DOSE_OK;
+         rc = dosfindnext(s)) {
+        bool seen = std::find(path.begin(), path.end(), std::make_pair(s.Dev, s.Ino)) != path.end();
+        if ((s.Attr & FA_DIRECTORY) && strcmp(s.Name, ".") != 0 && strcmp(s.Name, "..") != 0 && !seen)
+            searchtree(base + s.Name, s.Name, depth + 1, attr, path, rows);
+    }
+    path.pop_back();
+}
+
+// Folders a root cannot be kept out of by their modes: as root, the scans
+// run without the two capabilities that override them.
+static bool setoverride(bool on)
+{
+    if (geteuid() != 0) return true;
+    __user_cap_header_struct head = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2];
+    if (syscall(SYS_capget, &head, data) != 0) return false;
+    uint32_t bits = 1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH;
+    data[0].effective = on ? data[0].effective | bits : data[0].effective & ~bits;
+    return syscall(SYS_capset, &head, data) == 0;
+}
+
+TEST_F(TreeDrives, TheWalkFindsTheTreeASearchOfEveryFolderFinds)
+{
+    drive({// long names whose aliases collide with each other and with plain
+           // files of the same stem, a fitting name holding a tilde, case twins
+           "Program Files/", "Program Files (x86)/", "Programmer/", "Program Files/Common Files/",
+           "Program Files/Common Files/System/", "PROGRA~1", "programs are here", "progress.txt",
+           "Docs/", "DOCS", "docs.txt", "Report 2024.final/", "Report 2024.final.doc", "REPORT~1.FIN",
+           // names DOS cannot hold, a device name, a dot folder
+           "Ünïcode folder/", "Ünïcode folder/inner/", "con/", "aux.c/", ".config/", ".config/Sub dir/",
+           // folders hidden and system by their attributes
+           "HIDDEN/", "HIDDEN/INSIDE/", "SYSTEM/",
+           // folders that cannot be read, listed or entered
+           "LOCKED/", "LOCKED/BELOW/", "NOLOOK/", "NOLOOK/BELOW/", "NOLIST/", "NOLIST/BELOW/",
+           // deep enough that paths are long
+           "a/", "a/b/", "a/b/c/", "a/b/c/d/", "a/b/c/d/Deep folder name/", "a/b/c/d/Deep folder name/g/",
+           "a/b/c/d/Deep folder name/another long one/"});
+    for (const char *dir : {"HIDDEN", "SYSTEM"})
+        setxattr((Folder + "/" + dir).c_str(), "user.DOSATTRIB", dir[0] == 'H' ? "0x12" : "0x14", 4, 0);
+    // links to folders (one inside the drive, one outside, one back to the
+    // root), to a file, and to nothing
+    std::string outside = makefolder({"OUT/", "OUT/MORE/"});
+    ASSERT_EQ(symlink((Folder + "/Program Files").c_str(), (Folder + "/Link to programs").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (Folder + "/a/b/OUTSIDE").c_str()), 0);
+    ASSERT_EQ(symlink(Folder.c_str(), (Folder + "/a/b/c/UP").c_str()), 0);
+    ASSERT_EQ(symlink((Folder + "/docs.txt").c_str(), (Folder + "/DOCLINK").c_str()), 0);
+    ASSERT_EQ(symlink((Folder + "/gone").c_str(), (Folder + "/Dangling link").c_str()), 0);
+    struct {
+        const char *Dir;
+        mode_t Mode;
+    } locks[] = {{"LOCKED", 0}, {"NOLOOK", 0444}, {"NOLIST", 0111}};
+    for (const auto &l : locks)
+        ASSERT_EQ(chmod((Folder + "/" + l.Dir).c_str(), l.Mode), 0);
+
+    // fresh tables, and again with every folder's full table cached first
+    for (bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "after full listings" : "fresh");
+        ASSERT_TRUE(setoverride(false));
+        dosforgetall();
+        Rows want, full;
+        std::vector<std::pair<uint64_t, uint64_t>> path;
+        searchtree("E:\\", "\\", 0, FA_ANYFILE | FA_DIRSONLY, path, want);
+        dosforgetall();
+        if (listed) {
+            searchtree("E:\\", "\\", 0, FA_ANYFILE, path, full);
+            EXPECT_EQ(full, want);
+        }
+        readtree(1);
+        ASSERT_TRUE(setoverride(true));
+        settree(2, want);
+        sorttree(2);
+        EXPECT_EQ(treerows(1), treerows(2));
+        // what the fixture is for: each kind of folder is there or not as it should be
+        Rows got = treerows(1);
+        for (const char *row : {"1 LOCKED", "1 NOLOOK", "1 NOLIST", "1 HIDDEN", "2 INSIDE", "1 SYSTEM",
+                                "1 CON~6", "1 DOCS~2", "1 CONFIG~4", "1 LINKTO~8", "2 COMMON~3", "5 MORE"})
+            EXPECT_NE(std::find(got.begin(), got.end(), row), got.end()) << row;
+        for (const char *row : {"2 BELOW", "4 UP", "1 DANGLI~1", "1 DOCLINK"})
+            EXPECT_EQ(std::find(got.begin(), got.end(), row), got.end()) << row;
+    }
+    for (const auto &l : locks)
+        chmod((Folder + "/" + l.Dir).c_str(), 0755);
+    removefolder(outside);
+}
+
+// A disk image has no host folders to open: its walk is made of searches.
+TEST_F(TreeDrives, TheWalkOfADiskImageFindsWhatItsSearchesFind)
+{
+    drive({});
+    DriveInfo a{};
+    a.Mapped = a.Floppy = a.Image = true;
+    a.Host = Folder + "/a.img";
+    dosmapdrive('A', a);
+    ASSERT_EQ(dosformatimage(0, 1440, 0, "WALK", 0x1234ABCD), DOSE_OK);
+    for (const char *dir : {"A:\\DOS", "A:\\GAMES", "A:\\GAMES\\DOOM", "A:\\GAMES\\DOOM\\WADS", "A:\\UTIL"})
+        ASSERT_EQ(dosmkdir(dir), DOSE_OK) << dir;
+    Windows[treerec(1)].Dir = "A:\\";
+    readtree(1);
+    Rows want;
+    std::vector<std::pair<uint64_t, uint64_t>> path;
+    searchtree("A:\\", "\\", 0, FA_ANYFILE | FA_DIRSONLY, path, want);
+    settree(2, want);
+    sorttree(2);
+    EXPECT_EQ(treerows(1), treerows(2));
+    EXPECT_EQ(treerows(1), (Rows{"0 \\", "1 DOS", "1 GAMES", "2 DOOM", "3 WADS", "1 UTIL"}));
+    unmapdrive('A');
 }
