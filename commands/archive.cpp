@@ -11,6 +11,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "base/winstate.h"
+#include "commands/arcsign.h"
 #include "commands/dirops.h"
 #include "commands/dosprog.h"
 #include "commands/refresh.h"
@@ -21,6 +22,7 @@
 #include "windows/filelist.h"
 
 static const char *const KindNames[] = {"ZIP", "LHA", "ARJ"};
+static const char *const KindArticles[] = {"a", "an", "an"};
 
 static bool isfile(const std::string &path)
 {
@@ -248,10 +250,25 @@ void archivetaggedfiles(int slot, ArchiveKind kind)
     runbatch(dir, archivelines(job, 1));
 }
 
+// "NAME.EXT is not an LHA archive": told before the archiver would show
+// an empty table of it.
+static bool archivetold(ArchiveKind kind, const std::string &path)
+{
+    std::string name = path.substr(path.rfind('\\') + 1);
+    switch (archivesign(kind, path)) {
+    case SIGN_FOUND: return false;
+    case SIGN_UNREADABLE: tell("Error: cannot read " + path, "Nothing was listed"); return true;
+    case SIGN_NONE: break;
+    }
+    tell(name + " is not " + KindArticles[kind] + " " + KindNames[kind] + " archive", "Nothing was listed");
+    return true;
+}
+
 void viewarchive(ArchiveKind kind, const std::string &path)
 {
-    if (!archiverdrive(path)) return;
-    std::string list = HomeDir + "archive.lst";
+    if (!archiverdrive(path) || archivetold(kind, path)) return;
+    // the listing is the shell's work file, shown and then deleted
+    std::string list = HomeDir + "ARCHIVE.LST";
     std::string tool = kind == ARC_ZIP ? archivetool(kind, "PKUNZIP") + " -v" : archivetool(kind, kind == ARC_LHA ? "LHA" : "ARJ") + " v";
     // standard error goes to the listing as well, so what the archiver says
     // about a damaged archive is read there and nothing reaches the screen
@@ -289,6 +306,7 @@ void viewarchive(ArchiveKind kind, const std::string &path)
         return;
     }
     viewfile(list, false);
+    dosdelete(list.c_str());
 }
 
 void viewtaggedarchives(int slot, ArchiveKind kind)

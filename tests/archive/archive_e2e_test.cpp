@@ -141,21 +141,77 @@ TEST_F(Archives, AnArchiveThatFailsItsTestDeletesNothing)
     EXPECT_EQ(e2ereadfile(anycase(M.C + "/DOCS/README.TXT")), "read me\r\n");
 }
 
-TEST_F(Archives, AFileClickedInZipModeIsListedInTheViewer)
+// The listing is the shell's work file only while the viewer shows it.  A
+// script that ends with the viewer open turns the machine off there, so
+// the file is read as the viewer had it; closed as usual, it is gone.
+TEST_F(Archives, AFileClickedInAnArchiveModeIsListedInTheViewer)
 {
-    ASSERT_EQ(host("cd '" + M.C + "' && zip -q -r SHOW.ZIP DOCS").Status, 0);
-    set(MODE_ZIP);
-    // files of C:\: the directories DOCS and VENTRIX, then SHOW.ZIP
-    E2eRun r = M.run(std::string(TITLE) + filerow(3) + "snap " + M.snap("viewer") + "\nkey Escape\n");
-    EXPECT_EQ(r.Status, 0) << r.Output;
-    std::string list = e2ereadfile(findhost(M.Home, "archive.lst"));
-    EXPECT_NE(list.find("DOCS/SUB/DATA.BIN"), std::string::npos) << list;
-    EXPECT_NE(list.find("6 files"), std::string::npos) << list;
-    EXPECT_EQ(list.find(M.C), std::string::npos) << "the listing names where drive C: lies on the host:\n" << list;
-    EXPECT_TRUE(hostsize(anycase(M.C + "/DOCS/README.TXT")) > 0) << "viewing changes nothing";
-    // the listing is shown in the viewer on the graphics screen, not left
-    // behind a text screen the archiver was given
-    E2eImage shot = e2ereadpng(M.snap("viewer"));
-    ASSERT_TRUE(shot.Ok) << shot.Error;
-    EXPECT_EQ(shot.Height, 480) << "the archiver's text screen stayed";
+    // the host's zip and arj, and this machine's own LHA (self-extracting)
+    const struct { int Mode; const char *Name, *Make, *Member, *Count; } cases[] = {
+        {MODE_ZIP, "SHOW.ZIP", "cd '%s' && zip -q -r SHOW.ZIP DOCS", "DOCS/SUB/DATA.BIN", "6 files"},
+        {MODE_ARJ, "SHOW.ARJ", "cd '%s' && arj a -r -y SHOW.ARJ DOCS >/dev/null", "DOCS/SUB/DATA.BIN", "4 files"},
+        {MODE_LHA, "SHOW.EXE", "", "DATA.BIN", "Total"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        if (*c.Make) {
+            char cmd[512];
+            snprintf(cmd, sizeof cmd, c.Make, M.C.c_str());
+            ASSERT_EQ(host(cmd).Status, 0);
+        } else {
+            E2eRun x = e2eventrix({"--headless", "--mute", "--machine", M.Path, "-c", "cd \\", "-c",
+                                   "lha a /r show.lzh docs\\*.*", "-c", "lha s show.lzh", "-c", "del show.lzh", "-c",
+                                   "exit"},
+                                  "", 60000);
+            ASSERT_EQ(x.Status, 0) << x.Output;
+            ASSERT_GE(hostsize(anycase(M.C + "/SHOW.EXE")), 0) << x.Output;
+        }
+        set(c.Mode);
+        // files of C:\: the directories DOCS and VENTRIX, then the archive
+        E2eRun r = M.run(std::string(TITLE) + filerow(3) + "snap " + M.snap("viewer") + "\n");
+        EXPECT_EQ(r.Status, 0) << r.Output;
+        std::string list = e2ereadfile(findhost(M.Home, "archive.lst"));
+        EXPECT_NE(list.find(c.Member), std::string::npos) << list;
+        EXPECT_NE(list.find(c.Count), std::string::npos) << list;
+        EXPECT_EQ(list.find(M.C), std::string::npos) << "the listing names where drive C: lies on the host:\n" << list;
+        EXPECT_TRUE(hostsize(anycase(M.C + "/DOCS/README.TXT")) > 0) << "viewing changes nothing";
+        // the listing is shown in the viewer on the graphics screen, not left
+        // behind a text screen the archiver was given
+        E2eImage shot = e2ereadpng(M.snap("viewer"));
+        ASSERT_TRUE(shot.Ok) << shot.Error;
+        EXPECT_EQ(shot.Height, 480) << "the archiver's text screen stayed";
+
+        r = M.run(std::string(TITLE) + filerow(3) + "key Escape\n");
+        EXPECT_EQ(r.Status, 0) << r.Output;
+        EXPECT_LT(hostsize(findhost(M.Home, "archive.lst")), 0) << "the listing is left in the shell's directory";
+        unlink(anycase(M.C + "/" + c.Name).c_str());
+    }
+}
+
+// A file that is no archive of the mode's kind is told by its name in a
+// message, with no archiver run and no viewer opened.  The script ends
+// with the message shown: a listing made would still be there.
+TEST_F(Archives, AFileThatIsNoArchiveIsToldSo)
+{
+    e2ewritefile(M.C + "/SHOW.TXT", "only some text\r\n");
+    for (int mode : {MODE_ZIP, MODE_LHA, MODE_ARJ}) {
+        SCOPED_TRACE(mode);
+        set(mode);
+        E2eRun r = M.run(std::string(TITLE) + "snap " + M.snap("main") + "\n" + filerow(3) + "snap " + M.snap("told") + "\n");
+        EXPECT_EQ(r.Status, 0) << r.Output;
+        EXPECT_LT(hostsize(findhost(M.Home, "archive.lst")), 0) << "an archiver listed it";
+        E2eImage main = e2ereadpng(M.snap("main")), told = e2ereadpng(M.snap("told"));
+        ASSERT_TRUE(main.Ok && told.Ok);
+        // the middle of the screen holds the message; the corner where the
+        // viewer's frame and close button would be is as it was
+        int middle = 0, corner = 0;
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 20; x++) {
+                middle += e2epixel(main, 310 + x, 230 + y) != e2epixel(told, 310 + x, 230 + y);
+                corner += e2epixel(main, 66 + x, 50 + y) != e2epixel(told, 66 + x, 50 + y);
+            }
+        EXPECT_GT(middle, 0) << "no message";
+        EXPECT_EQ(corner, 0) << "the viewer opened";
+    }
 }

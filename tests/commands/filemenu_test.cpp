@@ -17,6 +17,7 @@
 #include "base/settings.h"
 #include "base/winstate.h"
 #include "commands/archive.h"
+#include "commands/arcsign.h"
 #include "commands/crypt.h"
 #include "commands/fileattr.h"
 #include "commands/filedos.h"
@@ -714,4 +715,91 @@ TEST_F(FileMenuTest, ArchivesOnADiskImageAreToldToBeMadeOnAFolderDrive)
     if (p) pclose(p);
     EXPECT_EQ(out, "::/DOCS/\n::/A.ZIP\n");
     unmapdrive('A');
+}
+
+// The first bytes of an LHA member header of a level, its size as a
+// level-2 header keeps it in a word (256: its low byte is 0).
+static std::string lzhhead(int level, int size = 40)
+{
+    std::string h(size, '\0');
+    h[0] = char(size & 0xFF), h[1] = char(level == 2 ? size >> 8 : 0x5A);
+    h.replace(2, 5, "-lh5-");
+    h[20] = char(level);
+    return h;
+}
+
+// Archives are known by their own bytes, also behind a self-extracting
+// loader; a file that merely holds a few of those bytes is none.
+TEST_F(FileMenuTest, ArchivesAreKnownByTheirBytes)
+{
+    if (system("command -v zip >/dev/null && command -v arj >/dev/null") != 0)
+        GTEST_SKIP() << "zip and arj come with setup";
+    std::string w = C + "/WORK";
+    writehost(w + "/IN.TXT", "some text to pack\r\n");
+    ASSERT_EQ(system(("cd " + w + " && zip -q A.ZIP IN.TXT && zip -q -z C.ZIP IN.TXT < IN.TXT >/dev/null"
+                      " && arj a -y A.ARJ IN.TXT >/dev/null")
+                         .c_str()),
+              0);
+    std::string stub = "MZ" + std::string(3000, '\x90');
+    writehost(w + "/SFX.ZIP", stub + readhost(w + "/A.ZIP"));
+    writehost(w + "/SFX.ARJ", stub + readhost(w + "/A.ARJ"));
+    writehost(w + "/L0.LZH", lzhhead(0) + "packed bytes");
+    writehost(w + "/L2.LZH", lzhhead(2, 256) + "packed bytes");
+    writehost(w + "/SFX.LZH", stub + lzhhead(2) + "packed bytes");
+    writehost(w + "/LATE.LZH", std::string(70000, 'x') + lzhhead(0));
+    writehost(w + "/NOTES.TXT", "PK is not -lh5- and never was\r\n");
+    writehost(w + "/EMPTY.TXT", "");
+    writehost(w + "/HALF.ZIP", readhost(w + "/A.ZIP").substr(0, 40));
+    struct Case {
+        const char *Name;
+        ArchiveSign Zip, Lha, Arj;
+    } cases[] = {
+        {"A.ZIP", SIGN_FOUND, SIGN_NONE, SIGN_NONE},
+        {"C.ZIP", SIGN_FOUND, SIGN_NONE, SIGN_NONE},   // with a comment after its directory
+        {"SFX.ZIP", SIGN_FOUND, SIGN_NONE, SIGN_NONE},
+        {"A.ARJ", SIGN_NONE, SIGN_NONE, SIGN_FOUND},
+        {"SFX.ARJ", SIGN_NONE, SIGN_NONE, SIGN_FOUND},
+        {"L0.LZH", SIGN_NONE, SIGN_FOUND, SIGN_NONE},
+        {"L2.LZH", SIGN_NONE, SIGN_FOUND, SIGN_NONE},
+        {"SFX.LZH", SIGN_NONE, SIGN_FOUND, SIGN_NONE},
+        {"LATE.LZH", SIGN_NONE, SIGN_NONE, SIGN_NONE},   // beyond where a loader ends
+        {"NOTES.TXT", SIGN_NONE, SIGN_NONE, SIGN_NONE},
+        {"EMPTY.TXT", SIGN_NONE, SIGN_NONE, SIGN_NONE},
+        {"HALF.ZIP", SIGN_NONE, SIGN_NONE, SIGN_NONE},   // cut before its directory
+        {"NONE.ZIP", SIGN_UNREADABLE, SIGN_UNREADABLE, SIGN_UNREADABLE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string path = std::string("C:\\WORK\\") + c.Name;
+        EXPECT_EQ(archivesign(ARC_ZIP, path), c.Zip);
+        EXPECT_EQ(archivesign(ARC_LHA, path), c.Lha);
+        EXPECT_EQ(archivesign(ARC_ARJ, path), c.Arj);
+    }
+}
+
+// Viewing a file that is no archive of the kind says so by its name; no
+// archiver runs and no listing is made.
+TEST_F(FileMenuTest, ViewingAFileThatIsNoArchiveSaysSo)
+{
+    writehost(C + "/WORK/NOTES.TXT", "just notes\r\n");
+    show(1, "C:\\WORK");
+    tagname(1, "NOTES.TXT");
+    struct Case {
+        const char *What;
+        std::function<void()> Command;
+        const char *Said;
+    } cases[] = {
+        {"LHA mode", [] { viewarchive(ARC_LHA, "C:\\WORK\\NOTES.TXT"); }, "NOTES.TXT is not an LHA archive"},
+        {"Zip mode", [] { viewarchive(ARC_ZIP, "C:\\WORK\\NOTES.TXT"); }, "NOTES.TXT is not a ZIP archive"},
+        {"View ARJ", [] { viewtaggedarchives(1, ARC_ARJ); }, "NOTES.TXT is not an ARJ archive"},
+        {"View LHA", [] { viewtaggedarchives(1, ARC_LHA); }, "NOTES.TXT is not an LHA archive"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        answer(c.Command, {click(BOXAWAY)});
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0][0], c.Said);
+        EXPECT_EQ(said[0][1], "Nothing was listed");
+        EXPECT_EQ(hostnames(C + "/VENTRIX"), (std::vector<std::string>{"TRASH"}));
+    }
 }
