@@ -133,6 +133,39 @@ static CryptResult readmessage(DosFile &f, crypto_secretstream_xchacha20poly1305
     return CRYPT_OK;
 }
 
+// The head and the stream's header of an encrypted file: CRYPT_PLAIN when
+// it does not begin as one, CRYPT_DAMAGED when what follows cannot be it.
+static CryptResult readhead(DosFile &src, uint8_t head[HEADLEN],
+                            uint8_t header[crypto_secretstream_xchacha20poly1305_HEADERBYTES])
+{
+    uint32_t got = 0;
+    if (dosread(src, head, HEADLEN, &got) != DOSE_OK)
+        return CRYPT_READ;
+    if (got < 8 || std::memcmp(head, MAGIC, 8) != 0)
+        return CRYPT_PLAIN;
+    if (got < HEADLEN || head[8] != VERSION || !readall(src, header, crypto_secretstream_xchacha20poly1305_HEADERBYTES))
+        return CRYPT_DAMAGED;
+    uint64_t ops = get32(head + 9);
+    size_t mem = get32(head + 13);
+    // Limits outside Argon2id's range, or far beyond what this shell
+    // writes, are a damaged (or hostile) file, not a reason to hang.
+    if (ops < crypto_pwhash_OPSLIMIT_MIN || ops > 64 || mem < crypto_pwhash_MEMLIMIT_MIN ||
+        mem > 4 * (size_t)crypto_pwhash_MEMLIMIT_MODERATE)
+        return CRYPT_DAMAGED;
+    return CRYPT_OK;
+}
+
+CryptResult encryptedfile(const std::string &in)
+{
+    DosFile src;
+    if (dosopen(src, in.c_str(), OPEN_READ) != DOSE_OK)
+        return CRYPT_READ;
+    uint8_t head[HEADLEN], header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
+    CryptResult r = readhead(src, head, header);
+    dosclose(src);
+    return r;
+}
+
 CryptResult decryptfile(const std::string &in, const std::string &out, const std::string &keyword,
                         std::string *origname)
 {
@@ -142,20 +175,13 @@ CryptResult decryptfile(const std::string &in, const std::string &out, const std
     if (dosopen(src, in.c_str(), OPEN_READ) != DOSE_OK)
         return CRYPT_READ;
     uint8_t head[HEADLEN], header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
-    if (!readall(src, head, HEADLEN) || std::memcmp(head, MAGIC, 8) != 0 || head[8] != VERSION ||
-        !readall(src, header, sizeof header)) {
+    CryptResult h = readhead(src, head, header);
+    if (h != CRYPT_OK) {
         dosclose(src);
-        return CRYPT_DAMAGED;
+        return h == CRYPT_READ ? CRYPT_READ : CRYPT_DAMAGED;
     }
     uint64_t ops = get32(head + 9);
     size_t mem = get32(head + 13);
-    // Limits outside Argon2id's range, or far beyond what this shell
-    // writes, are a damaged (or hostile) file, not a reason to hang.
-    if (ops < crypto_pwhash_OPSLIMIT_MIN || ops > 64 || mem < crypto_pwhash_MEMLIMIT_MIN ||
-        mem > 4 * (size_t)crypto_pwhash_MEMLIMIT_MODERATE) {
-        dosclose(src);
-        return CRYPT_DAMAGED;
-    }
     uint8_t key[crypto_secretstream_xchacha20poly1305_KEYBYTES];
     if (!makekey(key, keyword, head + 17, ops, mem)) {
         dosclose(src);
@@ -220,6 +246,7 @@ static void cryptfailed(CryptResult r, const std::string &in, const std::string 
     case CRYPT_OK: return;
     case CRYPT_BADKEY: tell("Wrong keyword for " + in, "Nothing was written"); return;
     case CRYPT_DAMAGED: tell(in + " is not an encrypted file, or it is damaged", "Nothing was written"); return;
+    case CRYPT_PLAIN: tell(in + " is not an encrypted file", "Only a file made by Encrypt can be decrypted"); return;
     case CRYPT_READ: tell("Error: cannot read " + in, "Nothing was written"); return;
     case CRYPT_WRITE: tell("Error: cannot write " + out, "The disk is full, write protected, or the name is read-only"); return;
     case CRYPT_NOMEMORY: tell("Not enough memory to make the key", "Nothing was written"); return;
@@ -278,6 +305,12 @@ void decrypttagged(int slot)
         return;
     for (const std::string &n : names) {
         std::string in = slotpath(slot, n), out = slotpath(slot, withext(n, "DDD"));
+        // a file that is not one is told before any question
+        CryptResult head = encryptedfile(in);
+        if (head != CRYPT_OK) {
+            cryptfailed(head, in, out);
+            continue;
+        }
         if (!resultok(in, out))
             continue;
         std::string k = askpassword("Keyword for " + n);

@@ -13,7 +13,7 @@
 
 #include <string>
 
-enum CryptResult { CRYPT_OK, CRYPT_BADKEY, CRYPT_DAMAGED, CRYPT_READ, CRYPT_WRITE, CRYPT_NOMEMORY };
+enum CryptResult { CRYPT_OK, CRYPT_BADKEY, CRYPT_DAMAGED, CRYPT_READ, CRYPT_WRITE, CRYPT_NOMEMORY, CRYPT_PLAIN };
 
 // The two halves, keyword given; out is written whole or not at all.
 // origname: encryption keeps it in the file, decryption gives it back.
@@ -21,6 +21,10 @@ CryptResult encryptfile(const std::string &in, const std::string &out, const std
                         const std::string &origname);
 CryptResult decryptfile(const std::string &in, const std::string &out, const std::string &keyword,
                         std::string *origname);
+// Whether the file begins as an encrypted file of this shell (its head and
+// key limits), read before a keyword is asked: CRYPT_OK, CRYPT_PLAIN (not
+// one at all), CRYPT_DAMAGED or CRYPT_READ.
+CryptResult encryptedfile(const std::string &in);
 // The name with its extension replaced: FOO.TXT + "XXX" -> FOO.XXX.
 std::string withext(const std::string &name, const std::string &ext);
 

@@ -588,6 +588,42 @@ TEST_F(FileMenuTest, AnEmptyKeywordIsToldAndWritesNothing)
     EXPECT_FALSE(hostexists(C + "/WORK/A.XXX"));
 }
 
+// Decrypt finds out first whether the file is one Encrypt made: a file
+// that is not (or whose head is damaged) is told before any keyword or
+// overwrite question, and nothing is written.
+TEST_F(FileMenuTest, DecryptTellsAFileThatIsNotEncryptedBeforeItAsks)
+{
+    writehost(C + "/WORK/SECRET.TXT", "secret");
+    ASSERT_EQ(encryptfile("C:\\WORK\\SECRET.TXT", "C:\\WORK\\GOOD.XXX", "key", "SECRET.TXT"), CRYPT_OK);
+    std::string sealed = readhost(C + "/WORK/GOOD.XXX");
+    struct Case {
+        const char *What;
+        std::string Bytes;
+        std::vector<Act> Acts;
+        std::string Said;
+    } cases[] = {
+        {"a plain text file", "just some text\r\n", {click(BOXAWAY)}, "C:\\WORK\\BAD.XXX is not an encrypted file"},
+        {"an empty file", "", {click(BOXAWAY)}, "C:\\WORK\\BAD.XXX is not an encrypted file"},
+        {"its head cut short", sealed.substr(0, 12), {click(BOXAWAY)},
+         "C:\\WORK\\BAD.XXX is not an encrypted file, or it is damaged"},
+        {"huge key limits", sealed.substr(0, 9) + std::string(4, '\xFF') + sealed.substr(13), {click(BOXAWAY)},
+         "C:\\WORK\\BAD.XXX is not an encrypted file, or it is damaged"},
+        // an encrypted file goes on to the questions (No: keep BAD.DDD)
+        {"an encrypted file", sealed, {click(entryat(2, 3))}, "Overwrite C:\\WORK\\BAD.DDD ?"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        writehost(C + "/WORK/BAD.XXX", c.Bytes);
+        writehost(C + "/WORK/BAD.DDD", "kept");   // would be asked about first
+        show(1, "C:\\WORK");
+        tagname(1, "BAD.XXX");
+        answer([] { decrypttagged(1); }, c.Acts);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0][0], c.Said);
+        EXPECT_EQ(readhost(C + "/WORK/BAD.DDD"), "kept");
+    }
+}
+
 TEST_F(FileMenuTest, FindTextOpensTheViewerAtTheLineFound)
 {
     std::string text;
