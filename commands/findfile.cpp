@@ -1,7 +1,9 @@
 // Find file.  The search walks each drive depth first with one DOS search
-// per directory, as the tree scan does, under the "Working..." box.
+// per directory, as the tree scan does, under the "Working..." box; the
+// drives in letter order, each in its tree's order.
 #include "commands/findfile.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -22,11 +24,15 @@ enum { HITMAX = 1000, DEPTHMAX = 64 };
 
 typedef std::vector<std::pair<uint64_t, uint64_t>> DirPath;
 
+// The hits come in the order of the tree as DOS draws it: a directory's
+// files by name, then each subdirectory by name with everything below it.
+// The order the host keeps a directory in is no order a user knows, and
+// a search cut short at the limit keeps the first of the tree.
 static void walk(const std::string &dir, const std::string &pattern, std::vector<std::string> &hits, size_t max,
                  DirPath &path)
 {
     SearchRec s;
-    std::vector<std::string> subdirs;
+    std::vector<std::string> subdirs, files;
     std::string base = addbackslash(dir);
     for (int r = dosfindfirst((base + "*.*").c_str(), FA_ANYFILE & ~FA_VOLUMEID, s); r == DOSE_OK; r = dosfindnext(s)) {
         std::string name = s.Name;
@@ -38,11 +44,16 @@ static void walk(const std::string &dir, const std::string &pattern, std::vector
                 onpath |= p.first == s.Dev && p.second == s.Ino;
             if (!onpath)
                 subdirs.push_back(name);
-        } else if (doswildmatch(pattern.c_str(), name.c_str()) && hits.size() < max) {
-            hits.push_back(base + name);
+        } else if (doswildmatch(pattern.c_str(), name.c_str())) {
+            files.push_back(name);
         }
     }
     dosfindclose(s);
+    std::sort(files.begin(), files.end());
+    std::sort(subdirs.begin(), subdirs.end());
+    for (const std::string &f : files)
+        if (hits.size() < max)
+            hits.push_back(base + f);
     if (path.size() >= DEPTHMAX)
         return;
     for (const std::string &d : subdirs) {

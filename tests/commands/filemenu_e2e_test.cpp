@@ -348,12 +348,18 @@ TEST_F(FileMenus, FindFileListsTheHitsAndGoesToTheOneChosen)
     mkdir((M.C + "/SRC/DEEP").c_str(), 0755);
     put("SRC/DEEP/NEEDLE.FND", "x");
     put("DST/OTHER.FND", "y");
-    set(MODE_RUN);
-    // Find file (14th); the list holds both hits and Close; the first is
-    // C:\DST\OTHER.FND or C:\SRC\DEEP\NEEDLE.FND in the order of the walk.
-    run(file(1) + entry(14, FULL1) + typed("*.FND") + entry(2, 3) + SAVE);
-    std::string went = M.settings()[DIR1];
-    EXPECT_TRUE(went == "C:\\SRC\\DEEP" || went == "C:\\DST") << went;
+    put("Z.FND", "z");
+    // Find file (14th); the list holds the hits in the tree's order (the
+    // root's file first, then the directories by name) and Close.
+    const struct { int Entry; const char *Dir; } hits[] = {
+        {1, "C:\\"}, {2, "C:\\DST"}, {3, "C:\\SRC\\DEEP"},
+    };
+    for (const auto &h : hits) {
+        SCOPED_TRACE(h.Dir);
+        set(MODE_RUN);
+        run(file(1) + entry(14, FULL1) + typed("*.FND") + entry(h.Entry, 4) + SAVE);
+        EXPECT_EQ(M.settings()[DIR1], h.Dir);
+    }
     set(MODE_RUN);
     run(file(1) + entry(14, FULL1) + typed("*.NON") + OKAY + SAVE);
     EXPECT_EQ(M.settings()[DIR1], "C:\\SRC") << "nothing found: the window stays";

@@ -434,6 +434,28 @@ TEST_F(FileMenuTest, FindFileWalksEveryDirectoryAndFindTextEveryLine)
     EXPECT_EQ(findinfile("C:\\WORK\\README.TXT", "NEEDLE", 1).size(), 1u);
 }
 
+// The hits come in the tree's order, whatever order the host keeps its
+// directories in: a directory's files by name, then its subdirectories
+// by name (DST before DSTX, though '\' sorts after 'X'), and a search cut
+// short keeps the first of them.
+TEST_F(FileMenuTest, FindFileHitsComeInTheTreesOrder)
+{
+    for (const char *d : {"DSTX", "DST", "DST/SUB", "DST/AAA", "A"})
+        mkdir((C + "/" + d).c_str(), 0755);
+    for (const char *f : {"ZZ.FND", "DSTX/A.FND", "DST/M.FND", "DST/SUB/A.FND", "DST/B.FND", "DST/AAA/Q.FND", "A/Z.FND",
+                          "WORK/SUB/K.FND", "WORK/C.FND"})
+        writehost(C + "/" + f, "x");
+    const std::vector<std::string> tree = {
+        "C:\\ZZ.FND",       "C:\\A\\Z.FND",    "C:\\DST\\B.FND",       "C:\\DST\\M.FND",      "C:\\DST\\AAA\\Q.FND",
+        "C:\\DST\\SUB\\A.FND", "C:\\DSTX\\A.FND", "C:\\WORK\\C.FND", "C:\\WORK\\SUB\\K.FND"};
+    for (size_t max : {size_t(100), size_t(4)}) {
+        SCOPED_TRACE(max);
+        std::vector<std::string> hits;
+        findondrive('C', "*.FND", hits, max);
+        EXPECT_EQ(hits, std::vector<std::string>(tree.begin(), tree.begin() + std::min(max, tree.size())));
+    }
+}
+
 // ---- wipe, dates ----
 
 TEST_F(FileMenuTest, WipeOverwritesTheFileInItsPlaceThenDeletesIt)
