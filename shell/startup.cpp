@@ -105,6 +105,22 @@ static void checkfloppies()
         if (floppystatus(dir[0]) == 0) continue;
         setslotdir(a, dropbackslash(HomeDir));
     }
+    // A hard drive that does not answer (given with --drive at an earlier
+    // start, a MOUNT undone since) would show an empty window: it is checked
+    // as before any other read of a drive, which asks the user (once for
+    // both slots on it), and a drive given up moves its slots home.
+    char ready = 0, gaveup = 0;
+    for (int a = 1; a <= 2; a++) {
+        const std::string &dir = Windows[filerec(a)].Dir;
+        char x = dir.empty() ? 0 : upcase(dir.substr(0, 1))[0];
+        if (x < 'C' || x == ready) continue;
+        if (x != gaveup && drivecheck(x)) {
+            ready = x;
+            continue;
+        }
+        gaveup = x;
+        setslotdir(a, dropbackslash(HomeDir));
+    }
     // A directory removed while the shell was not running (by a program it
     // ran, or by hand) is not shown as a window on nothing: the slot moves
     // up to the nearest directory that is left.
