@@ -126,8 +126,10 @@ static const BatchCase BatchCases[] = {
      {{"T.BAT", "@echo off\nmd new\ncd new\ncd\ncd..\nrd new\nif not exist new\\nul echo removed\ncd nowhere\nmd\nrd nowhere\n"}},
      {"/c", "t"}, "",
      "C:\\NEW\nremoved\nInvalid directory\nRequired parameter missing\nInvalid path, not directory,\nor directory not empty\n"},
-    {"An invalid drive", {{"T.BAT", "@echo off\nq:\ncd q:\\\ndir q:\\\n"}},
-     {"/c", "t"}, "", "Invalid drive specification\nInvalid drive specification\nInvalid drive specification\n"},
+    {"An invalid drive", {{"T.BAT", "@echo off\nq:\ncd q:\\\ndir q:\\\ncopy q:\\x.txt\n"}},
+     {"/c", "t"}, "",
+     "Invalid drive specification\nInvalid drive specification\nInvalid drive specification\n"
+     "Invalid drive specification\n        0 file(s) copied\n"},
     {"TYPE of a missing file and of nothing", {{"T.BAT", "@echo off\ntype nofile.txt\ntype\n"}},
      {"/c", "t"}, "", "File not found - nofile.txt\nRequired parameter missing\n"},
     {"SET, PATH and PROMPT", {{"T.BAT", "@echo off\nset a=1\nset A\nset a=\npath c:\\bin;z:\\\npath\npath ;\npath\nprompt $n$g\necho on\nrem x\n"}},
