@@ -87,9 +87,9 @@ int progchkdsk(const Words &w)
     std::string root = std::string(1, letter) + ":\\";
     countdir(root, c, hasswitch(w, "/V"));
 
-    std::string label = dosvolumelabel(letter);
-    sayline(label.empty() ? "Volume in drive " + std::string(1, letter) + " has no label"
-                          : "Volume " + label);
+    // headed as DIR and VOL head a disk: label, then serial when it has one
+    sayline("");
+    for (const std::string &l : volumeheader(letter)) sayline(l);
     sayline("");
     sayline(line(total, "bytes total disk space"));
     if (c.Hidden) sayline(line(c.HiddenBytes, "bytes in " + plural(c.Hidden, "hidden file", "hidden files")));

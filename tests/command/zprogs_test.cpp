@@ -227,6 +227,8 @@ TEST_F(ZprogsTest, ChkdskCountsTheFolder)
         return out;
     };
     RunResult r = run("chkdsk d:");
+    // a folder drive has no serial number: the label line alone heads it
+    EXPECT_EQ(r.Out.rfind("\n Volume in drive D has no label\n\n", 0), 0u) << r.Out;
     EXPECT_NE(r.Out.find(commas(3 * unit) + " bytes in 3 directories\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find(commas(round(10) + round(5000)) + " bytes in 3 user files\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find(commas(round(1)) + " bytes in 1 hidden file\n"), std::string::npos) << r.Out;
