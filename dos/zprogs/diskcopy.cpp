@@ -96,44 +96,62 @@ static bool sametype(char target, size_t bytes)
     return st.Bytes == 0 || st.Bytes == bytes;
 }
 
+enum { COPIED, COPYFAILED, COPYSTOPPED };
+
+static int refused()
+{
+    sayline("");
+    sayline("Drive types or diskette types not compatible");
+    return COPYFAILED;
+}
+
+// One copy, its error told.  Two drives are compared before the copy
+// begins; one drive only once the target is in it.
+static int copyonce(const Words &w, char a, char b)
+{
+    if (!(a == b ? waitfor("SOURCE", a) : waitfor("SOURCE", a, "TARGET", b))) return COPYSTOPPED;
+    std::string bytes;
+    int rc = dosreadimage(a - 'A', bytes);
+    if (rc) {
+        sayline(doserrortext(rc, a));
+        return COPYFAILED;
+    }
+    if (a != b && !sametype(b, bytes.size())) return refused();
+    sayline("");
+    sayline("Copying " + geometrytext(bytes.size()));
+    if (a == b && !waitfor("TARGET", b)) return COPYSTOPPED;
+    if (a == b && !sametype(b, bytes.size())) return refused();
+    rc = doswriteimage(b - 'A', bytes);
+    if (rc == DOSE_OK && hasswitch(w, "/V")) {
+        std::string back;
+        if (dosreadimage(b - 'A', back) != DOSE_OK || back != bytes) rc = DOSE_VERIFYFAILED;
+    }
+    if (rc) {
+        sayline(rc == DOSE_WRITEPROTECT ? "Write protect error\nTarget diskette may be unusable" : doserrortext(rc, b));
+        return COPYFAILED;
+    }
+    return COPIED;
+}
+
+// DOS asks for another copy after every attempt, one that failed too; the
+// exit code says whether any of them failed.
 int progdiskcopy(const Words &w)
 {
     if (!checkswitches(w, {"/1", "/V", "/M"})) return 4;
     char a, b;
     if (!twodrives(w, a, b)) return 4;
+    int result = 0;
     for (bool again = true; again;) {
-        if (!(a == b ? waitfor("SOURCE", a) : waitfor("SOURCE", a, "TARGET", b))) return 2;
-        std::string bytes;
-        int rc = dosreadimage(a - 'A', bytes);
-        if (rc) {
-            sayline(doserrortext(rc, a));
+        int r = copyonce(w, a, b);
+        if (r == COPYSTOPPED) return 2;
+        if (r == COPYFAILED) {
             sayline("Copy process ended");
-            return 4;
-        }
-        sayline("");
-        sayline("Copying " + geometrytext(bytes.size()));
-        if (a == b && !waitfor("TARGET", b)) return 2;
-        if (!sametype(b, bytes.size())) {
-            sayline("");
-            sayline("Drive types or diskette types not compatible");
-            sayline("Copy process ended");
-            return 4;
-        }
-        rc = doswriteimage(b - 'A', bytes);
-        if (rc == DOSE_OK && hasswitch(w, "/V")) {
-            std::string back;
-            if (dosreadimage(b - 'A', back) != DOSE_OK || back != bytes) rc = DOSE_VERIFYFAILED;
-        }
-        if (rc) {
-            sayline(rc == DOSE_WRITEPROTECT ? "Write protect error\nTarget diskette may be unusable"
-                                            : doserrortext(rc, b));
-            sayline("Copy process ended");
-            return 4;
+            result = 4;
         }
         sayline("");
         again = askline("Copy another diskette (Y/N)?", "YN") == 'Y';
     }
-    return 0;
+    return result;
 }
 
 int progdiskcomp(const Words &w)
