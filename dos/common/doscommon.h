@@ -90,6 +90,10 @@ std::string padleft(const std::string &s, size_t width);
 std::string padright(const std::string &s, size_t width);
 // DOS's wording of an I/O result code for a message line.
 std::string doserrortext(int code, char drive);
+// A volume label holds 11 characters: what FORMAT and LABEL say of a longer
+// one instead of cutting it.
+extern const char LabelTooLong[];
+bool labeltoolong(const std::string &label);
 // The same for a result met writing to path: a device is named as DOS names
 // it ("Not ready error writing device AUX"), a file by its drive.
 std::string doserroron(int code, const std::string &path);

@@ -185,6 +185,15 @@ std::string doserrortext(int code, char drive)
     return "General failure on drive " + d + " (error " + std::to_string(code) + ")";
 }
 
+const char LabelTooLong[] = "Volume label too long: a label holds at most 11 characters";
+
+bool labeltoolong(const std::string &label)
+{
+    size_t n = label.size();
+    while (n > 0 && label[n - 1] == ' ') n--;
+    return n > 11;
+}
+
 std::vector<std::string> volumeheader(char drive)
 {
     std::string d(1, drive), label = dosvolumelabel(drive);

@@ -53,24 +53,30 @@ static int terminated(const std::string &why)
 
 static std::string serialnumber() { return dosserialtext(uint32_t(pcclockms() / 10)); }
 
-// The label of /V:label, or asked for.
+// The label of /V:label (its length checked before anything was done), or
+// asked for until the answer fits.
+static bool labelgiven(const Words &w, std::string &label)
+{
+    bool given = false;
+    for (const std::string &x : w)
+        if (upcase(x).rfind("/V:", 0) == 0) {
+            label = x.substr(3);
+            given = true;
+        }
+    return given;
+}
+
 static std::string asklabel(const Words &w)
 {
     std::string label;
-    bool haslabel = false;
-    for (const std::string &x : w) {
-        std::string u = upcase(x);
-        if (u.rfind("/V:", 0) == 0) {
-            label = x.substr(3);
-            haslabel = true;
-        }
-    }
-    if (!haslabel) {
+    if (labelgiven(w, label)) return label;
+    for (;;) {
         say("\nVolume label (11 characters, ENTER for none)? ");
         if (!readanswerline(label)) label.clear();
         if (!isconsole(0)) say("\n");
+        if (!labeltoolong(label)) return label;
+        sayline(LabelTooLong);
     }
-    return label;
 }
 
 static void summary(int64_t total, int64_t system, int64_t avail, int unit, const std::string &serial)
@@ -93,7 +99,7 @@ static int formatimage(char letter, const FloppySize &asked, bool sizegiven, con
 static std::string uplabel(std::string label)
 {
     label = upcase(label);
-    if (label.size() > 11) label.resize(11);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
     return label;
 }
 
@@ -229,6 +235,12 @@ int progformat(const Words &w)
         return 4;
     }
     char letter = d[0];
+    // said before the disk is asked for: a label cut short would name it wrong
+    std::string label;
+    if (labelgiven(w, label) && labeltoolong(label)) {
+        sayline(LabelTooLong);
+        return 4;
+    }
     if (!info.Floppy) {
         sayline("Drive " + d + " is a fixed disk, a folder of the host: FORMAT only formats floppy drives.");
         return 4;
@@ -252,7 +264,8 @@ const char FormatHelp[] =
     "\n"
     "FORMAT drive: [/V[:label]] [/Q] [/U] [/F:size] [/S]\n"
     "\n"
-    "  /V:label   The volume label; without it FORMAT asks for one.\n"
+    "  /V:label   The volume label (at most 11 characters); without it FORMAT\n"
+    "             asks for one.\n"
     "  /Q         Formats quickly.\n"
     "  /U         Formats without first checking the disk's old format.\n"
     "  /F:size    The size of the disk: 160, 180, 320, 360, 720, 1.2, 1.44 or\n"

@@ -54,8 +54,11 @@ int proglabel(const std::string &tail)
             if (askline("\nDelete current volume label (Y/N)?", "YN") != 'Y') return 0;
         }
     }
-    if (label.size() > 11) label.resize(11);
     while (!label.empty() && label.back() == ' ') label.pop_back();
+    if (labeltoolong(label)) {
+        sayline(LabelTooLong);
+        return 1;
+    }
     if (!validlabel(label)) {
         sayline("Invalid characters in volume label");
         return 1;

@@ -204,15 +204,22 @@ TEST_F(Floppy, DiskcopyRefusesADiskOfAnotherType)
     mkdir(Machine.c_str(), 0755);
     mkdir((Machine + "/c").c_str(), 0755);
     e2ewritefile(Machine + "/c/enter.txt", "\r\nn\r\n");
-    E2eRun r = boot({"A=" + big, "B=" + small}, {"diskcopy a: b: < c:\\enter.txt > c:\\copy.txt",
+    // a refusal asks for another copy as every attempt does: Y, refused again, N
+    e2ewritefile(Machine + "/c/twice.txt", "\r\ny\r\n\r\nn\r\n");
+    E2eRun r = boot({"A=" + big, "B=" + small}, {"diskcopy a: b: < c:\\twice.txt > c:\\copy.txt",
                                                  "diskcomp a: b: < c:\\enter.txt > c:\\comp.txt"});
     ASSERT_EQ(r.Status, 0) << r.Output;
     std::string copy = c("copy.txt");
     EXPECT_NE(copy.find("Insert SOURCE diskette in drive A:\r\n\r\nInsert TARGET diskette in drive B:"),
               std::string::npos)
         << copy;
-    EXPECT_NE(copy.find("Drive types or diskette types not compatible\r\nCopy process ended"), std::string::npos)
-        << copy;
+    const std::string refusal = "Drive types or diskette types not compatible\r\nCopy process ended\r\n\r\n"
+                                "Copy another diskette (Y/N)?";
+    size_t first = copy.find(refusal + "y");
+    EXPECT_NE(first, std::string::npos) << copy;
+    EXPECT_NE(copy.find(refusal + "n", first + 1), std::string::npos) << copy;
+    // two drives are told apart before any copying is announced
+    EXPECT_EQ(copy.find("Copying"), std::string::npos) << copy;
     EXPECT_TRUE(e2ereadfile(small) == before) << "the 720K disk was left as it was";
     EXPECT_NE(c("comp.txt").find("Drive types or diskette types not compatible"), std::string::npos) << c("comp.txt");
     EXPECT_EQ(c("comp.txt").find("Compare OK"), std::string::npos) << c("comp.txt");
@@ -229,7 +236,8 @@ TEST_F(Floppy, DirLabelAndFormatShowTheDiskAsItIs)
     mkdir((Machine + "/c").c_str(), 0755);
     e2ewritefile(Machine + "/c/enter.txt", "\r\n");
     E2eRun r = boot({"A=" + img, "B=" + zero},
-                    {"dir a: > c:\\dir.txt", "label a: < c:\\enter.txt > c:\\label.txt", "dir b: > c:\\zero.txt"});
+                    {"dir a: > c:\\dir.txt", "label a: < c:\\enter.txt > c:\\label.txt", "dir b: > c:\\zero.txt",
+                     "copy b:\\big.bin c:\\ > c:\\copyone.txt", "copy b:*.* c:\\ > c:\\copyall.txt"});
     ASSERT_EQ(r.Status, 0) << r.Output;
     EXPECT_NE(c("dir.txt").find(" Volume in drive A is EMPTY\r\n Volume Serial Number is 1234-ABCD\r\n"
                                 " Directory of A:\\\r\n\r\nFile not found"),
@@ -241,6 +249,37 @@ TEST_F(Floppy, DirLabelAndFormatShowTheDiskAsItIs)
     EXPECT_NE(c("zero.txt").find("General failure reading drive B: the disk is not formatted"), std::string::npos)
         << c("zero.txt");
     EXPECT_EQ(c("zero.txt").find("Not ready"), std::string::npos) << c("zero.txt");
+    // COPY from it says the same, not that the file is missing
+    for (const char *out : {"copyone.txt", "copyall.txt"})
+        EXPECT_EQ(c(out), "General failure reading drive B: the disk is not formatted\r\n        0 file(s) copied\r\n")
+            << out;
+}
+
+// A label is 11 characters: FORMAT /V: and LABEL with a longer one say so
+// and change nothing (FORMAT before the disk is touched); typed at FORMAT's
+// question it is asked again.
+TEST_F(Floppy, ALabelOverElevenCharactersIsToldNotCut)
+{
+    std::string img = Dir + "/a.img";
+    ASSERT_EQ(sh("mkfs.fat -n KEEP -C " + img + " 1440"), 0);
+    std::string before = e2ereadfile(img);
+    mkdir(Machine.c_str(), 0755);
+    mkdir((Machine + "/c").c_str(), 0755);
+    e2ewritefile(Machine + "/c/enter.txt", "\r\nn\r\n");
+    e2ewritefile(Machine + "/c/typed.txt", "\r\nTOOLONGLABEL12\r\nshort\r\nn\r\n");
+    E2eRun r = boot({"A=" + img}, {"format a: /q /v:TWELVECHARSX < c:\\enter.txt > c:\\given.txt",
+                                   "label a:TOOLONGLABEL12 > c:\\label.txt"});
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    const std::string told = "Volume label too long: a label holds at most 11 characters\r\n";
+    EXPECT_EQ(c("given.txt"), told);
+    EXPECT_EQ(c("label.txt"), told);
+    EXPECT_TRUE(e2ereadfile(img) == before) << "the disk was left as it was";
+    r = boot({"A=" + img}, {"format a: /q < c:\\typed.txt > c:\\typed.out", "vol a: > c:\\vol.txt"});
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    std::string typed = c("typed.out");
+    const std::string question = "Volume label (11 characters, ENTER for none)? ";
+    EXPECT_NE(typed.find(question + "\r\n" + told + "\r\n" + question), std::string::npos) << typed;
+    EXPECT_NE(c("vol.txt").find(" Volume in drive A is SHORT\r\n"), std::string::npos) << c("vol.txt");
 }
 
 // CHKDSK counts a disk image in its own clusters (1,024 bytes on a 720K
@@ -249,10 +288,15 @@ TEST_F(Floppy, ChkdskCountsAnImageInItsClusters)
 {
     std::string img = Dir + "/a.img";
     e2ewritefile(Dir + "/three.bin", std::string(3000, 'x'));
-    ASSERT_EQ(sh("mkfs.fat -C " + img + " 720 && mcopy -i " + img + " " + Dir + "/three.bin ::THREE.BIN"), 0);
+    ASSERT_EQ(sh("mkfs.fat -i 1234ABCD -n COUNTED -C " + img + " 720 && mcopy -i " + img + " " + Dir +
+                 "/three.bin ::THREE.BIN"),
+              0);
     E2eRun r = boot({"A=" + img}, {"chkdsk a: > c:\\chk.txt"});
     ASSERT_EQ(r.Status, 0) << r.Output;
     std::string out = c("chk.txt");
+    // headed as DIR and VOL head the disk
+    EXPECT_EQ(out.rfind("\r\n Volume in drive A is COUNTED\r\n Volume Serial Number is 1234-ABCD\r\n\r\n", 0), 0u)
+        << out;
     EXPECT_NE(out.find("          3,072 bytes in 1 user file\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("          1,024 bytes in each allocation unit\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("            713 total allocation units on disk\r\n"), std::string::npos) << out;
