@@ -89,6 +89,14 @@ std::string readydrives()
     return out;
 }
 
+std::string drivesnamed(const std::string &letters)
+{
+    std::string out = letters.size() == 1 ? "drive " : "drives ";
+    for (size_t i = 0; i < letters.size(); i++)
+        out += std::string(i == 0 ? "" : i + 1 == letters.size() ? " and " : ", ") + letters[i] + ":";
+    return letters.empty() ? "no drive" : out;
+}
+
 // A pattern is one name, wildcards allowed: no drive, no directory.
 static bool patternok(const std::string &p)
 {
@@ -152,7 +160,7 @@ void findfile(int slot)
         findondrive(d, pattern, hits, HITMAX);
     hideworking();
     if (hits.empty()) {
-        tell("No file " + pattern + " on the drives " + drives);
+        tell("No file " + pattern + " on " + drivesnamed(drives));
         return;
     }
     std::string count = hits.size() >= HITMAX ? inttostr((long)hits.size()) + "+ files" : counted((long)hits.size(), "file", "files");

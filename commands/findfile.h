@@ -14,5 +14,8 @@ void findondrive(char drive, const std::string &pattern, std::vector<std::string
 // The drives to search: every drive letter whose drive answers now
 // (floppies only when a disk is in).
 std::string readydrives();
+// The drives of letters as a message names them: "drive C:",
+// "drives A:, C: and Z:".
+std::string drivesnamed(const std::string &letters);
 
 void findfile(int slot);

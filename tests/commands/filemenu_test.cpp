@@ -456,6 +456,19 @@ TEST_F(FileMenuTest, FindFileHitsComeInTheTreesOrder)
     }
 }
 
+// "No file X.* on drives C: and Z:": the drives searched, named as drives.
+TEST_F(FileMenuTest, NoHitNamesTheDrivesSearched)
+{
+    struct Case {
+        const char *Letters, *Named;
+    } cases[] = {{"C", "drive C:"}, {"CZ", "drives C: and Z:"}, {"ACDZ", "drives A:, C:, D: and Z:"}, {"", "no drive"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(drivesnamed(c.Letters), c.Named);
+    answer([] { findfile(1); }, {keys("NOSUCH.*\r"), click(BOXAWAY)});
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0][0].substr(0, 30), "No file NOSUCH.* on drives C: ");
+}
+
 // ---- wipe, dates ----
 
 TEST_F(FileMenuTest, WipeOverwritesTheFileInItsPlaceThenDeletesIt)
