@@ -5,9 +5,11 @@
 // taken from the text.  An entry without the text has the attributes the
 // host implies: archive for every plain file, hidden for a name starting
 // with a dot.
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -80,10 +82,71 @@ static std::string stampof(const struct stat &st)
     return std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
-int dosreadattrib(int dirfd, const char *dir, const char *name, const struct stat &st)
+// ---- the answers kept in the kernel ----
+//
+// Nearly every entry has no text, yet asking is half the host's time for a
+// window's list.  Setting or removing an extended attribute, like writing
+// the file (which the stamp depends on), always moves the inode's change
+// time, so an answer kept for an inode with the same change time is still
+// the answer.  It is kept only once that time lies ATTRIB_SETTLE seconds in
+// the past: a change made later cannot get the same time, even on a file
+// system whose clock ticks coarsely (two seconds is the coarsest host, as
+// for the folder cache).  The table is in the machine's shared block, so it
+// outlives the shell between two commands.
+enum { ATTRIB_SETTLE = 2 };
+
+static int64_t ctimeof(const struct stat &st)
+{
+    return int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
+
+static AttribSlot &attribslot(const struct stat &st)
+{
+    uint64_t h = (uint64_t(st.st_dev) * 0x9E3779B97F4A7C15ull ^ uint64_t(st.st_ino)) * 0xBF58476D1CE4E5B9ull;
+    return doskernel()->Attribs[h >> 52 & (ATTRIB_SLOTS - 1)];
+}
+
+template <typename T> static std::atomic_ref<T> word(T &v) { return std::atomic_ref<T>(v); }
+
+static bool keptanswer(const struct stat &st, int &kept)
+{
+    AttribSlot &s = attribslot(st);
+    uint32_t seq = word(s.Seq).load(std::memory_order_acquire);
+    if (seq & 1) return false;
+    int32_t k = word(s.Kept).load(std::memory_order_relaxed);
+    bool same = word(s.Dev).load(std::memory_order_relaxed) == uint64_t(st.st_dev) &&
+                word(s.Ino).load(std::memory_order_relaxed) == uint64_t(st.st_ino) &&
+                word(s.Ctime).load(std::memory_order_relaxed) == ctimeof(st);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (!same || k == 0 || word(s.Seq).load(std::memory_order_relaxed) != seq) return false;
+    kept = k - 2;
+    return true;
+}
+
+static void keepanswer(const struct stat &st, int kept)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (st.st_ctim.tv_sec + ATTRIB_SETTLE > now.tv_sec) return;
+    AttribSlot &s = attribslot(st);
+    uint32_t seq = word(s.Seq).load(std::memory_order_relaxed);
+    // another writer has the slot: its answer will do
+    if ((seq & 1) || !word(s.Seq).compare_exchange_strong(seq, seq + 1, std::memory_order_acquire)) return;
+    std::atomic_thread_fence(std::memory_order_release);
+    word(s.Kept).store(kept + 2, std::memory_order_relaxed);
+    word(s.Dev).store(uint64_t(st.st_dev), std::memory_order_relaxed);
+    word(s.Ino).store(uint64_t(st.st_ino), std::memory_order_relaxed);
+    word(s.Ctime).store(ctimeof(st), std::memory_order_relaxed);
+    word(s.Seq).store(seq + 2, std::memory_order_release);
+}
+
+// The host's answer; sure is false when the question failed for a reason
+// that may pass (no permission, a vanished entry), which is not kept.
+static int askhost(int dirfd, const char *dir, const char *name, const struct stat &st, bool &sure)
 {
     char buf[32];
     ssize_t n = entryxattr(dirfd, dir, name, AttribName, buf, sizeof buf);
+    sure = n > 0 || (n < 0 && (errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP));
     if (n <= 0) return -1;
     int v = dosparseattrib(buf, size_t(n));
     if (v < 0) return -1;
@@ -91,9 +154,20 @@ int dosreadattrib(int dirfd, const char *dir, const char *name, const struct sta
     if (!(v & FA_ARCHIVE) && S_ISREG(st.st_mode)) {
         char stamp[48];
         ssize_t m = entryxattr(dirfd, dir, name, StampName, stamp, sizeof stamp - 1);
+        if (m < 0 && errno != ENODATA) sure = false;
         if (m > 0 && std::string(stamp, size_t(m)) != stampof(st)) v |= FA_ARCHIVE;
     }
     return v;
+}
+
+int dosreadattrib(int dirfd, const char *dir, const char *name, const struct stat &st)
+{
+    int kept;
+    if (keptanswer(st, kept)) return kept;
+    bool sure;
+    kept = askhost(dirfd, dir, name, st, sure);
+    if (sure) keepanswer(st, kept);
+    return kept;
 }
 
 int doswriteattrib(const std::string &host, int attr, bool isdir, bool impliedhidden)

@@ -60,6 +60,17 @@ struct KernelDoskey {
     char History[DOSKEY_HISTORY][DOSKEY_LINE];
 };
 
+// What the host answered for an entry's user.DOSATTRIB, by inode and change
+// time, so a shell started again does not ask for every entry of its
+// windows (attribs.cpp).  Seq is odd while a writer fills the slot.
+enum { ATTRIB_SLOTS = 4096 };
+struct AttribSlot {
+    uint32_t Seq;
+    int32_t Kept;               // dosreadattrib's answer + 2 (it may be -1); 0: empty
+    uint64_t Dev, Ino;
+    int64_t Ctime;              // nanoseconds
+};
+
 struct DosKernelState {
     uint32_t Magic;
     uint32_t CurDrive;          // 0 = A
@@ -79,6 +90,7 @@ struct DosKernelState {
     int8_t LptRoute[3];         // MODE LPTn=COMm: 1..4, 0 = not rerouted
     uint8_t Pad2;
     ComParams Com[4];           // MODE COMm's line settings (Baud 0: not set)
+    AttribSlot Attribs[ATTRIB_SLOTS];
 };
 static_assert(sizeof(DosKernelState) <= DOSKERNEL_SIZE, "the DOS kernel must fit its place");
 

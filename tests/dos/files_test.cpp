@@ -7,8 +7,11 @@
 #include <map>
 #include <cstdlib>
 
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using FilesTest = DosTest;
@@ -230,6 +233,95 @@ TEST_F(FilesTest, AttributesFollowTheHost)
     struct stat st;
     stat((C + "/ro.txt").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0222, 0u);
+}
+
+// The DOS layer keeps each entry's answer from the host between searches
+// (and between programs); every way the bits can change must show at once,
+// whether ATTRIB did it or a host tool.
+TEST_F(FilesTest, KeptAttributesFollowEveryChange)
+{
+    auto setx = [&](const std::string &name, const char *text) {
+        return setxattr((C + "/" + name).c_str(), "user.DOSATTRIB", text, std::strlen(text), 0) == 0;
+    };
+    writehost(C + "/probe", "p");
+    if (!setx("probe", "0x20")) GTEST_SKIP() << "no extended attributes here";
+    struct Case {
+        const char *Name;       // a file, or a directory when it ends in "/"
+        const char *Text;       // its user.DOSATTRIB to begin with, nullptr: none
+        int Before, After;
+        void (*Change)(const std::string &host);
+    } cases[] = {
+        {"plain.txt", nullptr, FA_ARCHIVE, FA_ARCHIVE | FA_HIDDEN,
+         [](const std::string &h) { setxattr(h.c_str(), "user.DOSATTRIB", "0x22", 4, 0); }},
+        {"hid.txt", "0x22", FA_ARCHIVE | FA_HIDDEN, FA_ARCHIVE,
+         [](const std::string &h) { removexattr(h.c_str(), "user.DOSATTRIB"); }},
+        {"sys.txt", "0x24", FA_ARCHIVE | FA_SYSFILE, FA_ARCHIVE,
+         [](const std::string &) { dossetattr("C:\\SYS.TXT", FA_ARCHIVE); }},   // as ATTRIB -S does
+        {"clear.txt", "0x20", FA_ARCHIVE, 0,
+         [](const std::string &) { dossetattr("C:\\CLEAR.TXT", 0); }},
+        {"ro.txt", "0x21", FA_ARCHIVE, FA_ARCHIVE | FA_READONLY,
+         [](const std::string &h) { chmod(h.c_str(), 0444); }},
+        {"written.txt", "0x0", 0, FA_ARCHIVE,   // written by a host program since
+         [](const std::string &h) { std::FILE *f = std::fopen(h.c_str(), "a"); std::fputs("more", f); std::fclose(f); }},
+        {"swapped.txt", "0x6", FA_HIDDEN | FA_SYSFILE, FA_ARCHIVE,   // another file renamed over it
+         [](const std::string &h) { writehost(h + ".new", "n"); std::rename((h + ".new").c_str(), h.c_str()); }},
+        {"dir/", "0x12", FA_DIRECTORY | FA_HIDDEN, FA_DIRECTORY,
+         [](const std::string &h) { setxattr(h.c_str(), "user.DOSATTRIB", "0x10", 4, 0); }},
+    };
+    for (const Case &c : cases) {
+        std::string name = c.Name;
+        if (name.back() == '/') {
+            name.pop_back();
+            mkdir((C + "/" + name).c_str(), 0755);
+        } else {
+            writehost(C + "/" + name, "x");
+        }
+        if (c.Text) ASSERT_TRUE(setx(name, c.Text)) << name;
+    }
+    // "written.txt" as the shell clears archive: the text and the stamp of its time
+    ASSERT_EQ(dossetattr("C:\\WRITTEN.TXT", 0), 0);
+    // an answer is kept only for an entry that has not changed for a while
+    struct stat st;
+    ASSERT_EQ(stat(C.c_str(), &st), 0);
+    for (const Case &c : cases) {
+        struct stat e;
+        ASSERT_EQ(stat((C + "/" + c.Name).c_str(), &e), 0);
+        st.st_ctim.tv_sec = std::max(st.st_ctim.tv_sec, e.st_ctim.tv_sec);
+    }
+    while (time(nullptr) < st.st_ctim.tv_sec + 3) usleep(100 * 1000);
+    auto shown = [&](std::map<std::string, int> &seen) {
+        seen.clear();
+        SearchRec r;
+        for (int k = dosfindfirst("C:\\*.*", FA_ANYFILE, r); k == 0; k = dosfindnext(r)) seen[r.Name] = r.Attr;
+    };
+    std::map<std::string, int> seen;
+    for (int round = 0; round < 2; round++) {   // the second round is answered from what was kept
+        dosforgetall();
+        shown(seen);
+        for (const Case &c : cases) {
+            std::string dos = c.Name;
+            if (dos.back() == '/') dos.pop_back();
+            for (char &ch : dos) ch = char(std::toupper(ch));
+            SCOPED_TRACE(dos);
+            EXPECT_EQ(seen[dos], c.Before);
+            int attr = -1;
+            EXPECT_EQ(dosgetattr(("C:\\" + dos).c_str(), &attr), 0);
+            EXPECT_EQ(attr, c.Before);
+        }
+    }
+    for (const Case &c : cases) c.Change(C + "/" + c.Name);
+    dosforgetall();
+    shown(seen);
+    for (const Case &c : cases) {
+        std::string dos = c.Name;
+        if (dos.back() == '/') dos.pop_back();
+        for (char &ch : dos) ch = char(std::toupper(ch));
+        SCOPED_TRACE(dos);
+        EXPECT_EQ(seen[dos], c.After);
+        int attr = -1;
+        EXPECT_EQ(dosgetattr(("C:\\" + dos).c_str(), &attr), 0);
+        EXPECT_EQ(attr, c.After);
+    }
 }
 
 TEST_F(FilesTest, CurrentDirectoriesAreKeptPerDrive)
