@@ -51,6 +51,15 @@ enum { DELAY_PACED_US = 50000 };   // a program that delayed this recently paces
 
 enum { UNSEEN_GRACE_US = 250000 };
 
+// Polls that do not sleep while input waits that they did not look at: the
+// next poll of the program's loop (the keyboard after the mouse) takes it
+// at once.  A poll that slept here would hold a key typed during the
+// keyboard poll's sleep for a whole sleep; a loop that never reads that
+// device sleeps again after these few polls.
+enum { UNSEEN_QUICK_POLLS = 8 };
+static unsigned UnseenPolls;
+static uint32_t UnseenSeq;
+
 // Keys in the buffer, or buttons the program has not read: input that a poll
 // of the other device did not look at.
 static bool inputunseen()
@@ -111,11 +120,16 @@ static void idlewait(bool brief)
     // button): the program is not yet waiting while the other poll of its
     // loop has that to find.  A program that keeps polling without taking it
     // (a dialog that only wants the mouse) is waiting after a quarter second.
-    if (!inputunseen()) {
+    bool unseen = inputunseen();
+    if (!unseen) {
         UnseenSinceUs = -1;
     } else if (UnseenSinceUs < 0) {
         UnseenSinceUs = now;
     }
+    if (!unseen || seq != UnseenSeq) UnseenPolls = 0;
+    UnseenSeq = seq;
+    bool quick = unseen && UnseenPolls < UNSEEN_QUICK_POLLS;
+    if (quick) UnseenPolls++;
     bool seen = UnseenSinceUs < 0 || now - UnseenSinceUs > UNSEEN_GRACE_US;
     word(s->IdleSeq).store(seen ? seq : seq - 1, std::memory_order_release);
     if (seen) word(s->IdleCount).fetch_add(1, std::memory_order_acq_rel);
@@ -127,7 +141,7 @@ static void idlewait(bool brief)
         if (StreakStartUs < 0) StreakStartUs = now;
         long sleepus = now - StreakStartUs > IDLE_LONG_AFTER_US ? IDLE_LONG_SLEEP_US : IDLE_SLEEP_US;
         if (longwait) sleepus = untilnextsecond();
-        if (!roundtoclock) {
+        if (!roundtoclock && !quick) {
             IdleSleeps++;
             word(s->IdleWaiting).store(1, std::memory_order_release);
             if (word(s->InputSeq).load(std::memory_order_acquire) == seq) {

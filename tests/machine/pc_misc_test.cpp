@@ -201,6 +201,32 @@ TEST(Idle, MousePollDoesNotClaimAWaitingKey)
     EXPECT_EQ(readkey(), 'a');
 }
 
+// A loop of a mouse poll and a keyboard poll: a key that arrives while the
+// keyboard poll sleeps is in the buffer when the mouse poll comes next.  That
+// poll must not sleep: the keyboard poll after it takes the key at once.  A
+// loop that never reads the keys sleeps again after a few polls.
+TEST(Idle, AKeyWaitingForTheNextPollIsNotSleptOver)
+{
+    emptykeys();
+    pcshared()->MouseButtons = 0;
+    for (int i = 0; i < 3; i++) {
+        mousepoll();
+        keypressed();
+    }
+    ASSERT_TRUE(biosputkey(0x1E61));
+    uint32_t before = pcidlesleeps();
+    mousepoll();
+    EXPECT_EQ(pcidlesleeps(), before) << "the mouse poll slept with a key waiting";
+    EXPECT_TRUE(keypressed());
+    EXPECT_EQ(readkey(), 'a');
+
+    ASSERT_TRUE(biosputkey(0x1E61));
+    before = pcidlesleeps();
+    for (int i = 0; i < 40; i++) mousepoll();
+    EXPECT_GT(pcidlesleeps(), before) << "a mouse-only loop never slept";
+    EXPECT_EQ(readkey(), 'a');
+}
+
 TEST(Idle, KeyPollDoesNotClaimAnUnreadPress)
 {
     SharedState *s = pcshared();
