@@ -349,7 +349,7 @@ bool dosboot(const BootOptions &options, MachineConfig &config, std::string &err
         return false;
     }
     auto *k = reinterpret_cast<DosKernelState *>(pcshared()->DosKernel);
-    std::memset(k, 0, sizeof *k);
+    pczero(k, sizeof *k);
     for (int i = 0; i < 26; i++) std::strcpy(k->Drives[i].CurDir, "\\");
     for (int i = 0; i < 2; i++) k->Drives[i].Floppy = k->Drives[i].Mapped = 1;
     config = MachineConfig{};

@@ -23,9 +23,27 @@ static SharedState *Shared = nullptr;
 static int SharedFd = -1;
 static bool Standalone = true;
 
+// The block's whole pages are dropped instead of written (a hole punched
+// in the memfd, which reads back as zeros): a new block is all holes, and a
+// page nobody uses is then never made, where writing zeros made all of its
+// 228 pages at every start.  The ragged ends, and memory that is not a
+// shared file (a private block), are written.
+void pczero(void *p, size_t n)
+{
+    uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    uintptr_t a = uintptr_t(p), e = a + n;
+    uintptr_t first = (a + page - 1) & ~(page - 1), last = e & ~(page - 1);
+    if (first < last && madvise(reinterpret_cast<void *>(first), last - first, MADV_REMOVE) == 0) {
+        std::memset(p, 0, first - a);
+        std::memset(reinterpret_cast<void *>(last), 0, e - last);
+        return;
+    }
+    std::memset(p, 0, n);
+}
+
 void pcinitblock(SharedState *s)
 {
-    std::memset(s, 0, sizeof *s);
+    pczero(s, sizeof *s);
     s->Magic = SHARED_MAGIC;
     s->Version = SHARED_VERSION;
     s->VideoMode = MODE_TEXT;

@@ -34,6 +34,8 @@ void pcdiewithparent(int parent);
 // Gives a block its power-on contents (empty screens, empty keyboard buffer,
 // mouse hidden, default heap budget).  The machine calls it on its memfd.
 void pcinitblock(SharedState *s);
+// Zeroes n bytes at p without making the shared block's pages it drops.
+void pczero(void *p, size_t n);
 // Makes this process use a block it has mapped itself (the machine does, so
 // that the teletype and keyboard code below act on the machine's block).
 void pcuseblock(SharedState *s, int fd);

@@ -1,5 +1,7 @@
-// Clock, speaker queue, heap budget and the idle wait.
+// Clock, speaker queue, heap budget, zeroing the block and the idle wait.
 #include <chrono>
+#include <cstring>
+#include <sys/mman.h>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -134,6 +136,45 @@ TEST(Heap, BudgetIsCountedAndGivenBack)
     EXPECT_EQ(maxavail(), 0u);
     heapfree(100000);
     pcshared()->HeapBudget = 600 * 1024;
+}
+
+// pczero drops the whole pages of a shared block and writes the rest: the
+// range reads back as zeros, whatever its ends, and nothing beside it
+// changes; in a private block (no file to punch) it writes everything.
+TEST(Block, ZeroingClearsExactlyTheRange)
+{
+    const size_t size = 5 * 4096;
+    struct Case {
+        size_t From, Length;
+    } cases[] = {
+        {0, size},            // whole pages only
+        {100, 3 * 4096},      // ragged at both ends
+        {4096 + 7, 20},       // inside one page
+        {4096, 4096 + 1},     // one page and a byte
+        {300, 0},             // nothing
+    };
+    for (bool shared : {true, false}) {
+        int fd = shared ? memfd_create("zero-test", 0) : -1;
+        if (shared) {
+            ASSERT_EQ(ftruncate(fd, size), 0);
+        }
+        void *m = shared ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                         : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(m, MAP_FAILED);
+        auto *b = static_cast<uint8_t *>(m);
+        for (const Case &c : cases) {
+            std::memset(b, 0xA5, size);
+            pczero(b + c.From, c.Length);
+            for (size_t i = 0; i < size; i++) {
+                bool inside = i >= c.From && i < c.From + c.Length;
+                ASSERT_EQ(b[i], inside ? 0 : 0xA5)
+                    << (shared ? "shared" : "private") << " block, range " << c.From << "+" << c.Length
+                    << ", byte " << i;
+            }
+        }
+        munmap(m, size);
+        if (fd >= 0) close(fd);
+    }
 }
 
 TEST(Idle, PollLoopRecordsTheSeenInputAndWakesOnEvents)
