@@ -187,28 +187,35 @@ static void fittedstrokes(int g, const Scale &s, Stroke stroke) {
     }
 }
 
+// Strokes meet at their ends: each pixel is kept once, the ones already
+// kept marked in a bitmap of the glyph's box.  (Sorting the points to find
+// the doubles cost more than drawing them where every use has a scale of its
+// own, as in a zoom.)
 static const std::vector<GlyphPoint> &glyphpixels(int g, const Scale &s) {
     if (CacheValid[g])
         return CachedPixels[g];
     std::vector<GlyphPoint> &pts = CachedPixels[g];
     pts.clear();
+    GlyphFit fit = glyphfit(g, s);
+    long long w = fit.X.Last - fit.X.First + 1, h = fit.Y.Last - fit.Y.First + 1;
+    static std::vector<uint64_t> seen;
+    seen.assign(w > 0 && h > 0 ? size_t((w * h + 63) / 64) : 0, 0);
     fittedstrokes(g, s, [&](long long x1, long long y1, long long x2, long long y2) {
         linewalk((int)x1, (int)y1, (int)x2, (int)y2, [&](int x, int y) {
+            long long bx = x - fit.X.First, by = y - fit.Y.First;
+            if (bx >= 0 && bx < w && by >= 0 && by < h) {   // always, as the fit is the ink's box
+                size_t bit = size_t(by * w + bx);
+                uint64_t mask = uint64_t(1) << (bit & 63);
+                if (seen[bit >> 6] & mask)
+                    return;
+                seen[bit >> 6] |= mask;
+            }
             if (s.Direction == VERT_DIR)
                 pts.push_back({(int16_t)y, (int16_t)-x});
             else
                 pts.push_back({(int16_t)x, (int16_t)y});
         });
     });
-    // Strokes meet at their ends: set each pixel once.
-    std::sort(pts.begin(), pts.end(), [](const GlyphPoint &a, const GlyphPoint &b) {
-        return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
-    });
-    pts.erase(std::unique(pts.begin(), pts.end(),
-                          [](const GlyphPoint &a, const GlyphPoint &b) {
-                              return a.X == b.X && a.Y == b.Y;
-                          }),
-              pts.end());
     CacheValid[g] = true;
     return pts;
 }
