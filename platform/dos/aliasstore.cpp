@@ -21,11 +21,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <strings.h>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 #include "kernel.h"
 
@@ -44,15 +46,65 @@ static std::string storedir()
     return m[0] ? std::string(m) + "/aliases" : std::string();
 }
 
+static std::string storename(uint64_t dev, uint64_t ino)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%llx-%llx.dat", static_cast<unsigned long long>(dev),
+                  static_cast<unsigned long long>(ino));
+    return name;
+}
+
 static std::string storefile(uint64_t dev, uint64_t ino)
 {
     std::string dir = storedir();
     if (dir.empty()) return "";
-    char name[64];
-    std::snprintf(name, sizeof name, "/%llx-%llx.dat", static_cast<unsigned long long>(dev),
-                  static_cast<unsigned long long>(ino));
-    return dir + name;
+    return dir + "/" + storename(dev, ino);
 }
+
+// Most folders never gave an alias and have no table.  Whether one has is
+// answered from a listing of the aliases folder, trusted for a moment after
+// a check of that folder's time (as the folder cache trusts its tables), so
+// a tree scan does not look for a missing file in every folder it reads.
+// A folder changed within the last two seconds is listed again at every
+// check: its time cannot tell two changes apart.
+enum { LISTING_TRUST_MS = 200, LISTING_RACY_SEC = 2 };
+
+struct StoreListing {
+    std::string Dir;
+    bool Good = false;
+    bool Racy = false;     // listed within two seconds of a change
+    int64_t MtimeNs = 0;   // of the folder when listed; 0 when there was none
+    int64_t Checked = 0;   // dosnowms of the last check
+    std::unordered_set<std::string> Names;
+};
+static StoreListing Listing;
+
+// False only when the folder surely has no table file.
+static bool mayhavestore(const std::string &dir, const std::string &name)
+{
+    StoreListing &l = Listing;
+    int64_t now = dosnowms();
+    if (!l.Good || l.Dir != dir || now - l.Checked >= LISTING_TRUST_MS) {
+        struct stat st;
+        bool there = stat(dir.c_str(), &st) == 0;
+        int64_t m = there ? static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0;
+        if (!l.Good || l.Dir != dir || l.Racy || m != l.MtimeNs) {
+            l.Names.clear();
+            if (DIR *d = there ? opendir(dir.c_str()) : nullptr) {
+                while (const dirent *e = readdir(d)) l.Names.insert(e->d_name);
+                closedir(d);
+            }
+            l.Dir = dir;
+            l.MtimeNs = m;
+        }
+        l.Racy = there && st.st_mtim.tv_sec + LISTING_RACY_SEC >= std::time(nullptr);
+        l.Good = true;
+        l.Checked = now;
+    }
+    return l.Names.count(name) != 0;
+}
+
+void dosforgetaliaslisting() { Listing.Good = false; }
 
 static void put16(std::string &out, uint32_t v)
 {
@@ -173,10 +225,25 @@ static void savefolder(StoredFolder &f, const std::string &path)
         return;
     }
     f.FileMtimeNs = mtimeof(path);
+    // the listing holds it now; the folder is listed again at the next check
+    Listing.Names.insert(path.substr(path.rfind('/') + 1));
+    Listing.Racy = true;
 }
 
 const AliasMemory *dosaliasmemory(uint64_t dev, uint64_t ino)
 {
+    std::string dir = storedir();
+    if (!dir.empty() && !mayhavestore(dir, storename(dev, ino))) {
+        // no table file: a memory read from one is gone with it
+        static const AliasMemory none;
+        auto it = Folders.find({dev, ino});
+        if (it == Folders.end()) return &none;
+        if (it->second.FileMtimeNs != -1) {
+            it->second.Memory.ByLong.clear();
+            it->second.FileMtimeNs = -1;
+        }
+        return &it->second.Memory;
+    }
     StoredFolder &f = Folders[{dev, ino}];
     std::string path = storefile(dev, ino);
     if (path.empty()) return &f.Memory;   // no machine folder: this process's memory only
@@ -235,4 +302,8 @@ void dosrememberaliases(uint64_t dev, uint64_t ino, const std::vector<AliasEntry
     if (changed) savefolder(f, storefile(dev, ino));
 }
 
-void dosforgetaliasmemory() { Folders.clear(); }
+void dosforgetaliasmemory()
+{
+    Folders.clear();
+    Listing.Good = false;
+}

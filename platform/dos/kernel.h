@@ -208,6 +208,9 @@ const AliasMemory *dosaliasmemory(uint64_t dev, uint64_t ino);
 void dosrememberaliases(uint64_t dev, uint64_t ino, const std::vector<AliasEntry> &entries);
 // Forgets every folder's memory in this process (a test's "restart").
 void dosforgetaliasmemory();
+// Forgets which folders have a table file, so the next lookup lists the
+// aliases folder again (another program may have written one).
+void dosforgetaliaslisting();
 // The table file's bytes, and back; false for a table that is not whole.
 std::string dosencodealiases(const AliasMemory &m);
 bool dosdecodealiases(const std::string &bytes, AliasMemory &m);

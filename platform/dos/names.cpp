@@ -529,6 +529,7 @@ void dosforgetall()
 {
     Cache.clear();
     CachedNames = 0;
+    dosforgetaliaslisting();
 }
 
 int dosfindshort(const FolderTable &t, const char *name)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <cstdlib>
+#include <ctime>
 
 #include <cstring>
 #include <ctime>
@@ -443,6 +444,13 @@ TEST_F(FilesTest, AliasesStayPutAcrossDeletesProgramsAndRestarts)
     EXPECT_EQ(aliasesnow("E:"), before);
     dosforgetall();   // a restart of the machine
     dosforgetaliasmemory();
+    EXPECT_EQ(aliasesnow("C:"), before);
+    // again when the aliases folder has not changed for a while, so that
+    // its listing is trusted instead of each folder's file looked for
+    dosforgetall();
+    dosforgetaliasmemory();
+    struct timespec hourago[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (machine + "/aliases").c_str(), hourago, 0), 0);
     EXPECT_EQ(aliasesnow("C:"), before);
     // a new file never takes the deleted one's alias
     writehost(C + "/Screenshot 2024-05-00 new.png", "new");
