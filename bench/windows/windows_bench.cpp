@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -68,7 +69,8 @@ BENCHMARK(BM_DrawScreenFourWindows)
 // The first tree scan of a drive (the DOS layer's folder cache empty, as a
 // freshly started shell has it; the kernel's caches warm for both sides),
 // readtree with its box, sort and cache file, beside find -type d over the
-// same folder, interleaved.
+// same folder, interleaved.  As in the shell, there is a machine folder
+// whose aliases folder keeps the tables of folders that gave aliases.
 static void treescan(benchmark::State &state, const std::string &host)
 {
     if (!isdir(host.c_str())) {
@@ -79,7 +81,9 @@ static void treescan(benchmark::State &state, const std::string &host)
     std::string rootcache = host + "/vtxtree.dat";
     bool hadcache = access(rootcache.c_str(), F_OK) == 0;
     WinSetup setup;
-    std::string home = makefolder({"VENTRIX/"});
+    std::string home = makefolder({"VENTRIX/", "machine/", "machine/aliases/"});
+    std::string machine = home + "/machine";
+    std::snprintf(doskernel()->MachineDir, sizeof doskernel()->MachineDir, "%s", machine.c_str());
     mapdrive('C', home);
     mapdrive('D', host, "ro");
     Windows[treerec(1)].Dir = "D:\\";
@@ -95,6 +99,7 @@ static void treescan(benchmark::State &state, const std::string &host)
     sbsreport(state, r);
     state.counters["directories"] = Windows[treerec(1)].Count;
     unmapdrive('D');
+    doskernel()->MachineDir[0] = 0;
     removefolder(home);
     if (!hadcache && access(rootcache.c_str(), F_OK) == 0) {
         unlink(rootcache.c_str());

@@ -110,7 +110,7 @@ struct DirWalk {
     // private
     int Fd = -1;                         // the host folder, open; -1 when it cannot be read
     std::string Host;                    // its host path (the folder cache's key)
-    std::shared_ptr<FolderTable> Table;  // its names, once asked for
+    std::shared_ptr<FolderTable> Table;  // its names; none when it cannot be read
     size_t Pos = 0;
     bool Image = false;                  // on an image drive: walked by searches of Path
     std::string Path;

@@ -174,10 +174,12 @@ struct FolderTable {
 };
 // The folder's 8.3 table, from the cache when it is still good; null when
 // the folder cannot be read.  A search holds on to the table it walks.
-// A caller that has just opened the folder gives its descriptor.
+// A caller that has just opened the folder gives its descriptor, and the
+// descriptor's fstat when it made one (self).
 // dirsonly: the caller looks up directories only, so plain files need no
 // 8.3 names (a table made so is completed when a caller wants them all).
-std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd = -1, bool dirsonly = false);
+std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd = -1, bool dirsonly = false,
+                                            const struct stat *self = nullptr);
 // Forgets the cached table of a folder (after we changed it) or all of them
 // (after another program ran).
 void dosforgetfolder(const std::string &host);

@@ -440,10 +440,12 @@ static void assignnames(FolderTable &t, bool dirsonly)
 
 // Reads the folder through fd with getdents64 directly: no DIR stream to
 // allocate, and the descriptor stays open for the search that asked.
-static std::shared_ptr<FolderTable> listfolder(const std::string &host, int fd, bool dirsonly)
+static std::shared_ptr<FolderTable> listfolder(const std::string &host, int fd, bool dirsonly,
+                                              const struct stat *self)
 {
     struct stat st;
-    if (fstat(fd, &st) != 0) return nullptr;   // a fresh descriptor: read from its start
+    if (self) st = *self;
+    else if (fstat(fd, &st) != 0) return nullptr;   // a fresh descriptor: read from its start
     auto t = std::make_shared<FolderTable>();
     t->Host = host;
     t->Dev = st.st_dev;
@@ -483,7 +485,8 @@ static std::shared_ptr<FolderTable> listfolder(const std::string &host, int fd, 
     return t;
 }
 
-std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd, bool dirsonly)
+std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd, bool dirsonly,
+                                            const struct stat *self)
 {
     int64_t now = dosnowms();
     auto it = Cache.find(host);
@@ -497,7 +500,8 @@ std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd, boo
         }
         // the caller's open descriptor answers without walking the path again
         struct stat st;
-        bool looked = fd >= 0 ? fstat(fd, &st) == 0 : stat(host.c_str(), &st) == 0;
+        if (self) st = *self;
+        bool looked = self || (fd >= 0 ? fstat(fd, &st) == 0 : stat(host.c_str(), &st) == 0);
         if (t.MtimeNs >= 0 && looked && st.st_dev == t.Dev &&
             st.st_ino == t.Ino && mtimens(st) == t.MtimeNs && !racy(st)) {
             t.Checked = now;
@@ -508,7 +512,7 @@ std::shared_ptr<FolderTable> dosfoldertable(const std::string &host, int fd, boo
     }
     int own = fd < 0 ? open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (fd < 0 && own < 0) return nullptr;
-    auto t = listfolder(host, fd >= 0 ? fd : own, dirsonly);
+    auto t = listfolder(host, fd >= 0 ? fd : own, dirsonly, fd >= 0 ? self : nullptr);
     if (own >= 0) close(own);
     if (!t) return nullptr;
     t->Checked = now;

@@ -62,6 +62,7 @@ int dosopendirs(const char *path, DirWalk &w)
     }
     w.Dev = st.st_dev;
     w.Ino = st.st_ino;
+    if (w.Fd >= 0) w.Table = dosfoldertable(w.Host, w.Fd, true, &st);
     if (!p.Parts.empty()) setwalkname(w, h.Short.c_str());
     return DOSE_OK;
 }
@@ -105,15 +106,14 @@ int dosnextdir(DirWalk &w, DirWalk &sub)
 {
     dosclosedirs(sub);
     if (w.Image) return nextimagedir(w, sub);
-    if (w.Fd < 0) return DOSE_NOMOREFILES;
-    if (!w.Table) w.Table = dosfoldertable(w.Host, w.Fd, true);
     if (!w.Table) return DOSE_NOMOREFILES;
     auto &entries = w.Table->Entries;
     while (w.Pos < entries.size()) {
         AliasEntry &a = entries[w.Pos++];
         if (!a.Short[0] || !leadstodir(w.Fd, a)) continue;
-        // the folder is opened now: its descriptor gives its identity, and
-        // the walk goes on inside it from there
+        // the folder is opened and read now: its descriptor's one fstat
+        // gives its identity and the table's times, and the walk goes on
+        // inside it from there
         struct stat st;
         sub.Fd = openat(w.Fd, a.Long.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         bool known = sub.Fd >= 0 ? fstat(sub.Fd, &st) == 0
@@ -125,6 +125,7 @@ int dosnextdir(DirWalk &w, DirWalk &sub)
         sub.Dev = st.st_dev;
         sub.Ino = st.st_ino;
         sub.Host = hostjoin(w.Host, a.Long);
+        if (sub.Fd >= 0) sub.Table = dosfoldertable(sub.Host, sub.Fd, true, &st);
         setwalkname(sub, a.Short);
         return DOSE_OK;
     }
