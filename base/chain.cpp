@@ -141,15 +141,12 @@ void doscommand(const std::string &arguments) { dosexec(ComSpec.c_str(), argumen
 // DOS directory without it simply has no cache to flush.
 void flushcache() { dosexec((DosDir + "smartdrv.exe").c_str(), "/c"); }
 
-void (*SavePlaces)();
-
 void runcommand(bool pause, const std::string &directory, const std::string &command)
 {
     IOCHECK(gotodir(HomeDir));
     writebatch("temp.bat", commandlines(pause, directory, command, HomeDir));
     if (graphactive()) closegraph();
     savesettings();
-    if (SavePlaces) SavePlaces();
     logevent("Running " + command + " from " + directory);
     flushcache();
     discardkeys();

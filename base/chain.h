@@ -20,9 +20,6 @@ void stuffkeys(const std::string &text);
 // Writes temp.bat for command run from directory (optionally followed by
 // "pause"), saves the settings and ends the shell.
 [[noreturn]] void runcommand(bool pause, const std::string &directory, const std::string &command);
-// Called by runcommand after the settings: what the shell keeps across the
-// command beside vtx.ini (where the lists stand); the top fills it.
-extern void (*SavePlaces)();
 // Runs the command interpreter with arguments ("/c" and a command line) and
 // waits for it.
 void doscommand(const std::string &arguments);

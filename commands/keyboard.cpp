@@ -105,20 +105,6 @@ static const struct {
 
 static bool markable(int s, int list) { return listshown(s, list) && listrec(s, list).Count >= 1; }
 
-MarkPlace keysmark()
-{
-    if (!Mark.Shown || Mark.List == LIST_CONTENTS) return {0, 0};
-    return {Mark.List == LIST_TREE ? treerec(Mark.Slot) : filerec(Mark.Slot), Mark.Entry};
-}
-
-void keysplace(const MarkPlace &mark)
-{
-    int s = (mark.Rec + 1) / 2, list = mark.Rec % 2 ? LIST_TREE : LIST_FILES;
-    if (mark.Rec < 1 || mark.Rec > 4 || !markable(s, list)) return;
-    Mark = {true, s, list, mark.Entry, listkey(s, list), int(ViewLayout), false, 0};
-    drawmark();
-}
-
 // The list under the pointer, else the first one shown.
 static int pointedlist(int px, int py, int *slot)
 {

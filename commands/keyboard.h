@@ -19,8 +19,6 @@
 
 #include <cstdint>
 
-#include "windows/places.h"
-
 struct KeyClick {
     int X, Y;
     int Button;
@@ -43,7 +41,3 @@ bool keypending(KeyClick &c);
 void keysafterclick();
 // Forgets the highlight and the notches without drawing (a new screen).
 void keysreset();
-// Where the highlight stands, for the places kept across a command, and
-// shown again there (the screen is drawn; a list not shown takes none).
-MarkPlace keysmark();
-void keysplace(const MarkPlace &mark);

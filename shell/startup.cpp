@@ -12,7 +12,6 @@
 #include "base/textout.h"
 #include "base/winstate.h"
 #include "commands/follow.h"
-#include "commands/keyboard.h"
 #include "commands/formatdlg.h"
 #include "commands/refresh.h"
 #include "commands/screen.h"
@@ -29,7 +28,6 @@
 #include "windows/layout.h"
 #include "windows/mainbar.h"
 #include "windows/notice.h"
-#include "windows/places.h"
 #include "windows/tree.h"
 
 enum { IOFILE = FILE_STARTUP };
@@ -132,13 +130,7 @@ static void checkfloppies()
     }
 }
 
-static void saveplacesnow() { saveplaces(keysmark()); }
-
-void connectlayers()
-{
-    GuiHooks = {drawmainbar, readchoice, writechoice, schedpoll, formatdialog};
-    SavePlaces = saveplacesnow;
-}
+void connectlayers() { GuiHooks = {drawmainbar, readchoice, writechoice, schedpoll, formatdialog}; }
 
 void startup()
 {
@@ -187,22 +179,12 @@ void startup()
         logevent("Return to Ventrix");
     }
     checkfloppies();
-    // Back from a command the lists stand where the user left them.
-    bool back = dosparamstr(2) == "*";
-    if (back) takeplaces();
     // What loading the trees finds wrong is told over the finished screen.
     beginredraw();
     loadtree(1);
     loadtree(2);
     followchanges(true);
-    if (back) {
-        placetree(1);
-        placetree(2);
-    }
     drawscreen();
-    MarkPlace mark;
-    if (back && placemark(mark)) keysplace(mark);
-    dropplaces();
     endredraw();
 }
 

@@ -12,7 +12,6 @@
 #include "windows/filelist.h"
 #include "windows/geometry.h"
 #include "windows/notice.h"
-#include "windows/places.h"
 #include "windows/tree.h"
 
 // ---- geometry ----
@@ -290,7 +289,6 @@ void drawfilewin(int s)
     beginredraw();
     readfiles(s);
     sortfiles(s);
-    placefiles(s);   // back from a command: where the list stood
     drawstatus(s);
     listframe(s, false);
     listscrollbar(s, false);
