@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "boot.h"
 #include "zfiles.h"
@@ -284,15 +285,18 @@ static bool makezdrive(const std::string &zdir, const std::string &bindir, std::
         return false;
     }
     // A link already there and right stays: removing and making every link
-    // again at every boot was some ninety changes to the folder for nothing.
+    // again at every boot was some ninety changes to the folder for nothing,
+    // and a look at each of them again after the folder was read.
     auto target = [&](const std::string &name) {
         return bindir + (name == "COMMAND.COM" ? "/command" : "/dosprogs");
     };
-    auto listed = [](const std::string &name) {
-        if (name == "COMMAND.COM") return true;
-        for (const char *z : DosZFiles)
-            if (name == z) return true;
-        return false;
+    std::vector<std::string> names = {"COMMAND.COM"};
+    for (const char *z : DosZFiles) names.push_back(z);
+    std::vector<bool> right(names.size());
+    auto listed = [&](const std::string &name) {
+        for (size_t i = 0; i < names.size(); i++)
+            if (name == names[i]) return int(i);
+        return -1;
     };
     auto islink = [&](const std::string &p, const std::string &to) {
         char link[DOSK_HOSTMAX];
@@ -302,18 +306,28 @@ static bool makezdrive(const std::string &zdir, const std::string &bindir, std::
     if (DIR *d = opendir(zdir.c_str())) {
         while (struct dirent *e = readdir(d)) {
             std::string name = e->d_name, p = zdir + "/" + name;
+            unsigned char type = e->d_type;
             struct stat st;
-            if (lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-            if (!listed(name) || !S_ISLNK(st.st_mode) || !islink(p, target(name))) unlink(p.c_str());
+            if (type == DT_UNKNOWN) {
+                if (lstat(p.c_str(), &st) != 0) continue;
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+            }
+            if (type == DT_DIR) continue;
+            int i = listed(name);
+            if (i >= 0 && type == DT_LNK && islink(p, target(name)))
+                right[size_t(i)] = true;
+            else
+                unlink(p.c_str());
         }
         closedir(d);
     }
-    auto place = [&](const std::string &name) {
-        std::string p = zdir + "/" + name;
-        return symlink(target(name).c_str(), p.c_str()) == 0 || (errno == EEXIST && islink(p, target(name)));
-    };
-    bool ok = place("COMMAND.COM");
-    for (const char *name : DosZFiles) ok = place(name) && ok;
+    bool ok = true;
+    for (size_t i = 0; i < names.size(); i++) {
+        if (right[i]) continue;
+        std::string p = zdir + "/" + names[i];
+        ok = (symlink(target(names[i]).c_str(), p.c_str()) == 0 ||
+              (errno == EEXIST && islink(p, target(names[i])))) && ok;
+    }
     if (!ok) error = "cannot make the programs of drive Z: in " + zdir;
     return ok;
 }

@@ -132,6 +132,47 @@ TEST_F(BootTest, LaterBootsKeepTheUsersFilesAndRefreshTheShell)
     EXPECT_EQ(dir, "C:\\");   // a boot starts afresh
 }
 
+// Drive Z: after a later boot: every program is a link to this build's
+// binary again whatever was made of it, and nothing else is left there.
+TEST_F(BootTest, LaterBootsMendDriveZ)
+{
+    ASSERT_TRUE(dosboot(Options, Config, Error)) << Error;
+    std::string z = Machine + "/z/";
+    struct Damage {
+        const char *Name;
+        const char *What;
+    } damages[] = {
+        {"XCOPY.EXE", "link elsewhere"},
+        {"MEM.EXE", "plain file"},
+        {"FORMAT.COM", "missing"},
+        {"COMMAND.COM", "link elsewhere"},
+        {"EXTRA.EXE", "not a program of Z:"},
+    };
+    for (const Damage &d : damages) {
+        std::string p = z + d.Name;
+        unlink(p.c_str());
+        std::string what = d.What;
+        if (what == "link elsewhere") {
+            ASSERT_EQ(symlink("/bin/true", p.c_str()), 0);
+        } else if (what != "missing") {
+            writehost(p, "junk");
+        }
+    }
+    ASSERT_TRUE(dosboot(Options, Config, Error)) << Error;
+    for (const Damage &d : damages) {
+        std::string p = z + d.Name;
+        char target[4096] = {};
+        ssize_t n = readlink(p.c_str(), target, sizeof target - 1);
+        if (std::string(d.Name) == "EXTRA.EXE") {
+            EXPECT_NE(access(p.c_str(), F_OK), 0) << "left on Z:";
+            continue;
+        }
+        ASSERT_GT(n, 0) << d.Name << " (" << d.What << ") is not a link";
+        EXPECT_EQ(std::string(target), Bin + (std::string(d.Name) == "COMMAND.COM" ? "/command" : "/dosprogs"))
+            << d.Name << " (" << d.What << ")";
+    }
+}
+
 TEST_F(BootTest, DriveOptionsAddAndOverrideForOneRun)
 {
     std::string work = Root + "/work", floppy = Root + "/floppy";
