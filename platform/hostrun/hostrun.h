@@ -27,6 +27,8 @@ int hostexec(int kind, const std::string &hostpath, const std::string &dospath,
              const std::string &cmdtail);
 // The arguments a host program gets for a command tail (hostexec.cpp).
 std::vector<std::string> hostarguments(const std::string &cmdtail);
+// The name and home of user uid in a password file (/etc/passwd).
+bool passwdentry(const char *file, unsigned uid, std::string &home, std::string &user);
 // One line of explanation on standard error (why a program did not run):
 // on the text screen when that is the console, else CR LF ended bytes.
 void hostsayline(const std::string &line);

@@ -19,7 +19,6 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <poll.h>
-#include <pwd.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -83,6 +82,36 @@ static bool isutf8locale(const char *lang)
     return true;
 }
 
+// The password file's line of a user: name and home.  Read from the file
+// itself: COMMAND.COM is linked statically, where the C library's lookup
+// would load its name-service modules (shared objects of its own version).
+bool passwdentry(const char *file, unsigned uid, std::string &home, std::string &user)
+{
+    FILE *f = std::fopen(file, "re");
+    if (!f) return false;
+    char line[1024];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) {
+        // name:password:uid:gid:comment:home:shell
+        std::vector<std::string> field(1);
+        for (char *c = line; *c && *c != '\n'; c++) {
+            if (*c == ':')
+                field.emplace_back();
+            else
+                field.back() += *c;
+        }
+        if (field.size() < 7 || field[2].empty() ||
+            field[2].find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (std::strtoul(field[2].c_str(), nullptr, 10) != uid) continue;
+        user = field[0];
+        home = field[5];
+        found = true;
+    }
+    std::fclose(f);
+    return found;
+}
+
 // A clean Unix environment: what a terminal program needs and nothing of the
 // DOS environment or of the machine's own variables.
 static std::vector<std::string> hostenvironment()
@@ -90,9 +119,11 @@ static std::vector<std::string> hostenvironment()
     std::vector<std::string> env;
     const char *home = std::getenv("HOME");
     const char *user = std::getenv("USER");
-    passwd *pw = getpwuid(getuid());
-    if (!home && pw) home = pw->pw_dir;
-    if (!user && pw) user = pw->pw_name;
+    std::string pwhome, pwuser;
+    if ((!home || !user) && passwdentry("/etc/passwd", getuid(), pwhome, pwuser)) {
+        if (!home) home = pwhome.c_str();
+        if (!user) user = pwuser.c_str();
+    }
     const char *path = std::getenv("PATH");
     const char *lang = std::getenv("LANG");
     if (!isutf8locale(lang)) lang = "C.UTF-8";

@@ -190,3 +190,41 @@ TEST_F(PtyTest, AProgramThatCannotStartReturnsMinusOne)
     std::string err = readfile(Dir + "/err.txt");
     EXPECT_NE(err.find("Cannot run " + Dir + "/missing"), std::string::npos) << err;
 }
+
+// A host program's HOME and USER, when the environment has none, come from
+// the password file: the line of its uid, whatever lines stand around it.
+TEST(PasswdEntry, FindsTheLineOfTheUid)
+{
+    char path[] = "/tmp/vtx-passwd-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const char text[] = "root:x:0:0:root:/root:/bin/bash\n"
+                        "# a comment line\n"
+                        "broken line without fields\n"
+                        "odd:x:10a:100::/nowhere:/bin/sh\n"
+                        "ann:x:1000:1000:Ann,,,:/home/ann:/bin/bash\n"
+                        "bob:x:10000:100::/home/bob:/bin/sh";   // no newline at the end
+    ASSERT_EQ(write(fd, text, sizeof text - 1), ssize_t(sizeof text - 1));
+    close(fd);
+    struct Case {
+        unsigned Uid;
+        bool Found;
+        const char *User, *Home;
+    } cases[] = {
+        {0, true, "root", "/root"},
+        {1000, true, "ann", "/home/ann"},
+        {10000, true, "bob", "/home/bob"},
+        {10, false, "", ""},
+        {4242, false, "", ""},
+    };
+    for (const Case &c : cases) {
+        std::string home, user;
+        EXPECT_EQ(passwdentry(path, c.Uid, home, user), c.Found) << c.Uid;
+        if (!c.Found) continue;
+        EXPECT_EQ(user, c.User) << c.Uid;
+        EXPECT_EQ(home, c.Home) << c.Uid;
+    }
+    std::string home, user;
+    EXPECT_FALSE(passwdentry("/nonexistent/passwd", 0, home, user));
+    unlink(path);
+}
