@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -201,6 +202,29 @@ void dosabandon(DosFile &f)
     resetfile(f);
 }
 
+// A scratch file takes its name by trading places with the file it
+// replaces, which then goes under the hidden name: a plain rename over a
+// file makes ext4 start writing the new file's data out at once (its guard
+// for files renamed in without a flush), which cost each of the shell's
+// batch files and its history up to a millisecond, for data that is never
+// needed on the disk.  The name holds the old file or the new one, whole,
+// at every moment, as with the rename; a link planted there is the one
+// that goes, never followed, and a folder made there meanwhile is traded
+// back and refused, as the rename refuses it.  With nothing at the name
+// yet, or on a file system without the exchange, it is renamed in.
+static int putinplace(const PendingWhole &w)
+{
+    const char *temp = w.Temp.c_str(), *final = w.Final.c_str();
+    if (!w.Sync && renameat2(AT_FDCWD, temp, AT_FDCWD, final, RENAME_EXCHANGE) == 0) {
+        dosfileevent();
+        if (unlink(temp) == 0) return DOSE_OK;
+        int err = errno;
+        if (renameat2(AT_FDCWD, temp, AT_FDCWD, final, RENAME_EXCHANGE) != 0) return doserrno(err);
+        return DOSE_ACCESSDENIED;   // the caller removes its file from the hidden name
+    }
+    return rename(temp, final) == 0 ? DOSE_OK : doserrno(errno);
+}
+
 // The close of a whole file: flushed, then renamed into place.
 static int commitwhole(DosFile &f, PendingWhole &w)
 {
@@ -210,7 +234,7 @@ static int commitwhole(DosFile &f, PendingWhole &w)
     OpenFiles--;
     w.Fd = -1;
     if (r == DOSE_OK) dosfileevent();
-    if (r == DOSE_OK && rename(w.Temp.c_str(), w.Final.c_str()) != 0) r = doserrno(errno);
+    if (r == DOSE_OK) r = putinplace(w);
     if (r != DOSE_OK) unlink(w.Temp.c_str());
     dosforgetfolder(w.Dir);
     if (r == DOSE_OK) {

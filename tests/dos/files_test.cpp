@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -498,4 +499,72 @@ TEST_F(FilesTest, OwnFilesAreWrittenWholeAndNeverThroughALink)
     dosabandon(f);
     EXPECT_EQ(readhost(C + "/vtxtree.dat"), "cache");
     EXPECT_EQ(list("C:\\*.*", FA_HIDDEN).size(), 3u);   // vtxtree.dat, runlog.dat, newlog.dat
+}
+
+// The host entries of a folder, hidden ones included, in name order.
+static std::vector<std::string> hostentries(const std::string &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A whole file replaces whatever was at its name (a file, a link planted
+// there, nothing) by the same rules whether it is flushed or a scratch
+// file, which trades places with the old one: the new bytes under the
+// name, the link's target untouched, and no hidden file left behind.
+TEST_F(FilesTest, AWholeFileReplacesWhatWasAtItsNameAndLeavesNothingBehind)
+{
+    enum Before { NOTHING, PLAINFILE, EMPTYFILE, LINKTOFILE, DANGLINGLINK };
+    const struct {
+        Before Was;
+        int Flags;
+    } cases[] = {
+        {NOTHING, 0},
+        {NOTHING, DOSNEW_SCRATCH},
+        {PLAINFILE, 0},
+        {PLAINFILE, DOSNEW_SCRATCH},
+        {EMPTYFILE, DOSNEW_SCRATCH},
+        {LINKTOFILE, 0},
+        {LINKTOFILE, DOSNEW_SCRATCH},
+        {DANGLINGLINK, DOSNEW_SCRATCH | DOSNEW_PRIVATE},
+    };
+    std::string dir = C + "/WHOLE", name = dir + "/temp.bat", outside = Root + "/outside.txt";
+    for (const auto &c : cases) {
+        std::string what = "case " + std::to_string(c.Was) + " flags " + std::to_string(c.Flags);
+        mkdir(dir.c_str(), 0755);
+        writehost(outside, "not yours");
+        if (c.Was == PLAINFILE) writehost(name, "old contents\r\n");
+        if (c.Was == EMPTYFILE) writehost(name, "");
+        if (c.Was == LINKTOFILE) {
+            ASSERT_EQ(symlink(outside.c_str(), name.c_str()), 0);
+        }
+        if (c.Was == DANGLINGLINK) {
+            ASSERT_EQ(symlink((Root + "/nowhere").c_str(), name.c_str()), 0);
+        }
+        dosforgetall();
+        DosFile f;
+        ASSERT_EQ(doscreatewhole(f, "C:\\WHOLE\\TEMP.BAT", c.Flags), 0) << what;
+        EXPECT_EQ(doswritestr(f, "new\r\n"), 0);
+        EXPECT_EQ(dosclose(f), 0) << what;
+        struct stat st;
+        ASSERT_EQ(lstat(name.c_str(), &st), 0) << what;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << what;
+        EXPECT_EQ(readhost(name), "new\r\n") << what;
+        EXPECT_EQ(readhost(outside), "not yours") << what;
+        EXPECT_EQ(hostentries(dir), std::vector<std::string>{"temp.bat"}) << what;
+        DosFile r;
+        ASSERT_EQ(dosopen(r, "C:\\WHOLE\\TEMP.BAT", OPEN_READ), 0) << what;   // the DOS layer sees it at once
+        std::string line;
+        EXPECT_EQ(dosreadln(r, line), 0);
+        EXPECT_EQ(line, "new");
+        dosclose(r);
+        unlink(name.c_str());
+        rmdir(dir.c_str());
+    }
 }
