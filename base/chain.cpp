@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "base/runlog.h"
 #include "base/settings.h"
+#include "base/textout.h"
 #include "dos.h"
 #include "graphics.h"
 #include "pc.h"
@@ -137,9 +138,21 @@ bool chainingwhole()
 // nothing to hand back around the call; the exit code is not looked at.
 void doscommand(const std::string &arguments) { dosexec(ComSpec.c_str(), arguments.c_str()); }
 
-// SMARTDRV of drive Z: (the DOS directory the first run finds there); a
-// DOS directory without it simply has no cache to flush.
-void flushcache() { dosexec((DosDir + "smartdrv.exe").c_str(), "/c"); }
+// SMARTDRV /C of drive Z: is the DOS layer's write-back and nothing more,
+// so when the DOS directory's smartdrv.exe is that program the shell does
+// the write-back itself, as the program would (silent, or its one line and
+// ERRORLEVEL 1 on a write fault): starting the program took a fifth of a
+// command's way back to the main screen.  Any other smartdrv.exe is
+// started; a DOS directory without one simply has no cache to flush.
+static int ownflush(const std::string &tail)
+{
+    if (upcase(trim(tail)) != "/C") return -1;
+    if (dosflushwritten() == DOSE_OK) return 0;
+    shellout(DosFlushFault);
+    return 1;
+}
+
+void flushcache() { dosexecown((DosDir + "smartdrv.exe").c_str(), "/c", "SMARTDRV.EXE", ownflush); }
 
 void runcommand(bool pause, const std::string &directory, const std::string &command)
 {

@@ -15,7 +15,7 @@ int progsmartdrv(const Words &w)
     // the cache sizes, element and buffer sizes and drive settings choose nothing here
     if (!checkswitches(w, {"/C", "/R", "/F", "/N", "/L", "/V", "/Q", "/S", "/X", "/U", "/E:", "/B:"})) return 1;
     if (dosflushwritten() != DOSE_OK) {
-        sayline("Write fault writing the disk cache back");
+        sayline(DosFlushFault);
         return 1;
     }
     if (hasswitch(w, "/C")) return 0;

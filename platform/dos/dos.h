@@ -346,6 +346,8 @@ int dosfromhost(const char *hostpath, std::string &dospath);
 // call: the files and folders the DOS layer changed, nothing else of the
 // host.  DOSE_DISKFULL when the host reports a write error.
 int dosflushwritten();
+// What SMARTDRV says when that write-back fails.
+extern const char DosFlushFault[];
 
 // ---- drives ----
 
@@ -433,6 +435,14 @@ std::string doscommandtail();       // the command tail as given
 // Programs of ours run directly; every other kind goes to the exec hook.
 int dosexec(const char *path, const char *cmdtail);
 int dosexitcode();
+// dosexec of a program whose work the caller can do itself: when path
+// leads to the program of drive Z: named zname (that very file, started
+// under that name), run does the work in this process instead of a new one
+// and gives the exit code, or -1 for a command tail it leaves to the
+// program, which is then started.  ERRORLEVEL and the folder tables are
+// left as the program would leave them.
+typedef int (*DosOwnRun)(const std::string &cmdtail);
+int dosexecown(const char *path, const char *cmdtail, const char *zname, DosOwnRun run);
 
 // The command tail split into parameters (as dosparamstr does), those that
 // name an existing DOS path with a drive or a backslash turned into that

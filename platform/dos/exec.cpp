@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "kernel.h"
 #include "pc.h"
@@ -31,7 +32,9 @@ static bool readat(int fd, off_t off, void *buf, size_t n)
     return pread(fd, buf, n, off) == static_cast<ssize_t>(n);
 }
 
-// True when a 64-bit ELF file has a section named ".ventrix".
+// True when a 64-bit ELF file has a section named ".ventrix".  The section
+// headers and their names are read in one piece each (COMMAND.COM asks this
+// of VTX.EXE at every turn of the chain: a read per header was 80 calls).
 static bool hasventrixsection(int fd)
 {
     Elf64_Ehdr eh;
@@ -39,18 +42,17 @@ static bool hasventrixsection(int fd)
     if (eh.e_shoff == 0 || eh.e_shstrndx >= eh.e_shnum || eh.e_shentsize != sizeof(Elf64_Shdr) ||
         eh.e_shnum > 4096)
         return false;
-    Elf64_Shdr strs;
-    if (!readat(fd, static_cast<off_t>(eh.e_shoff + eh.e_shstrndx * sizeof(Elf64_Shdr)), &strs, sizeof strs))
-        return false;
-    for (int i = 0; i < eh.e_shnum; i++) {
-        Elf64_Shdr sh;
-        if (!readat(fd, static_cast<off_t>(eh.e_shoff + i * sizeof(Elf64_Shdr)), &sh, sizeof sh)) return false;
-        char name[9] = {};
-        if (sh.sh_name >= strs.sh_size) continue;
-        // the name with its NUL: the string table always ends in one
-        if (!readat(fd, static_cast<off_t>(strs.sh_offset + sh.sh_name), name, 9)) continue;
-        if (std::memcmp(name, ".ventrix", 9) == 0) return true;
-    }
+    std::vector<Elf64_Shdr> sh(eh.e_shnum);
+    if (!readat(fd, static_cast<off_t>(eh.e_shoff), sh.data(), sh.size() * sizeof(Elf64_Shdr))) return false;
+    const Elf64_Shdr &strs = sh[eh.e_shstrndx];
+    if (strs.sh_size == 0 || strs.sh_size > (1u << 20)) return false;
+    std::vector<char> names(strs.sh_size);
+    if (!readat(fd, static_cast<off_t>(strs.sh_offset), names.data(), names.size())) return false;
+    static const char want[] = ".ventrix";   // with its NUL
+    for (const Elf64_Shdr &h : sh)
+        if (h.sh_name < names.size() && names.size() - h.sh_name >= sizeof want &&
+            std::memcmp(&names[h.sh_name], want, sizeof want) == 0)
+            return true;
     return false;
 }
 
@@ -234,7 +236,26 @@ static int execfromimage(const char *path, const std::string &tail)
     return code;
 }
 
-int dosexec(const char *path, const char *cmdtail)
+// "SMARTDRV.EXE" -> "SMARTDRV": the name a multi-call program runs as.
+static std::string stemof(const std::string &name) { return upcase(name.substr(0, name.find('.'))); }
+
+// True when the host file, found under the 8.3 name shortname, is the
+// program of drive Z: named zname: a program of ours, the very file
+// Z:\zname is, run under the same name (Z:'s programs are one binary that
+// does what its name says).
+static bool iszprogram(const std::string &host, const std::string &shortname, const char *zname)
+{
+    if (stemof(shortname) != stemof(zname)) return false;
+    DosPath zp;
+    HostEntry ze;
+    std::string z = std::string("Z:\\") + zname;
+    if (doslocate(z.c_str(), zp, ze) != DOSE_OK || !ze.Exists || ze.IsDir) return false;
+    struct stat a, b;
+    if (stat(host.c_str(), &a) != 0 || stat(hostjoin(ze.Dir, ze.Name).c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && dosprogramkind(host.c_str()) == PROG_OURS;
+}
+
+static int execwith(const char *path, const char *cmdtail, const char *zname, DosOwnRun run)
 {
     std::string tail = cmdtail ? cmdtail : "";
     DosPath p;
@@ -245,10 +266,25 @@ int dosexec(const char *path, const char *cmdtail)
     if (!e.Exists) return DOSE_FILENOTFOUND;
     if (e.IsDir) return DOSE_ACCESSDENIED;
     std::string host = hostjoin(e.Dir, e.Name);
+    if (run && iszprogram(host, e.Short, zname)) {
+        int code = run(tail);
+        if (code >= 0) {
+            dosforgetall();   // as after a program that ran apart
+            doskernel()->ErrorLevel = code & 0xFF;
+            return DOSE_OK;
+        }
+    }
     std::string dospath = std::string(1, static_cast<char>('A' + p.Drive)) + ":" + e.DosDir;
     if (dospath.back() != '\\') dospath += '\\';
     dospath += e.Short;
     return runprogram(host, dospath, tail);
+}
+
+int dosexec(const char *path, const char *cmdtail) { return execwith(path, cmdtail, nullptr, nullptr); }
+
+int dosexecown(const char *path, const char *cmdtail, const char *zname, DosOwnRun run)
+{
+    return execwith(path, cmdtail, zname, run);
 }
 
 // Runs the program of a host file as the DOS path: by its kind, ours

@@ -79,6 +79,8 @@ static bool syncdrives()
     return ok;
 }
 
+const char DosFlushFault[] = "Write fault writing the disk cache back";
+
 int dosflushwritten()
 {
     WrittenList &w = written();

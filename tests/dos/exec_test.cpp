@@ -178,3 +178,76 @@ TEST_F(ExecTest, AProgramEndsWhenItsParentDies)
     EXPECT_EQ(read(fds[0], &c, 1), 0);
     close(fds[0]);
 }
+
+static int OwnRuns;
+static std::string OwnTail;
+static int OwnAnswer;
+
+static int ownrun(const std::string &tail)
+{
+    OwnRuns++;
+    OwnTail = tail;
+    return OwnAnswer;
+}
+
+// A program whose work the caller can do itself is done in its process only
+// when the path leads to that very program of drive Z: under its own name;
+// another program, another name for the same file, a copy, or a tail the
+// caller leaves to the program, and it is started as dosexec starts it.
+TEST_F(ExecTest, AProgramOfDriveZIsDoneInProcessOnlyWhenThePathLeadsToIt)
+{
+    std::string z = Root + "/z";
+    mkdir(z.c_str(), 0755);
+    for (const char *name : {"SMARTDRV.EXE", "XCOPY.EXE"})
+        ASSERT_EQ(symlink(DOSPROBE_PATH, (z + "/" + name).c_str()), 0);
+    DriveInfo zd{};
+    zd.Host = z;
+    zd.ReadOnly = true;
+    dosmapdrive('Z', zd);
+    mkdir((C + "/linked").c_str(), 0755);
+    ASSERT_EQ(symlink(DOSPROBE_PATH, (C + "/linked/smartdrv.exe").c_str()), 0);
+    mkdir((C + "/copy").c_str(), 0755);
+    writehost(C + "/copy/smartdrv.exe", readhost(DOSPROBE_PATH));
+    chmod((C + "/copy/smartdrv.exe").c_str(), 0755);
+    const struct {
+        const char *Path;
+        int Answer;   // what the caller's own run gives
+        int Result, Level;
+        bool InProcess;
+    } cases[] = {
+        {"Z:\\SMARTDRV.EXE", 4, DOSE_OK, 4, true},
+        {"z:\\smartdrv.exe", 0, DOSE_OK, 0, true},
+        {"Z:\\SMARTDRV.EXE", -1, DOSE_OK, 6, false},         // a tail it leaves to the program
+        {"Z:\\XCOPY.EXE", 4, DOSE_OK, 6, false},             // the same file, run as another program
+        {"C:\\LINKED\\SMARTDRV.EXE", 4, DOSE_OK, 4, true},   // a link to it, under its name
+        {"C:\\COPY\\SMARTDRV.EXE", 4, DOSE_OK, 6, false},    // a copy: another file
+        {"C:\\NONE\\SMARTDRV.EXE", 4, DOSE_PATHNOTFOUND, -1, false},
+    };
+    for (const auto &c : cases) {
+        unlink((C + "/probe.out").c_str());
+        doskernel()->ErrorLevel = 77;
+        OwnRuns = 0;
+        OwnTail.clear();
+        OwnAnswer = c.Answer;
+        EXPECT_EQ(dosexecown(c.Path, " 6", "SMARTDRV.EXE", ownrun), c.Result) << c.Path;
+        EXPECT_EQ(dosexitcode(), c.Level < 0 ? 77 : c.Level) << c.Path;
+        bool asked = c.Result == DOSE_OK && (c.InProcess || c.Answer < 0);
+        EXPECT_EQ(OwnRuns, asked ? 1 : 0) << c.Path;
+        if (asked) {
+            EXPECT_EQ(OwnTail, " 6") << c.Path;
+        }
+        EXPECT_EQ(hostexists(C + "/probe.out"), c.Result == DOSE_OK && !c.InProcess) << c.Path;
+    }
+    // a SMARTDRV.EXE on Z: that is not a program of ours is not the one the
+    // caller can stand in for
+    unlink((z + "/SMARTDRV.EXE").c_str());
+    writehost(z + "/SMARTDRV.EXE", "#!/bin/sh\nexit 3\n");
+    chmod((z + "/SMARTDRV.EXE").c_str(), 0755);
+    dosforgetall();
+    OwnRuns = 0;
+    OwnAnswer = 4;
+    EXPECT_EQ(dosexecown("Z:\\SMARTDRV.EXE", " 6", "SMARTDRV.EXE", ownrun), DOSE_OK);
+    EXPECT_EQ(OwnRuns, 0);
+    EXPECT_EQ(dosexitcode(), 3);
+    dosmapdrive('Z', DriveInfo{});
+}

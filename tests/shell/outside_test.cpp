@@ -11,6 +11,7 @@
 #include "base/settings.h"
 #include "dos.h"
 #include "e2e.h"
+#include "kernel.h"
 #include "pc.h"
 #include "shelltest.h"
 
@@ -65,13 +66,38 @@ TEST_F(OutsideTest, HousekeepingCommandsRunInPlace)
 }
 
 // The reboots need the machine: the chain test boots it warm and cold.
+// The cache flush: SMARTDRV /C of drive Z: writes back what this program
+// wrote, done by the shell itself (a program started apart would write back
+// its own list, not this one's, with no machine) with ERRORLEVEL 0 as the
+// program leaves it; a smartdrv.exe of another DOS directory is started as
+// it is; a missing one is not noticed.
 TEST_F(OutsideTest, CacheFlush)
 {
     EXPECT_EQ(dosexec((DosDir + "smartdrv.exe").c_str(), "/c"), 0);
     EXPECT_EQ(dosexitcode(), 0);
-    flushcache();   // a missing program is not noticed
+
+    mkdir((H.Root + "/MYDOS").c_str(), 0755);
+    std::string own = H.Root + "/MYDOS/smartdrv.exe";
+    writehost(own, "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/ran.txt\"\nexit 5\n");
+    chmod(own.c_str(), 0755);
+    DosDir = "C:\\MYDOS\\";
+    flushcache();
+    EXPECT_EQ(dosexitcode(), 5);
+    EXPECT_EQ(readhost(H.Root + "/MYDOS/ran.txt"), "/c\n");
+
+    DosFile f;
+    ASSERT_EQ(doscreate(f, "C:\\SRC\\NEW.TXT"), 0);
+    doswriteln(f, "new");
+    dosclose(f);
+    ASSERT_GT(doswrittencount(), 0);
+    DosDir = "Z:\\";
+    flushcache();
+    EXPECT_EQ(doswrittencount(), 0);
+    EXPECT_EQ(dosexitcode(), 0);
+
     DosDir = "C:\\NODOS\\";
     flushcache();
+    EXPECT_EQ(dosexitcode(), 0);
 }
 
 // A DOS name may hold '%': the shell's batch lines keep it, so a command
