@@ -43,6 +43,12 @@ struct GlyphPoint {
 static Scale CachedScale;
 static bool CacheValid[STROKE_COUNT];
 static std::vector<GlyphPoint> CachedPixels[STROKE_COUNT];
+// The box of each cached glyph's pixels, from its origin: a character
+// inside the clip is drawn without a test of each pixel.
+struct GlyphBox {
+    int Left, Top, Right, Bottom;
+};
+static GlyphBox CachedBoxes[STROKE_COUNT];
 
 // How a glyph maps onto pixels at the scale in use (see fitglyph).
 // Measuring a text needs it, so it is kept apart from the pixels.
@@ -216,6 +222,14 @@ static const std::vector<GlyphPoint> &glyphpixels(int g, const Scale &s) {
                 pts.push_back({(int16_t)x, (int16_t)y});
         });
     });
+    GlyphBox box = {0, 0, -1, -1};   // no pixels: never inside
+    for (size_t i = 0; i < pts.size(); i++) {
+        const GlyphPoint &pt = pts[i];
+        if (i == 0) box = {pt.X, pt.Y, pt.X, pt.Y};
+        box = {std::min<int>(box.Left, pt.X), std::min<int>(box.Top, pt.Y), std::max<int>(box.Right, pt.X),
+               std::max<int>(box.Bottom, pt.Y)};
+    }
+    CachedBoxes[g] = box;
     CacheValid[g] = true;
     return pts;
 }
@@ -303,7 +317,16 @@ static void drawstroked(const char *text, long long ox, long long oy) {
             drawstrokesdirect(g, cx, cy, s);
             return;
         }
-        for (const GlyphPoint &pt : glyphpixels(g, s)) {
+        const std::vector<GlyphPoint> &pts = glyphpixels(g, s);
+        const GlyphBox &box = CachedBoxes[g];
+        if (cx + box.Left >= left && cx + box.Right <= right && cy + box.Top >= top && cy + box.Bottom <= bottom) {
+            // wholly inside the clip, as nearly every character is
+            uint8_t *origin = vram + cy * SCREEN_W + cx;
+            for (const GlyphPoint &pt : pts)
+                origin[pt.Y * SCREEN_W + pt.X] = color;
+            return;
+        }
+        for (const GlyphPoint &pt : pts) {
             long long x = cx + pt.X, y = cy + pt.Y;
             if (x >= left && x <= right && y >= top && y <= bottom)
                 vram[y * SCREEN_W + x] = color;
