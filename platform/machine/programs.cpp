@@ -79,17 +79,20 @@ static std::vector<std::string> topprogram(const MachineOptions &o)
     return argv;
 }
 
-// In the child: becomes the program, or sends errno back through report.
-static void startprogram(const std::vector<std::string> &argv, Boot &b, int report, pid_t machine)
+// In the child of the vfork: becomes the program, or sends errno back
+// through report.  It runs on the machine's memory until its exec, so it
+// only makes system calls; the signals the machine blocked for it are
+// unblocked just before the exec.
+static void startprogram(char *const *args, Boot &b, int report, pid_t machine, const sigset_t &mask)
 {
     setpgid(0, 0);
     pcdiewithparent(machine);
     for (int fd = 0; fd < 3; fd++) dup2(b.ConsoleWrite, fd);
-    signal(SIGPIPE, SIG_DFL);
-    std::vector<char *> args;
-    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());   // a bare name is looked up along PATH
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &dfl, nullptr);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    execvp(args[0], args);   // a bare name is looked up along PATH
     int err = errno;
     if (write(report, &err, sizeof err) != sizeof err) _exit(126);
     _exit(127);
@@ -109,15 +112,26 @@ bool bootmachine(const MachineOptions &o, Boot &b, std::string &error)
         error = std::string("cannot start a program: ") + strerror(errno);
         return false;
     }
+    std::vector<char *> args;
+    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    // vfork: a fork copied the machine's page tables, and made every page
+    // it wrote afterwards fault once, for a child that execs at once.  A
+    // handler of a caught signal would run on our memory in the child, so
+    // everything is blocked until its exec.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
     pid_t machine = getpid();
-    pid_t pid = fork();
+    pid_t pid = vfork();
+    if (pid == 0) startprogram(args.data(), b, report[1], machine, old);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (pid < 0) {
         error = std::string("cannot start a program: ") + strerror(errno);
         close(report[0]);
         close(report[1]);
         return false;
     }
-    if (pid == 0) startprogram(argv, b, report[1], machine);
     close(report[1]);
     setpgid(pid, pid);
     int err = 0;
