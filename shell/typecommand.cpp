@@ -82,7 +82,9 @@ void typecommand()
     std::string command =
         editcommand(text, dir + ">", Colors[CS_MENUTEXT], Colors[CS_MENUS], 15, 0, history);
     if (command.empty()) return;
+    // the last line run again leaves the history as it is: nothing to write
+    std::vector<std::string> before = history;
     addhistory(history, command);
-    savehistory(history);
+    if (history != before) savehistory(history);
     runcommand(true, dir, command);
 }

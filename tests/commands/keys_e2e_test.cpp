@@ -235,6 +235,15 @@ TEST(KeysE2e, TheCommandLineHasTheHistoryOfTheLinesRun)
     struct stat st;
     ASSERT_EQ(stat(findhost(m.Home, "history.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u) << "a command line may name anything: owner-only";
+
+    // the last line run again: it runs, and the history, unchanged, is not
+    // written again
+    run = m.run(Title + line(keys({"Up"})) + CopyMode);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(e2ereadfile(findhost(m.C, "H.TXT")), "one\r\ntwo\r\none\r\ntwo\r\ntwo\r\n");
+    struct stat again;
+    ASSERT_EQ(stat(findhost(m.Home, "history.dat").c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, st.st_ino);
 }
 
 // Two windows, slot 2 showing the contents of a text file of 100 lines: a
