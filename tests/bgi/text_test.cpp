@@ -419,3 +419,52 @@ TEST_F(GraphicsTest, StrokedSmallLettersStayApartAndRound) {
         EXPECT_EQ(rows, std::vector<std::string>(rows.rbegin(), rows.rend())) << *c;
     }
 }
+
+// A clipped text is the unclipped text cut to the clip, pixel for pixel,
+// wherever the clip's edges cross its letters (whole glyphs are drawn
+// without a test per pixel, those on an edge with one).
+TEST_F(GraphicsTest, StrokedTextClippedIsTheWholeTextCut) {
+    struct Case {
+        int Direction, Size;
+        const char *Text;
+    } cases[] = {
+        {HORIZ_DIR, 4, "FILE12.EXE  1,024 12-21-26"},
+        {HORIZ_DIR, 7, "Wg|jy@Q"},
+        {VERT_DIR, 4, "Ventrix gjpq"},
+        {VERT_DIR, 9, "Ab%"},
+    };
+    unsigned seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int(seed >> 16) % n;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text);
+        settextstyle(SMALL_FONT, c.Direction, c.Size);
+        settextjustify(LEFT_TEXT, TOP_TEXT);
+        setcolor(LIGHTGREEN);
+        for (int round = 0; round < 40; round++) {
+            int w = textwidth(c.Text), h = textheight(c.Text);
+            if (c.Direction == VERT_DIR) std::swap(w, h);
+            // the whole text on the screen, descenders too
+            int x = next(SCREEN_W - w - 20) + 10, y = next(SCREEN_H - 2 * h - 20) + 10;
+            // a clip whose edges fall inside the text's box (or just beside it)
+            int l = x + next(w + 4) - 2, t = y + next(h + 4) - 2;
+            int r = std::min(l + next(w + 4), SCREEN_W - 1), b = std::min(t + next(h + 4), SCREEN_H - 1);
+            setviewport(0, 0, SCREEN_W - 1, SCREEN_H - 1, 1);
+            cleardevice();
+            outtextxy(x, y, c.Text);
+            std::vector<uint8_t> whole(pcshared()->Vram, pcshared()->Vram + SCREEN_W * SCREEN_H);
+            cleardevice();
+            setviewport(l, t, r, b, 1);
+            outtextxy(x - l, y - t, c.Text);
+            int bad = 0;
+            for (int py = 0; py < SCREEN_H; py++)
+                for (int qx = 0; qx < SCREEN_W; qx++) {
+                    bool in = qx >= l && qx <= r && py >= t && py <= b;
+                    bad += px(qx, py) != (in ? whole[size_t(py * SCREEN_W + qx)] : 0);
+                }
+            EXPECT_EQ(bad, 0) << "at " << x << "," << y << " clip " << l << "," << t << " - " << r << "," << b;
+        }
+    }
+}
