@@ -85,7 +85,23 @@ void bar(int left, int top, int right, int bottom) {
     if (b > c.Bottom) b = c.Bottom;
     if (l > r || t > b)
         return;
-    for (int y = (int)t; y <= (int)b; y++)
-        fillspan(y, (int)l, (int)r);
+    if (Graph.FillPattern == SOLID_FILL) {
+        // Whole rows are one block; a narrow bar (a bevel's edge, a line's
+        // thickness) is stored byte by byte rather than a call a row.
+        uint8_t *at = grafvram() + t * SCREEN_W + l, color = (uint8_t)Graph.FillColor;
+        long long w = r - l + 1;
+        if (w == SCREEN_W)
+            memset(at, color, (size_t)(w * (b - t + 1)));
+        else if (w <= 8)
+            for (long long y = t; y <= b; y++, at += SCREEN_W)
+                for (long long i = 0; i < w; i++)
+                    at[i] = color;
+        else
+            for (long long y = t; y <= b; y++, at += SCREEN_W)
+                memset(at, color, (size_t)w);
+    } else {
+        for (int y = (int)t; y <= (int)b; y++)
+            fillspan(y, (int)l, (int)r);
+    }
     videochanged();
 }
