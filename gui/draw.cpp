@@ -470,14 +470,20 @@ static int starrandom(int range)
     return int((uint64_t(StarSeed) * uint32_t(range)) >> 32);
 }
 
+// A star is the one pixel of a line from its point to itself; set as a
+// pixel, with the line style and colour left as those lines would leave
+// them.
 static void stars()
 {
     fillscreen(BLACK, SOLID_FILL);
+    int c = BLACK;
     for (int i = 0; i < 500; i++) {
         int x = starrandom(1000), y = starrandom(1000);
-        int c = std::min(starrandom(50), 15);
-        linegraf(x, y, x, y, c, SOLID_LINE, NORM_WIDTH);
+        c = std::min(starrandom(50), 15);
+        putpixel(scalex(x), scaley(y), c);
     }
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setcolor(c);
 }
 
 void starfield() { stars(); }

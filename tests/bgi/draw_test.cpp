@@ -1,6 +1,8 @@
 // Bars, lines, polygons and fill patterns against exact pixels.
 #include "bgi_test.h"
 
+#include <algorithm>
+
 struct BarCase {
     const char *Name;
     viewporttype View;
@@ -282,4 +284,31 @@ TEST_F(GraphicsTest, PutpixelAndGetpixelAreViewportRelative) {
     EXPECT_EQ(getpixel(3, 4), LIGHTMAGENTA);
     EXPECT_EQ(px(120, 204), 0);
     EXPECT_EQ(getpixel(-1000, 0), 0);   // off the screen reads 0
+}
+
+// The shell's stars are pixels set where it once drew lines from a point
+// to itself: the two must set the same pixel, or none, wherever the point
+// lies against the viewport.
+TEST_F(GraphicsTest, APointsLineIsItsPixel) {
+    const viewporttype views[] = {{0, 0, 639, 479, 1}, {100, 50, 199, 149, 1}, {100, 50, 199, 149, 0}};
+    const int points[][2] = {{0, 0}, {-1, 0}, {0, -1}, {99, 99}, {100, 99}, {99, 100}, {639, 479}, {640, 5}, {5, 480}};
+    for (const viewporttype &v : views)
+        for (const auto &p : points)
+            for (int color : {BLACK, LIGHTCYAN, WHITE}) {
+                SCOPED_TRACE(testing::Message() << v.left << "," << v.top << " clip " << v.clip << " at "
+                                                << p[0] << "," << p[1] << " colour " << color);
+                setviewport(0, 0, 639, 479, 1);
+                setfillstyle(SOLID_FILL, RED);
+                bar(0, 0, 639, 479);
+                setviewport(v.left, v.top, v.right, v.bottom, v.clip);
+                setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+                setcolor(color);
+                line(p[0], p[1], p[0], p[1]);
+                std::vector<uint8_t> drawn(pcshared()->Vram, pcshared()->Vram + SCREEN_W * SCREEN_H);
+                setviewport(0, 0, 639, 479, 1);
+                bar(0, 0, 639, 479);
+                setviewport(v.left, v.top, v.right, v.bottom, v.clip);
+                putpixel(p[0], p[1], color);
+                EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), pcshared()->Vram));
+            }
 }
