@@ -53,24 +53,31 @@ std::string finddosbox(const std::string &configured)
     return searchpath("dosbox");
 }
 
-std::string dosboxconf(bool headless)
+// Inside the machine's window DOSBox scales its picture to the picture's
+// box there (w x h), keeping its aspect and its pixels sharp (OpenGL without
+// filtering); it falls back to its own size where OpenGL is not to be had.
+std::string dosboxconf(bool headless, int w, int h)
 {
+    bool fill = !headless && w > 0 && h > 0;
     std::string conf =
         "# Written for one program by the machine; removed when it ends.\n"
         "[sdl]\n"
-        "fullscreen=false\n"
-        "output=surface\n"
-        "autolock=false\n"
-        "waitonerror=false\n"
-        "[dosbox]\n"
-        "machine=svga_s3\n"
-        "memsize=16\n"
-        "[cpu]\n"
-        "core=auto\n"
-        "cycles=auto\n"
-        "[midi]\n"
-        "mpu401=none\n"
-        "mididevice=none\n";
+        "fullscreen=false\n";
+    conf += fill ? "output=openglnb\nwindowresolution=" + std::to_string(w) + "x" + std::to_string(h) + "\n"
+                 : std::string("output=surface\n");
+    conf += "autolock=false\n"
+            "waitonerror=false\n"
+            "[dosbox]\n"
+            "machine=svga_s3\n"
+            "memsize=16\n"
+            "[render]\n"
+            "aspect=true\n"
+            "[cpu]\n"
+            "core=auto\n"
+            "cycles=auto\n"
+            "[midi]\n"
+            "mpu401=none\n"
+            "mididevice=none\n";
     if (headless) {
         conf += "[mixer]\n"
                 "nosound=true\n"
@@ -80,18 +87,19 @@ std::string dosboxconf(bool headless)
     return conf;
 }
 
-// The batch file runs the program, then finds its ERRORLEVEL the only way a
-// batch file can (IF ERRORLEVEL n is true for n and above) and writes it.
+// The batch file runs the program, echoed at the prompt, then finds its
+// ERRORLEVEL the only way a batch file can (IF ERRORLEVEL n is true for n and
+// above) and writes it.
 std::string dosboxbatch(const DosBoxRun &run, char helper)
 {
-    std::string bat = "@echo off\r\n";
+    std::string bat = "@echo on\r\n";
     std::string line = run.Program;
     if (!run.Tail.empty() && run.Tail[0] != ' ') line += ' ';
     line += run.Tail;
     for (auto &c : line) {
         if (c == '\r' || c == '\n') c = ' ';
     }
-    bat += line + "\r\n";
+    bat += line + "\r\n@echo off\r\n";
     for (int n = 255; n >= 1; n--) bat += "if errorlevel " + std::to_string(n) + " goto e" + std::to_string(n) + "\r\n";
     std::string out = std::string(" >") + helper + ":\\" + CodeName + "\r\n";
     bat += "echo 0" + out + "goto end\r\n";
@@ -113,27 +121,27 @@ static std::string mountcommand(const DosBoxDrive &d)
     return cmd;
 }
 
-std::vector<std::string> dosboxargs(const DosBoxRun &run, const std::string &tmpdir, char helper)
+// What DOSBox does at its start, as the autoexec of its configuration (its
+// command line takes ten commands at most, fewer than the drives may need).
+// The mounts and the way to the program say nothing (their lines name host
+// folders); the screen is cleared and the batch file shows the program's
+// command line at its DOS prompt, as the user would see it there.
+std::vector<std::string> dosboxautoexec(const DosBoxRun &run, const std::string &tmpdir, char helper)
 {
-    std::vector<std::string> args = {"-conf", tmpdir + "/dosbox.conf"};
+    std::vector<std::string> lines = {"@echo off"};
     for (const auto &d : run.Drives) {
         // DOSBox keeps Z: for itself; a folder whose name DOSBox cannot
         // quote is left out rather than mounted wrongly.
         if (d.Letter == 'Z' || d.Letter == helper || d.Host.find('"') != std::string::npos) continue;
-        args.push_back("-c");
-        args.push_back(mountcommand(d));
+        lines.push_back(mountcommand(d) + " > nul");
     }
-    args.push_back("-c");
-    args.push_back(std::string("mount ") + helper + " \"" + tmpdir + "\"");
-    args.push_back("-c");
-    args.push_back(std::string(1, run.Drive) + ":");
-    args.push_back("-c");
-    args.push_back("cd " + (run.Dir.empty() ? std::string("\\") : run.Dir));
-    args.push_back("-c");
-    args.push_back(std::string("call ") + helper + ":\\" + BatchName);
-    args.push_back("-c");
-    args.push_back("exit");
-    return args;
+    lines.push_back(std::string("mount ") + helper + " \"" + tmpdir + "\" > nul");
+    lines.push_back(std::string(1, run.Drive) + ":");
+    lines.push_back("cd " + (run.Dir.empty() ? std::string("\\") : run.Dir));
+    lines.push_back("cls");
+    lines.push_back(std::string("call ") + helper + ":\\" + BatchName);
+    lines.push_back("exit");
+    return lines;
 }
 
 // A letter none of the machine's drives uses, from Y: down.
@@ -175,11 +183,12 @@ static std::string embedlibrary()
 
 enum { EMBED_WAIT_MS = 5000 };
 
-// Asks the machine's window for a window inside it to draw in: its X11 id,
-// or 0 when DOSBox is to show its own window (no X11, no such library, or
-// a window that does not answer).
-static unsigned long insidewindow(bool headless, const std::string &library)
+// Asks the machine's window for a window inside it to draw in: its X11 id
+// and the picture's box there, or 0 when DOSBox is to show its own window
+// (no X11, no such library, or a window that does not answer).
+static unsigned long insidewindow(bool headless, const std::string &library, int &w, int &h)
 {
+    w = h = 0;
     std::atomic_ref<uint32_t> state = sharedword(pcshared()->ForeignWindow);
     if (headless || !std::getenv("DISPLAY") || library.empty()) {
         if (!headless && std::getenv("DISPLAY")) state.store(FOREIGN_OWN);
@@ -191,7 +200,10 @@ static unsigned long insidewindow(bool headless, const std::string &library)
         poll(nullptr, 0, 10);
     uint32_t ask = FOREIGN_ASK;
     state.compare_exchange_strong(ask, FOREIGN_OWN);
-    return state.load() == FOREIGN_INSIDE ? sharedword(pcshared()->ForeignXid).load() : 0;
+    if (state.load() != FOREIGN_INSIDE) return 0;
+    w = int(sharedword(pcshared()->ForeignW).load());
+    h = int(sharedword(pcshared()->ForeignH).load());
+    return sharedword(pcshared()->ForeignXid).load();
 }
 
 // DOSBox gets a small environment too: its display, and a home of its own
@@ -286,20 +298,20 @@ int rundosbox(const DosBoxRun &run)
     }
     const std::string &dir = tmpl;
     int code = 1;
-    if (!writefile(dir + "/dosbox.conf", dosboxconf(run.Headless)) ||
-        !writefile(dir + "/" + BatchName, dosboxbatch(run, helper))) {
+    // DOSBox draws inside the machine's window where it can (X11), else in
+    // its own window, and the machine's window says so meanwhile.
+    std::string library = embedlibrary();
+    int boxw, boxh;
+    unsigned long inside = insidewindow(run.Headless, library, boxw, boxh);
+    videochanged();
+    std::string conf = dosboxconf(run.Headless, boxw, boxh) + "[autoexec]\n";
+    for (const auto &line : dosboxautoexec(run, dir, helper)) conf += line + "\n";
+    if (!writefile(dir + "/dosbox.conf", conf) || !writefile(dir + "/" + BatchName, dosboxbatch(run, helper))) {
         hostsayline("Cannot prepare DOSBox for " + run.Program);
     } else {
-        // DOSBox draws inside the machine's window where it can (X11), else
-        // in its own window, and the machine's window says so meanwhile.
-        std::string library = embedlibrary();
-        unsigned long inside = insidewindow(run.Headless, library);
-        videochanged();
-        pid_t pid = startdosbox(program, dosboxargs(run, dir, helper),
+        pid_t pid = startdosbox(program, {"-conf", dir + "/dosbox.conf"},
                                 dosboxenvironment(dir, run.Headless, inside, library), dir + "/dosbox.log");
         int status = pid > 0 ? waitdosbox(pid) : -1;
-        sharedword(pcshared()->ForeignWindow).store(FOREIGN_NONE);
-        videochanged();
         std::string rc;
         FILE *f = std::fopen((dir + "/" + CodeName).c_str(), "rb");
         if (f) {
@@ -315,6 +327,8 @@ int rundosbox(const DosBoxRun &run)
                         (status == -1 ? std::string(" (it could not be started)") : std::string()));
         }
     }
+    sharedword(pcshared()->ForeignWindow).store(FOREIGN_NONE);
+    videochanged();
     nftw(dir.c_str(), removeentry, 16, FTW_DEPTH | FTW_PHYS);
     return code;
 }

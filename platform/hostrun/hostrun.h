@@ -89,11 +89,13 @@ struct DosBoxRun {
 // The DOSBox program to run: the configured one when it can be executed,
 // else "dosbox" along PATH; empty when there is none.
 std::string finddosbox(const std::string &configured);
-// The generated files and the command line (without the program) for a run
-// whose helper folder is mounted as drive helper.
-std::string dosboxconf(bool headless);
+// The generated files for a run whose helper folder is mounted as drive
+// helper: the configuration (w x h: the box DOSBox's picture is to fill in
+// the machine's window, 0 for its own size), the lines of its autoexec, and
+// the batch file that runs the program.
+std::string dosboxconf(bool headless, int w, int h);
+std::vector<std::string> dosboxautoexec(const DosBoxRun &run, const std::string &tmpdir, char helper);
 std::string dosboxbatch(const DosBoxRun &run, char helper);
-std::vector<std::string> dosboxargs(const DosBoxRun &run, const std::string &tmpdir, char helper);
 // Runs the program in DOSBox and returns its exit code; 1 after one line of
 // explanation when DOSBox is missing or could not run it.
 int rundosbox(const DosBoxRun &run);

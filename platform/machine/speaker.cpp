@@ -1,5 +1,7 @@
 // The speaker: the tones programs queue become a square wave on SDL audio.
 // The audio thread takes records from the shared ring as it plays them.
+#include <dlfcn.h>
+
 #include "machine.h"
 #include "sdlapi.h"
 
@@ -36,7 +38,7 @@ static void fill(void *, Uint8 *stream, int len)
     speakersamples(reinterpret_cast<int16_t *>(stream), len / 2);
 }
 
-bool speakeropen()
+static bool speakerdevice()
 {
     if (Sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, got{};
@@ -49,6 +51,28 @@ bool speakeropen()
     if (!Device) return false;
     Sdl.PauseAudioDevice(Device, 0);
     return true;
+}
+
+// ALSA reports a machine without a sound card in eight lines on standard
+// error while SDL looks for a device; the speaker is then simply silent, so
+// those lines are kept quiet while it opens (later errors are ALSA's own).
+using AlsaHandler = void (*)(const char *, int, const char *, int, const char *, ...);
+static void alsaquiet(const char *, int, const char *, int, const char *, ...) {}
+
+static void alsaerrors(bool quiet)
+{
+    static void *lib = dlopen("libasound.so.2", RTLD_LAZY);
+    using Set = int (*)(AlsaHandler);
+    Set set = lib ? reinterpret_cast<Set>(dlsym(lib, "snd_lib_error_set_handler")) : nullptr;
+    if (set) set(quiet ? alsaquiet : nullptr);
+}
+
+bool speakeropen()
+{
+    alsaerrors(true);
+    bool ok = speakerdevice();
+    alsaerrors(false);
+    return ok;
 }
 
 void speakerclose()

@@ -537,6 +537,9 @@ static bool dosboxinside(SharedState *s)
         SDL_VERSION(&info.version);
         if (Sdl.GetWindowWMInfo(Win, &info) && info.subsystem == SDL_SYSWM_X11)
             xid = embedopen(info.info.x11.display, info.info.x11.window, OffX, OffY, BoxW, BoxH);
+        // the graphics screen's 4:3 box: DOSBox fits its text there as the
+        // machine does (the same width) and a 4:3 picture fills it
+        s->ForeignW = uint32_t(BoxW), s->ForeignH = uint32_t(BoxW * SCREEN_H / SCREEN_W);
         std::atomic_ref<uint32_t>(s->ForeignXid).store(uint32_t(xid), std::memory_order_release);
         // (DOSBox may have stopped waiting and gone to its own window)
         state.compare_exchange_strong(now, xid ? FOREIGN_INSIDE : FOREIGN_OWN);

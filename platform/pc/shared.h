@@ -109,6 +109,7 @@ struct SharedState {
     uint32_t Headless;        // 1 when no window shows the screen
     uint32_t ForeignWindow;   // a program that shows itself (DOSBox): FOREIGN_* below
     uint32_t ForeignXid;      // with FOREIGN_INSIDE: the X11 window it draws in
+    uint32_t ForeignW, ForeignH;  // and the picture's box it may fill there
     uint32_t MachinePid;      // the machine's process: programs end when it is gone
     uint64_t ConsoleIno;      // inode of the console pipe (see pc.h: conisconsole)
     uint64_t ConsoleDev;

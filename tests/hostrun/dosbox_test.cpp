@@ -34,26 +34,53 @@ struct DosBoxTest : testing::Test {
     }
 };
 
-TEST_F(DosBoxTest, CommandLineMountsTheDrivesAtTheirLetters)
+// The autoexec mounts every drive at its letter without a word (the lines
+// name host folders), whatever the number of drives: DOSBox's command line
+// would have taken ten commands only.
+TEST_F(DosBoxTest, AutoexecMountsTheDrivesAtTheirLettersQuietly)
 {
     DosBoxRun r = run('C', "\\WORK");
     r.Drives.push_back({'A', Dir + "/a", false, true});
     r.Drives.push_back({'Z', Dir + "/z", true, false});
     r.Drives.push_back({'B', Dir + "/disk.img", false, true, true});
-    std::vector<std::string> args = dosboxargs(r, "/tmp/x", 'Y');
-    auto has = [&](const std::string &a) { return std::find(args.begin(), args.end(), a) != args.end(); };
-    EXPECT_EQ(args[0], "-conf");
-    EXPECT_EQ(args[1], "/tmp/x/dosbox.conf");
-    EXPECT_TRUE(has("mount C \"" + Dir + "/c\""));
-    EXPECT_TRUE(has("mount D \"" + Dir + "/d\" -t cdrom"));   // read-only
-    EXPECT_TRUE(has("mount A \"" + Dir + "/a\" -t floppy"));
-    EXPECT_TRUE(has("imgmount B \"" + Dir + "/disk.img\" -t floppy"));   // the same disk, as an image
-    EXPECT_FALSE(has("mount Z \"" + Dir + "/z\" -t cdrom"));  // DOSBox keeps its own Z:
-    EXPECT_TRUE(has("mount Y \"/tmp/x\""));
-    EXPECT_TRUE(has("C:"));
-    EXPECT_TRUE(has("cd \\WORK"));
-    EXPECT_TRUE(has("call Y:\\VTXRUN.BAT"));
-    EXPECT_EQ(args.back(), "exit");
+    for (char l = 'E'; l <= 'P'; l++) r.Drives.push_back({l, Dir + "/d", false, false});
+    std::vector<std::string> lines = dosboxautoexec(r, "/tmp/x", 'Y');
+    auto has = [&](const std::string &a) { return std::find(lines.begin(), lines.end(), a) != lines.end(); };
+    EXPECT_EQ(lines.front(), "@echo off");
+    EXPECT_TRUE(has("mount C \"" + Dir + "/c\" > nul"));
+    EXPECT_TRUE(has("mount D \"" + Dir + "/d\" -t cdrom > nul"));   // read-only
+    EXPECT_TRUE(has("mount A \"" + Dir + "/a\" -t floppy > nul"));
+    EXPECT_TRUE(has("imgmount B \"" + Dir + "/disk.img\" -t floppy > nul"));   // the same disk, as an image
+    EXPECT_TRUE(has("mount P \"" + Dir + "/d\" > nul"));
+    EXPECT_FALSE(has("mount Z \"" + Dir + "/z\" -t cdrom > nul"));  // DOSBox keeps its own Z:
+    EXPECT_TRUE(has("mount Y \"/tmp/x\" > nul"));
+    // then to the program's directory, a clean screen, the program
+    std::vector<std::string> tail(lines.end() - 5, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"C:", "cd \\WORK", "cls", "call Y:\\VTXRUN.BAT", "exit"}));
+}
+
+// Inside the machine's window the picture is scaled to the box it is given;
+// in a window of its own or headless it keeps its size.
+TEST_F(DosBoxTest, ConfigurationScalesThePictureOnlyToABox)
+{
+    struct Case {
+        bool Headless;
+        int W, H;
+        const char *Sdl;
+    };
+    const Case cases[] = {
+        {false, 1000, 750, "[sdl]\nfullscreen=false\noutput=openglnb\nwindowresolution=1000x750\n"},
+        {false, 640, 480, "[sdl]\nfullscreen=false\noutput=openglnb\nwindowresolution=640x480\n"},
+        {false, 0, 0, "[sdl]\nfullscreen=false\noutput=surface\n"},
+        {true, 0, 0, "[sdl]\nfullscreen=false\noutput=surface\n"},
+    };
+    for (const Case &c : cases) {
+        std::string conf = dosboxconf(c.Headless, c.W, c.H);
+        SCOPED_TRACE(conf);
+        EXPECT_EQ(conf.find(c.Sdl), conf.find("[sdl]"));
+        EXPECT_NE(conf.find("[render]\naspect=true\n"), std::string::npos);
+        EXPECT_EQ(conf.find("nosound=true") != std::string::npos, c.Headless);
+    }
 }
 
 TEST_F(DosBoxTest, BatchRunsTheProgramAndKeepsItsErrorlevel)
@@ -65,9 +92,8 @@ TEST_F(DosBoxTest, BatchRunsTheProgramAndKeepsItsErrorlevel)
     EXPECT_NE(bat.find("if errorlevel 255 goto e255\r\n"), std::string::npos);
     EXPECT_NE(bat.find(":e3\r\necho 3 >Y:\\VTXRUN.RC\r\n"), std::string::npos);
     EXPECT_NE(bat.find("echo 0 >Y:\\VTXRUN.RC\r\n"), std::string::npos);
-    EXPECT_EQ(dosboxconf(true).find("[sdl]\nfullscreen=false\noutput=surface\n"), 
-              dosboxconf(true).find("[sdl]"));
-    EXPECT_NE(dosboxconf(true).find("nosound=true"), std::string::npos);
+    // echoed at DOSBox's prompt, the rest quiet
+    EXPECT_EQ(bat.find("@echo on\r\nC:\\MKFILE.COM /X FILE.TXT\r\n@echo off\r\n"), 0u);
 }
 
 TEST_F(DosBoxTest, ProgramCreatesItsFileInTheMappedFolder)

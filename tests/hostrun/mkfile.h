@@ -7,6 +7,7 @@
 
 void writemkfile(const std::string &path);
 
-// KEYFILE.COM waits for a key and writes its character to KEY.TXT in the
+// KEYFILE.COM paints the text screen white on blue with a white block in
+// each corner, waits for a key and writes its character to KEY.TXT in the
 // current directory.
 void writekeyfile(const std::string &path);

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -242,7 +243,8 @@ TEST_F(Window, PictureFillsAnyWindowSizeSharply)
         bool Whole;
     };
     const Size sizes[] = {{640, 480, true}, {800, 700, false}, {500, 400, false}};
-    for (const Size &z : sizes) {
+    for (size_t round = 0; round < std::size(sizes); round++) {
+        const Size &z = sizes[round];
         SCOPED_TRACE(std::to_string(z.W) + "x" + std::to_string(z.H));
         xdotool({"windowsize", Win, std::to_string(z.W), std::to_string(z.H)});
         int boxw, boxh, offx, offy;
@@ -359,17 +361,32 @@ TEST_F(Window, SnapshotKeySaysWhereItSaved)
 
 // A real DOS program runs in DOSBox drawing inside the machine's window: a
 // child window over the picture, given the keyboard, so a key typed there
-// (real X input) reaches the program; afterwards the child is gone and the
-// window shows the machine's screen again.
+// (real X input) reaches the program; DOSBox's picture is scaled to the
+// machine's picture box, whole and filling it, at each window size (the
+// program paints a block in each corner cell); afterwards the child is gone
+// and the window shows the machine's screen again.
 TEST_F(Window, DosBoxDrawsInsideTheWindowAndTakesItsKeys)
 {
     if (finddosbox("").empty()) GTEST_SKIP() << "DOSBox is not installed";
     ASSERT_EQ(mkdir((Dir + "/d").c_str(), 0755), 0);
     writekeyfile(Dir + "/d/KEYFILE.COM");
-    std::vector<std::string> argv = {e2ebin("ventrix"), "--mute", "--machine", Dir + "/m", "--drive",
-                                     "D=" + Dir + "/d", "-c", "D:", "-c", "KEYFILE", "-c", "ECHO DONE> D:\\DONE.TXT"};
+    struct Size {
+        int W, H;
+    };
+    const Size sizes[] = {{640, 480}, {960, 640}};
+    // each run waits until the window has its size and the test says go
+    std::string bat;
+    for (size_t i = 0; i < std::size(sizes); i++) {
+        std::string n = std::to_string(i);
+        bat += ":W" + n + "\r\nIF NOT EXIST D:\\GO" + n + ".TXT GOTO W" + n + "\r\nKEYFILE\r\n";
+    }
+    { std::ofstream(Dir + "/d/RUN.BAT", std::ios::binary) << bat; }
+    // with the speaker on: neither it nor DOSBox says anything on standard
+    // error about a sound card there is none of
+    std::vector<std::string> argv = {e2ebin("ventrix"), "--machine", Dir + "/m", "--drive", "D=" + Dir + "/d",
+                                     "-c", "D:", "-c", "RUN", "-c", "ECHO DONE> D:\\DONE.TXT"};
     Run = std::thread([this, argv] {
-        Machine = e2erunprogram(argv, 2 * GIVE_UP_MS, {"DISPLAY=" + X.Display, "TZ=UTC", "HOME=" + Dir});
+        Machine = e2erunprogram(argv, 4 * GIVE_UP_MS, {"DISPLAY=" + X.Display, "TZ=UTC", "HOME=" + Dir});
         Ended = true;
     });
     ASSERT_TRUE(xvfbuntil([&] { return !(Win = findwindow("^Ventrix")).empty() || Ended; }));
@@ -380,25 +397,76 @@ TEST_F(Window, DosBoxDrawsInsideTheWindowAndTakesItsKeys)
             for (int xx = 0; xx < img.Width; xx++) n += rgbat(img, xx, y) != 0;
         return n;
     };
-    ASSERT_TRUE(xvfbuntil([&] { return children().find("1 child:") != std::string::npos || Ended; }))
-        << children() << Machine.Output;
-    EXPECT_EQ(trim(xdotool({"getwindowname", Win}).Output), "Ventrix") << "DOSBox has no window of its own";
-    // DOSBox's picture shows inside the machine's window
     E2eImage inside;
-    EXPECT_TRUE(xvfbuntil([&] {
-        inside = screen();
-        return (inside.Ok && notblack(inside) > 1000) || Ended;
-    }));
-    // typed to whatever has the keyboard, as a user types: until the
-    // program, once DOSBox takes keys, has read one
-    ASSERT_TRUE(xvfbuntil([&] {
+    for (size_t round = 0; round < std::size(sizes); round++) {
+        const Size &z = sizes[round];
+        SCOPED_TRACE(std::to_string(z.W) + "x" + std::to_string(z.H));
+        unlink((Dir + "/d/KEY.TXT").c_str());
+        xdotool({"windowsize", Win, std::to_string(z.W), std::to_string(z.H)});
+        // the text screen's box, where the machine shows its prompt
+        int boxw, boxh, offx, offy;
+        picturebox(z.W, z.H, TEXT_ROWS * 16, boxw, boxh, offx, offy);
+        // the machine's screen shows at the new size; then DOSBox starts
+        E2eImage prompt;
+        ASSERT_TRUE(xvfbuntil([&] {
+            prompt = screen();
+            return (prompt.Ok && prompt.Width == z.W && prompt.Height == z.H && notblack(prompt) > 100) || Ended;
+        })) << prompt.Width << "x" << prompt.Height << " " << prompt.Error << Machine.Output;
+        { std::ofstream(Dir + "/d/GO" + std::to_string(round) + ".TXT") << "go"; }
+        ASSERT_TRUE(xvfbuntil([&] { return children().find("1 child:") != std::string::npos || Ended; }))
+            << children() << Machine.Output;
+        EXPECT_EQ(trim(xdotool({"getwindowname", Win}).Output), "Ventrix") << "DOSBox has no window of its own";
+        // DOSBox's picture fills the box: a white block in each corner
+        // cell, blue between, black around
+        auto filled = [&](const E2eImage &img, std::string &why) {
+            if (!img.Ok || img.Width != z.W || img.Height != z.H) return why = "no picture", false;
+            int cw = boxw / 80, ch = boxh / 25;
+            auto white = [&](int x0, int y0) {
+                int n = 0;
+                for (int y = y0; y < y0 + ch; y++)
+                    for (int xx = x0; xx < x0 + cw; xx++) n += rgbat(img, xx, y) == 0xFFFFFF;
+                return n > cw * ch / 2;
+            };
+            if (!white(offx, offy) || !white(offx + boxw - cw, offy) || !white(offx, offy + boxh - ch) ||
+                !white(offx + boxw - cw, offy + boxh - ch))
+                return why = "a corner block is missing", false;
+            int outside = 0, unlit = 0;
+            for (int y = 0; y < img.Height; y++)
+                for (int xx = 0; xx < img.Width; xx++) {
+                    bool in = xx >= offx && xx < offx + boxw && y >= offy && y < offy + boxh;
+                    if (in) unlit += rgbat(img, xx, y) == 0;
+                    else outside += rgbat(img, xx, y) != 0;
+                }
+            why = std::to_string(outside) + " pixels lit outside the box, " + std::to_string(unlit) + " black in it";
+            return outside == 0 && unlit == 0;
+        };
+        std::string why;
+        EXPECT_TRUE(xvfbuntil([&] {
+            inside = screen();
+            return filled(inside, why) || Ended;
+        })) << why << "\n" << children();
+        // one key typed to whatever has the keyboard, as a user types, once
+        // the child has it and DOSBox takes the child's keys (a key more
+        // would wait in the machine for the next PAUSE)
+        ASSERT_TRUE(xvfbuntil([&] {
+            std::string list = children();
+            size_t at = list.find("1 child:");
+            at = at == std::string::npos ? at : list.find("0x", at);
+            if (at == std::string::npos) return bool(Ended);
+            std::string child = list.substr(at, list.find_first_of(" \n", at) - at);
+            std::string events = x({"/usr/bin/xwininfo", "-events", "-id", child}).Output;
+            std::string focus = trim(xdotool({"getwindowfocus"}).Output);
+            return (events.find("KeyPress") != std::string::npos &&
+                    focus == std::to_string(std::stoul(child, nullptr, 16))) ||
+                   Ended;
+        })) << children();
         xdotool({"key", "q"});
-        for (int i = 0; i < 25 && e2ereadfile(Dir + "/d/KEY.TXT").empty(); i++) usleep(20000);
-        return !e2ereadfile(Dir + "/d/KEY.TXT").empty() || Ended;
-    })) << Machine.Output;
-    EXPECT_EQ(e2ereadfile(Dir + "/d/KEY.TXT"), "q");
+        ASSERT_TRUE(xvfbuntil([&] { return !e2ereadfile(Dir + "/d/KEY.TXT").empty() || Ended; })) << Machine.Output;
+        EXPECT_EQ(e2ereadfile(Dir + "/d/KEY.TXT"), "q");
+        EXPECT_TRUE(xvfbuntil([&] { return children().find("0 children") != std::string::npos || Ended; }))
+            << children();
+    }
     ASSERT_TRUE(xvfbuntil([&] { return e2ereadfile(Dir + "/d/done.txt") != "" || Ended; }));
-    EXPECT_TRUE(xvfbuntil([&] { return children().find("0 children") != std::string::npos || Ended; })) << children();
     // the machine's own screen again, drawn over what DOSBox left: its DOS
     // prompt, lit, and far from DOSBox's picture
     int changed = 0;
@@ -414,6 +482,7 @@ TEST_F(Window, DosBoxDrawsInsideTheWindowAndTakesItsKeys)
     xdotool({"key", "--window", Win, "e", "x", "i", "t", "Return"});
     Run.join();
     EXPECT_EQ(Machine.Status, 0) << Machine.Output;
+    EXPECT_EQ(Machine.Output.find("ALSA"), std::string::npos) << Machine.Output;
 }
 
 // Started without a terminal, a machine that cannot start shows why in a

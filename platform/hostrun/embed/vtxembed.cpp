@@ -6,17 +6,16 @@
 // clients that select them on a window; only DOSBox's own connection can
 // select them for DOSBox.  This library does so on SDL's connection the
 // first time SDL looks for events, and fits the window (a child the machine
-// made for DOSBox) to the picture SDL draws, centred in the machine's window.
+// made for DOSBox) to the picture SDL draws, centred in the machine's window
+// (DOSBox scales that picture to the box it was told of).
 //
 // It calls libX11 and nothing of the machine: DOSBox links libX11 already.
 #include <X11/Xlib.h>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
 
-static Display *Selected;                 // the connection SDL reads events from
-static std::atomic<int> WantW{0}, WantH{0};   // the picture's size, until the window has it
+static Display *Selected;   // the connection SDL reads events from
 
 static Window embedded()
 {
@@ -24,18 +23,44 @@ static Window embedded()
     return id && *id ? Window(std::strtoul(id, nullptr, 0)) : 0;
 }
 
-// The window centred on its parent at the picture's size.
-static void fitwindow(Display *d, Window w)
+// A connection of our own for sizing the window: SDL's is not ours to use
+// before SDL has made it, nor from inside its calls.
+static Display *own()
 {
-    int width = WantW.exchange(0), height = WantH.exchange(0);
-    if (width <= 0 || height <= 0) return;
+    static Display *d = XOpenDisplay(nullptr);
+    return d;
+}
+
+// The window centred on its parent at the picture's size, done with before
+// SDL sets the mode: OpenGL takes its drawable's size then and may never see
+// a later change.
+static void fitwindow(Window w, int width, int height)
+{
+    Display *d = own();
     Window root, parent, *kids = nullptr;
     unsigned n = 0;
-    if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return;
+    if (!d || width <= 0 || height <= 0 || !XQueryTree(d, w, &root, &parent, &kids, &n)) return;
     if (kids) XFree(kids);
     XWindowAttributes pa;
     if (!XGetWindowAttributes(d, parent, &pa)) return;
     XMoveResizeWindow(d, w, (pa.width - width) / 2, (pa.height - height) / 2, unsigned(width), unsigned(height));
+    XSync(d, False);
+}
+
+// SDL's OpenGL leaves the window without a colormap, which X's screen grabs
+// (xwd) refuse; it shares its parent's visual, so it takes the parent's.
+static void fixcolormap(Window w)
+{
+    Display *d = own();
+    Window root, parent, *kids = nullptr;
+    unsigned n = 0;
+    if (!d || !XQueryTree(d, w, &root, &parent, &kids, &n)) return;
+    if (kids) XFree(kids);
+    XWindowAttributes pa, wa;
+    if (XGetWindowAttributes(d, parent, &pa) && XGetWindowAttributes(d, w, &wa) && wa.colormap == None &&
+        wa.visual == pa.visual)
+        XSetWindowColormap(d, w, pa.colormap);
+    XSync(d, False);
 }
 
 extern "C" int XEventsQueued(Display *d, int mode)
@@ -49,20 +74,17 @@ extern "C" int XEventsQueued(Display *d, int mode)
                                PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
                                ExposureMask | KeymapStateMask);
     }
-    if (w && d == Selected && WantW.load()) fitwindow(d, w);
     return real ? real(d, mode) : 0;
 }
 
-// SDL 1.2's mode change: the size is noted here and given to the window on
-// SDL's event connection, so both calls come from the thread that owns it.
+// SDL 1.2's mode change: the window takes the picture's size first.
 extern "C" void *SDL_SetVideoMode(int width, int height, int bpp, uint32_t flags)
 {
     using Real = void *(*)(int, int, int, uint32_t);
     static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_SetVideoMode"));
+    Window w = embedded();
+    if (w) fitwindow(w, width, height);
     void *surface = real ? real(width, height, bpp, flags) : nullptr;
-    if (surface && embedded()) {
-        WantH.store(height);
-        WantW.store(width);
-    }
+    if (w && surface) fixcolormap(w);
     return surface;
 }
