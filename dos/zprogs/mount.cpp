@@ -116,7 +116,11 @@ int progmount(const std::string &tail)
                 return 1;
             }
         } else if (opt == "-label" && i + 1 < w.size()) {
-            info.Label = w[++i].substr(0, 11);
+            info.Label = w[++i];
+            if (info.Label.size() > 11) {   // refused, as LABEL and FORMAT /V do
+                sayline(LabelTooLong);
+                return 1;
+            }
         } else if (opt == "-ro") {
             info.ReadOnly = true;
         } else if (!opt.empty() && opt[0] == '-') {
@@ -196,7 +200,7 @@ const char MountHelp[] =
     "               (in quotes when it holds blanks).\n"
     "  -t floppy    Makes the drive a floppy drive (A: and B: always are).\n"
     "  -ro          Makes the drive write-protected.\n"
-    "  -label name  The drive's volume label.\n"
+    "  -label name  The drive's volume label (at most 11 characters).\n"
     "  -u           Unmounts the drive.\n"
     "\n"
     "Without parameters MOUNT lists the drives and their folders.  A drive\n"

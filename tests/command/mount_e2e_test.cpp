@@ -42,6 +42,10 @@ TEST(MountE2e, AFolderMountedIsADriveUntilUnmounted)
              std::string("c:"),
              "mount d \"" + data + "\" -ro > m13.txt",    // and back, read-only
              std::string("echo x > d:\\new.txt"),
+             "mount e \"" + data + "\" -label TWELVECHARSX > m14.txt",  // a label is 11 characters
+             std::string("vol e: > m15.txt"),
+             "mount e \"" + data + "\" -label ELEVENCHARS > nul",
+             std::string("vol e: > m16.txt"),
              "mount e " + dir + "/afile > m4.txt",  // a file
              std::string("mount e relative > m5.txt"),
              std::string("mount z /tmp > m6.txt"),
@@ -66,6 +70,9 @@ TEST(MountE2e, AFolderMountedIsADriveUntilUnmounted)
     EXPECT_EQ(lowerfile(c, "M13.TXT"),
               "Drive D: was mounted as " + dir + "\r\nDrive D: is mounted as " + data + " (read-only)\r\n");
     EXPECT_FALSE(fs::exists(data + "/new.txt") || fs::exists(data + "/NEW.TXT")) << "read-only after the remount";
+    EXPECT_EQ(lowerfile(c, "M14.TXT"), "Volume label too long: a label holds at most 11 characters\r\n");
+    EXPECT_EQ(lowerfile(c, "M15.TXT"), "Invalid drive specification\r\n") << "the refused mount made no drive";
+    EXPECT_EQ(lowerfile(c, "M16.TXT"), "\r\n Volume in drive E is ELEVENCHARS\r\n");
     EXPECT_EQ(lowerfile(c, "M4.TXT"), dir + "/afile is a file, not a folder\r\n");
     EXPECT_EQ(lowerfile(c, "M5.TXT"), "Give the host folder as a full path, starting with / or ~\r\n");
     EXPECT_EQ(lowerfile(c, "M6.TXT"), "Drive Z: is the machine's own drive of DOS programs and cannot be mounted\r\n");
