@@ -28,8 +28,10 @@ static bool trydisplay(Xserver &x, int n, int w, int h)
         // -noreset: without it the server resets whenever its last client
         // leaves (between two xdotool runs, before the machine connects),
         // and a client that connects during the reset finds no display.
+        // -r: no autorepeat, or a key that xdotool presses and releases
+        // 660 ms apart on a loaded machine arrives twice or more.
         execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", "-noreset", (char *)nullptr);
+               "-nolisten", "tcp", "-noreset", "-r", (char *)nullptr);
         _exit(127);
     }
     close(fds[1]);
