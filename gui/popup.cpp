@@ -45,13 +45,13 @@ static int popupentry(VPoint p, int x, int y, int w, int n)
     return 0;
 }
 
-// The entry Esc chooses: the one named "Cancel" or "Done" (blanks and
-// case aside); 0 when the popup has none, and Esc then does nothing.
+// The entry Esc chooses: the one named "Cancel", "Done" or "Close" (blanks
+// and case aside); 0 when the popup has none, and Esc then does nothing.
 static int escapeentry(int n)
 {
     for (int i = 1; i <= n; i++) {
         std::string t = upcase(trim(Lines[i]));
-        if (t == "CANCEL" || t == "DONE") return i;
+        if (t == "CANCEL" || t == "DONE" || t == "CLOSE") return i;
     }
     return 0;
 }

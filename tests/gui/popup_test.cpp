@@ -147,6 +147,36 @@ TEST_F(Popup, EnterChoosesThePresetEntryOnly)
     }
 }
 
+// Esc takes the entry that closes the popup, whatever word it uses: a
+// list of found files ends with "Close", not "Cancel".  A question with no
+// such entry (Yes/No) waits for a real answer.
+TEST_F(Popup, EscChoosesTheEntryThatCloses)
+{
+    const uint16_t ESC = 0x011B;
+    struct Case {
+        const char *Last;
+        int Expected;   // 3 is the closing entry; 2 the click after an ignored Esc
+    } cases[] = {
+        {"Cancel", 3},
+        {"Done", 3},
+        {"Close", 3},
+        {" close ", 3},
+        {"No", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Last);
+        fillmenu(3);
+        Lines[3] = c.Last;
+        FakeUser user;
+        user.key(ESC);
+        VPoint e = popupentry(3, 2);
+        if (c.Expected == 2) user.click(e.X, e.Y);
+        user.start();
+        EXPECT_EQ(menu(3), c.Expected);
+        EXPECT_EQ(user.finish(), 0u);
+    }
+}
+
 // ---- menu and macros ----
 
 TEST_F(Popup, MenuRecordsChoices)
