@@ -296,8 +296,10 @@ TEST_F(FilesTest, KeptAttributesFollowEveryChange)
         SearchRec r;
         for (int k = dosfindfirst("C:\\*.*", FA_ANYFILE, r); k == 0; k = dosfindnext(r)) seen[r.Name] = r.Attr;
     };
-    std::map<std::string, int> seen;
-    for (int round = 0; round < 2; round++) {   // the second round is answered from what was kept
+    // Every case's attribute as a search and dosgetattr give it, asked
+    // afresh of the DOS layer (what the kernel kept survives that).
+    auto expectall = [&](int Case::*want) {
+        std::map<std::string, int> seen;
         dosforgetall();
         shown(seen);
         for (const Case &c : cases) {
@@ -305,25 +307,16 @@ TEST_F(FilesTest, KeptAttributesFollowEveryChange)
             if (dos.back() == '/') dos.pop_back();
             for (char &ch : dos) ch = char(std::toupper(ch));
             SCOPED_TRACE(dos);
-            EXPECT_EQ(seen[dos], c.Before);
+            EXPECT_EQ(seen[dos], c.*want);
             int attr = -1;
             EXPECT_EQ(dosgetattr(("C:\\" + dos).c_str(), &attr), 0);
-            EXPECT_EQ(attr, c.Before);
+            EXPECT_EQ(attr, c.*want);
         }
-    }
+    };
+    expectall(&Case::Before);
+    expectall(&Case::Before);   // answered from what was kept
     for (const Case &c : cases) c.Change(C + "/" + c.Name);
-    dosforgetall();
-    shown(seen);
-    for (const Case &c : cases) {
-        std::string dos = c.Name;
-        if (dos.back() == '/') dos.pop_back();
-        for (char &ch : dos) ch = char(std::toupper(ch));
-        SCOPED_TRACE(dos);
-        EXPECT_EQ(seen[dos], c.After);
-        int attr = -1;
-        EXPECT_EQ(dosgetattr(("C:\\" + dos).c_str(), &attr), 0);
-        EXPECT_EQ(attr, c.After);
-    }
+    expectall(&Case::After);
 }
 
 TEST_F(FilesTest, CurrentDirectoriesAreKeptPerDrive)
