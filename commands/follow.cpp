@@ -15,9 +15,14 @@
 
 bool changeswaiting() { return pcchangespending(); }
 
-static bool newer(const timespec &a, const timespec &b)
+// A folder time equal to the cache's counts as later: the file system stamps
+// times from a clock that moves in ticks of several milliseconds, so a folder
+// changed in the tick the cache was written carries the very same time, and
+// the two cannot be told apart.  Reading such a tree again costs one scan;
+// trusting it could keep a removed directory in the tree for good.
+static bool notolder(const timespec &a, const timespec &b)
 {
-    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec >= b.tv_nsec);
 }
 
 // The folders the shell writes its own files in (the drive's root holds the
@@ -53,8 +58,8 @@ static int kidsintree(int slot, int k)
     return kids;
 }
 
-// True when a folder at or below host changed after when (its entries
-// came, went or were renamed).  Links are not followed, as a scan guards
+// True when a folder at or below host changed after when, or in the same
+// tick (its entries came, went or were renamed).  Links are not followed, as a scan guards
 // against them.
 static bool changedsince(const std::string &host, const timespec &when, const OwnFolders &own, int depth)
 {
@@ -63,7 +68,7 @@ static bool changedsince(const std::string &host, const timespec &when, const Ow
     if (host == own.Root || host == own.Home) {
         int kids = host == own.Root ? own.RootKids : own.HomeKids;
         if (kids >= 0 && subdirsonhost(host) != kids) return true;
-    } else if (newer(st.st_mtim, when)) {
+    } else if (notolder(st.st_mtim, when)) {
         return true;
     }
     if (depth >= 255) return false;

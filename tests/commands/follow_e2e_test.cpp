@@ -5,6 +5,7 @@
 // the cache and writes nothing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,25 @@ TEST_F(Follow, DirectoriesMadeWhileTheMachineWasOffAreInTheTree)
     ASSERT_EQ(rmdir((M.C + "/LATER/DEEP").c_str()), 0);
     boot();
     EXPECT_FALSE(holds(cache(), "DEEP"));
+}
+
+TEST_F(Follow, AFolderChangedInTheTickItsCacheWasWrittenIsReadAgain)
+{
+    ASSERT_EQ(mkdir((M.C + "/TICK").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((M.C + "/TICK/GONE").c_str(), 0755), 0);
+    boot();
+    ASSERT_TRUE(holds(cache(), "GONE"));
+
+    // the file system's clock moves in ticks: a directory removed in the
+    // tick the cache was written leaves its folder with the cache's very time
+    ASSERT_EQ(rmdir((M.C + "/TICK/GONE").c_str()), 0);
+    struct stat st;
+    ASSERT_EQ(stat((M.C + "/TICK").c_str(), &st), 0);
+    timespec same[2] = {st.st_mtim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, findhost(M.C, "vtxtree.dat").c_str(), same, 0), 0);
+    boot();
+    EXPECT_FALSE(holds(cache(), "GONE"));
+    EXPECT_TRUE(holds(cache(), "TICK"));
 }
 
 TEST_F(Follow, ADirectoryMadeAtTheDosPromptIsInTheTreeWhenTheShellComesBack)
