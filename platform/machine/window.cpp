@@ -533,6 +533,12 @@ static bool dosboxinside(SharedState *s)
     uint32_t now = state.load(std::memory_order_acquire);
     if (now == FOREIGN_ASK) {
         unsigned long xid = 0;
+        // the box is placed at the first present for a window size: a
+        // program started before that (the first command of all) would get
+        // the unscaled box of a window that is larger
+        SDL_Surface *surface = Sdl.GetWindowSurface(Win);
+        if (surface && (surface->w != CanvasW || surface->h != CanvasH))
+            picturebox(surface->w, surface->h, BoxSrcH, BoxW, BoxH, OffX, OffY);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (Sdl.GetWindowWMInfo(Win, &info) && info.subsystem == SDL_SYSWM_X11)

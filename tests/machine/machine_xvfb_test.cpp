@@ -485,6 +485,57 @@ TEST_F(Window, DosBoxDrawsInsideTheWindowAndTakesItsKeys)
     EXPECT_EQ(Machine.Output.find("ALSA"), std::string::npos) << Machine.Output;
 }
 
+// A DOS program that is the machine's very first command (before the window
+// has shown anything at its size) still gets the whole box of a window larger
+// than 640 x 480, not the unscaled one.
+TEST_F(Window, DosBoxAsTheFirstCommandFillsALargerWindow)
+{
+    if (finddosbox("").empty()) GTEST_SKIP() << "DOSBox is not installed";
+    ASSERT_EQ(mkdir((Dir + "/d").c_str(), 0755), 0);
+    writekeyfile(Dir + "/d/KEYFILE.COM");
+    std::vector<std::string> argv = {e2ebin("ventrix"), "--mute", "--machine", Dir + "/m", "--scale", "2",
+                                     "--drive", "D=" + Dir + "/d", "-c", "D:", "-c", "KEYFILE", "-c", "EXIT"};
+    Run = std::thread([this, argv] {
+        Machine = e2erunprogram(argv, 4 * GIVE_UP_MS, {"DISPLAY=" + X.Display, "TZ=UTC", "HOME=" + Dir});
+        Ended = true;
+    });
+    ASSERT_TRUE(xvfbuntil([&] { return !(Win = findwindow("^Ventrix")).empty() || Ended; }));
+    auto children = [&] { return x({"/usr/bin/xwininfo", "-children", "-id", Win}).Output; };
+    ASSERT_TRUE(xvfbuntil([&] { return children().find("1 child:") != std::string::npos || Ended; }))
+        << children() << Machine.Output;
+    std::string why;
+    EXPECT_TRUE(xvfbuntil([&] {
+        E2eImage img = screen();
+        if (!img.Ok || img.Width <= 640) return why = "window " + std::to_string(img.Width), bool(Ended);
+        int boxw, boxh, offx, offy;
+        picturebox(img.Width, img.Height, TEXT_ROWS * 16, boxw, boxh, offx, offy);
+        int cw = boxw / 80, ch = boxh / 25;
+        auto white = [&](int x0, int y0) { return rgbat(img, x0 + cw / 2, y0 + ch / 2) == 0xFFFFFF; };
+        why = std::to_string(img.Width) + "x" + std::to_string(img.Height) + ": a corner block is missing";
+        return (white(offx, offy) && white(offx + boxw - cw, offy) && white(offx, offy + boxh - ch) &&
+                white(offx + boxw - cw, offy + boxh - ch)) ||
+               Ended;
+    })) << why;
+    EXPECT_FALSE(Ended) << Machine.Output;
+    // one key, once the child has the keyboard and DOSBox takes its keys
+    ASSERT_TRUE(xvfbuntil([&] {
+        std::string list = children();
+        size_t at = list.find("1 child:");
+        at = at == std::string::npos ? at : list.find("0x", at);
+        if (at == std::string::npos) return bool(Ended);
+        std::string child = list.substr(at, list.find_first_of(" \n", at) - at);
+        std::string events = x({"/usr/bin/xwininfo", "-events", "-id", child}).Output;
+        std::string focus = trim(xdotool({"getwindowfocus"}).Output);
+        return (events.find("KeyPress") != std::string::npos &&
+                focus == std::to_string(std::stoul(child, nullptr, 16))) ||
+               Ended;
+    })) << children();
+    xdotool({"key", "q"});
+    Run.join();
+    EXPECT_EQ(e2ereadfile(Dir + "/d/KEY.TXT"), "q");
+    EXPECT_EQ(Machine.Status, 0) << Machine.Output;
+}
+
 // Started without a terminal, a machine that cannot start shows why in a
 // message window as well as on standard error, before any window of its own.
 TEST_F(Window, StartFailuresAreShownInAMessageWindow)
