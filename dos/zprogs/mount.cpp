@@ -123,6 +123,9 @@ int progmount(const std::string &tail)
             }
         } else if (opt == "-ro") {
             info.ReadOnly = true;
+        } else if (opt == "-t" || opt == "-label") {   // the last word: its value is missing
+            sayline("Required parameter missing - " + w[i]);
+            return 1;
         } else if (!opt.empty() && opt[0] == '-') {
             sayline("Unknown option - " + w[i]);
             return 1;

@@ -46,6 +46,8 @@ TEST(MountE2e, AFolderMountedIsADriveUntilUnmounted)
              std::string("vol e: > m15.txt"),
              "mount e \"" + data + "\" -label ELEVENCHARS > nul",
              std::string("vol e: > m16.txt"),
+             "mount f \"" + data + "\" -label > m17.txt",  // a known option without its value
+             "mount f \"" + data + "\" -t > m18.txt",
              "mount e " + dir + "/afile > m4.txt",  // a file
              std::string("mount e relative > m5.txt"),
              std::string("mount z /tmp > m6.txt"),
@@ -73,6 +75,8 @@ TEST(MountE2e, AFolderMountedIsADriveUntilUnmounted)
     EXPECT_EQ(lowerfile(c, "M14.TXT"), "Volume label too long: a label holds at most 11 characters\r\n");
     EXPECT_EQ(lowerfile(c, "M15.TXT"), "Invalid drive specification\r\n") << "the refused mount made no drive";
     EXPECT_EQ(lowerfile(c, "M16.TXT"), "\r\n Volume in drive E is ELEVENCHARS\r\n");
+    EXPECT_EQ(lowerfile(c, "M17.TXT"), "Required parameter missing - -label\r\n");
+    EXPECT_EQ(lowerfile(c, "M18.TXT"), "Required parameter missing - -t\r\n");
     EXPECT_EQ(lowerfile(c, "M4.TXT"), dir + "/afile is a file, not a folder\r\n");
     EXPECT_EQ(lowerfile(c, "M5.TXT"), "Give the host folder as a full path, starting with / or ~\r\n");
     EXPECT_EQ(lowerfile(c, "M6.TXT"), "Drive Z: is the machine's own drive of DOS programs and cannot be mounted\r\n");
