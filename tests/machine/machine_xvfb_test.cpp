@@ -77,6 +77,21 @@ class Window : public testing::Test {
         args.insert(args.begin(), "/usr/bin/xdotool");
         return x(args);
     }
+    // Whether the machine's window has DOSBox's child window, that child has
+    // the keyboard and DOSBox takes its keys (or the machine ended).
+    bool childtakeskeys()
+    {
+        std::string list = x({"/usr/bin/xwininfo", "-children", "-id", Win}).Output;
+        size_t at = list.find("1 child:");
+        at = at == std::string::npos ? at : list.find("0x", at);
+        if (at == std::string::npos) return bool(Ended);
+        std::string child = list.substr(at, list.find_first_of(" \n", at) - at);
+        std::string events = x({"/usr/bin/xwininfo", "-events", "-id", child}).Output;
+        std::string focus = trim(xdotool({"getwindowfocus"}).Output);
+        return (events.find("KeyPress") != std::string::npos &&
+                focus == std::to_string(std::stoul(child, nullptr, 16))) ||
+               Ended;
+    }
     // The first visible window whose name matches, or "".
     std::string findwindow(const std::string &name)
     {
@@ -448,18 +463,7 @@ TEST_F(Window, DosBoxDrawsInsideTheWindowAndTakesItsKeys)
         // one key typed to whatever has the keyboard, as a user types, once
         // the child has it and DOSBox takes the child's keys (a key more
         // would wait in the machine for the next PAUSE)
-        ASSERT_TRUE(xvfbuntil([&] {
-            std::string list = children();
-            size_t at = list.find("1 child:");
-            at = at == std::string::npos ? at : list.find("0x", at);
-            if (at == std::string::npos) return bool(Ended);
-            std::string child = list.substr(at, list.find_first_of(" \n", at) - at);
-            std::string events = x({"/usr/bin/xwininfo", "-events", "-id", child}).Output;
-            std::string focus = trim(xdotool({"getwindowfocus"}).Output);
-            return (events.find("KeyPress") != std::string::npos &&
-                    focus == std::to_string(std::stoul(child, nullptr, 16))) ||
-                   Ended;
-        })) << children();
+        ASSERT_TRUE(xvfbuntil([&] { return childtakeskeys(); })) << children();
         xdotool({"key", "q"});
         ASSERT_TRUE(xvfbuntil([&] { return !e2ereadfile(Dir + "/d/KEY.TXT").empty() || Ended; })) << Machine.Output;
         EXPECT_EQ(e2ereadfile(Dir + "/d/KEY.TXT"), "q");
@@ -518,18 +522,7 @@ TEST_F(Window, DosBoxAsTheFirstCommandFillsALargerWindow)
     })) << why;
     EXPECT_FALSE(Ended) << Machine.Output;
     // one key, once the child has the keyboard and DOSBox takes its keys
-    ASSERT_TRUE(xvfbuntil([&] {
-        std::string list = children();
-        size_t at = list.find("1 child:");
-        at = at == std::string::npos ? at : list.find("0x", at);
-        if (at == std::string::npos) return bool(Ended);
-        std::string child = list.substr(at, list.find_first_of(" \n", at) - at);
-        std::string events = x({"/usr/bin/xwininfo", "-events", "-id", child}).Output;
-        std::string focus = trim(xdotool({"getwindowfocus"}).Output);
-        return (events.find("KeyPress") != std::string::npos &&
-                focus == std::to_string(std::stoul(child, nullptr, 16))) ||
-               Ended;
-    })) << children();
+    ASSERT_TRUE(xvfbuntil([&] { return childtakeskeys(); })) << children();
     xdotool({"key", "q"});
     Run.join();
     EXPECT_EQ(e2ereadfile(Dir + "/d/KEY.TXT"), "q");
