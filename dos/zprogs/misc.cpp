@@ -91,6 +91,7 @@ int progreboot(const Words &w)
     }
     std::atomic_ref<uint32_t>(pcshared()->RebootRequest).store(uint32_t(args[0][0] - '0'), std::memory_order_release);
     pcinputevent();
+    pcwakemachine();
     for (int i = 0; i < 200; i++) usleep(50000);   // the machine ends us long before this
     sayline("The machine did not restart");
     return 1;

@@ -20,6 +20,7 @@
 
 enum {
     LOOP_IDLE_MS = 100,      // a pass of the loop while nothing is to be played
+    LOOP_HEADLESS_MS = 500,  // the same headless: a program's end and a request wake it at once
     STUCK_HEADLESS_MS = 3000 // headless, no script: how long a program may wait for nothing
 };
 
@@ -138,6 +139,14 @@ static int64_t waitingms(Machine &m, int64_t now)
     return m.WaitingSinceMs < 0 ? -1 : now - m.WaitingSinceMs;
 }
 
+// A clock set by a program (TIME, DATE) is kept for the next start.
+static void saveclockifmoved(Machine &m)
+{
+    if (m.S->ClockOffsetMs == m.SavedOffset) return;
+    m.SavedOffset = m.S->ClockOffsetMs;
+    saveclockoffset(m.Options.MachineDir, m.SavedOffset);
+}
+
 static Ending onepass(Machine &m)
 {
     SharedState *s = m.S;
@@ -166,10 +175,7 @@ static Ending onepass(Machine &m)
         return END_FAILED;
     }
     if (m.Options.Mute || !m.Window) speakerdrain();
-    if (s->ClockOffsetMs != m.SavedOffset) {
-        m.SavedOffset = s->ClockOffsetMs;
-        saveclockoffset(m.Options.MachineDir, m.SavedOffset);
-    }
+    saveclockifmoved(m);
     if (m.Window) windowpresent(s);
     return END_RUNNING;
 }
@@ -183,7 +189,7 @@ static void pause(Machine &m)
     // a step to play, or a script that has run out and ends at the next wait
     bool watching = m.HasScript && !playersleeping(m.P) &&
                     (playerbusy(m.P) || !playerwaitsexit(m.P));
-    int ms = watching ? 1 : LOOP_IDLE_MS;
+    int ms = watching ? 1 : m.Window ? LOOP_IDLE_MS : LOOP_HEADLESS_MS;
     if (machinereleasewaits()) ms = 1;   // a release waits for a program to read the press
     if (playersleeping(m.P) && m.P.WaitUntilMs - nowms() < ms)
         ms = int(std::max<int64_t>(1, m.P.WaitUntilMs - nowms()));
@@ -238,6 +244,7 @@ static int run(Machine &m)
         startwatching(m.Options.MachineDir);
         Ending e;
         while ((e = onepass(m)) == END_RUNNING) pause(m);
+        saveclockifmoved(m);   // set in the pass that ended the machine
         killprograms(m.B);
         pumpconsole(m.B);
         if (e == END_REBOOT) {

@@ -200,3 +200,11 @@ void pcinputevent()
     word(s->InputSeq).fetch_add(1, std::memory_order_acq_rel);
     syscall(SYS_futex, &s->InputSeq, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
+
+// The machine wakes on SIGCHLD to look at its programs and the block; one
+// sent by a program is the same "look now" (its default is to be ignored).
+void pcwakemachine()
+{
+    SharedState *s = pcshared();
+    if (!pcstandalone() && s->MachinePid != 0) kill(pid_t(s->MachinePid), SIGCHLD);
+}

@@ -81,6 +81,9 @@ bool pcmouseunseen();
 // The machine's side: after it has changed the input state (a key, the mouse,
 // the clock) it bumps InputSeq and wakes every waiting program.
 void pcinputevent();
+// A program's side: after it has asked the machine for something through the
+// block (RebootRequest, PowerOff), it wakes the machine to look now.
+void pcwakemachine();
 
 // ---- video (int 10h) ----
 

@@ -44,6 +44,7 @@ static int reboot(const char *marker)
         FILE *f = fopen(marker, "w");
         if (f) fclose(f);
         pcshared()->RebootRequest = 1;
+        pcwakemachine();
         return busy();
     }
     return 0;
@@ -53,6 +54,7 @@ static int poweroff()
 {
     readkey();
     pcshared()->PowerOff = 1;
+    pcwakemachine();
     return busy();
 }
 
