@@ -64,9 +64,13 @@ static bool mayreplace(const std::string &target, CopyOptions &o)
 
 // Nothing matched the source: a drive that cannot be read says why (empty,
 // or a disk with no format), as DIR does, rather than "File not found".
-static void saynotfound(const std::string &source)
+static std::string notfoundtext(const std::string &source)
 {
-    if (readydrive(pathdrive(source))) sayerror("File not found - " + source);
+    char drive = pathdrive(source);
+    DriveInfo info;
+    if (!dosdriveinfo(drive, info) || (!info.Mapped && !info.Floppy)) return "Invalid drive specification";
+    if (dosdiskfree(drive - 'A' + 1) < 0) return doserrortext(DOSE_NOTREADY, drive);
+    return "File not found - " + source;
 }
 
 static void saycount(int n) { sayline(padleft(std::to_string(n), 9) + " file(s) copied"); }
@@ -132,7 +136,7 @@ void cmdcopy(const std::string &tail)
                 if (dosexists(f) && !isdosdir(f)) files.push_back(f);
         }
         if (files.empty()) {
-            saynotfound(sources[0]);
+            sayerror(notfoundtext(sources[0]));
             saycount(0);
             return;
         }
@@ -149,7 +153,7 @@ void cmdcopy(const std::string &tail)
     std::vector<std::string> files = haswildcards(source) ? matchingfiles(source) : std::vector<std::string>{};
     if (!haswildcards(source) && dosexists(source)) files.push_back(source);
     if (files.empty()) {
-        saynotfound(sources[0]);
+        sayerror(notfoundtext(sources[0]));
         saycount(0);
         return;
     }

@@ -248,7 +248,11 @@ void cmddir(const std::string &tail)
     std::string full;
     int rc = dosfullpath(dir.c_str(), full);
     if (rc != DOSE_OK || (rc = (isdosdir(full) ? DOSE_OK : DOSE_PATHNOTFOUND)) != DOSE_OK) {
-        if (readydrive(pathdrive(dir))) sayerror(haswildcards(arg) || arg.empty() ? "Path not found" : "File not found");
+        char drive = pathdrive(dir);
+        DriveInfo info;
+        if (!dosdriveinfo(drive, info) || (!info.Mapped && !info.Floppy)) sayerror("Invalid drive specification");
+        else if (dosdiskfree(drive - 'A' + 1) < 0) sayerror(doserrortext(DOSE_NOTREADY, drive));
+        else sayerror(haswildcards(arg) || arg.empty() ? "Path not found" : "File not found");
         return;
     }
     char drive = full[0];

@@ -255,7 +255,7 @@ static bool iszprogram(const std::string &host, const std::string &shortname, co
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && dosprogramkind(host.c_str()) == PROG_OURS;
 }
 
-int dosexecown(const char *path, const char *cmdtail, const char *zname, DosOwnRun run)
+static int execwith(const char *path, const char *cmdtail, const char *zname, DosOwnRun run)
 {
     std::string tail = cmdtail ? cmdtail : "";
     DosPath p;
@@ -280,7 +280,12 @@ int dosexecown(const char *path, const char *cmdtail, const char *zname, DosOwnR
     return runprogram(host, dospath, tail);
 }
 
-int dosexec(const char *path, const char *cmdtail) { return dosexecown(path, cmdtail, nullptr, nullptr); }
+int dosexec(const char *path, const char *cmdtail) { return execwith(path, cmdtail, nullptr, nullptr); }
+
+int dosexecown(const char *path, const char *cmdtail, const char *zname, DosOwnRun run)
+{
+    return execwith(path, cmdtail, zname, run);
+}
 
 // Runs the program of a host file as the DOS path: by its kind, ours
 // directly, the others through the exec hook.
